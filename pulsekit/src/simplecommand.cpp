@@ -1,0 +1,5 @@
+#include <pulsekit/simplecommand.h>
+
+void SimpleCommand::excute(INotification *)
+{
+}
