@@ -1,0 +1,64 @@
+// The common library's entry points: the ini accessor, the run environment, report records and log lines.
+#pragma once
+
+#include <corekit/corekit_global.h>
+#include <corekit/sysstatus.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSettings;
+
+class COREKIT_EXPORT CoreKit
+{
+public:
+    enum RunEnvironment {
+        RunEnvD = 0,
+        RunEnvT = 1,
+        RunEnvS = 2,
+        RunEnvNone = 3,
+    };
+
+    // Created on the first call; the first call of a program is made on its main thread.
+    static CoreKit *Instance();
+
+    // The one settings object of "tavora.ini" in the application folder; created once.
+    QSettings *globalSettings();
+    // The folder in which globalSettings() looks for the ini file; no effect once it exists.
+    void setAppPath(QString folder);
+    // "/appInfo/environment": "d", "t", "s" (exact), anything else RunEnvNone.
+    RunEnvironment getRunEnvironment();
+
+    // Report records; callable from any thread.
+    void logReport(QStringList keys, QList<QVariant> values, QString category);
+    void logReport_ACTION(QList<QVariant> values);
+    void logReport_MSG(QList<QVariant> values);
+    void logReport_NOTICE(QList<QVariant> values);
+    void logReport_STATUS(QList<QVariant> values);
+    void logReport_CMD(QList<QVariant> values);
+    void logReport_SDK(QList<QVariant> values);
+    void logReport_JSCPP(QList<QVariant> values);
+    void logReport_HTTP(QList<QVariant> values, bool isRequest);
+    void log_Report_CPUMEM(QList<SysStatus> samples);
+
+    // Identifiers stamped on later records.
+    void setCurrentUserType(int userType);
+    void setCurrentClassType(int classType);
+    void setCurrentLiveID(QString liveId);
+    void setCurrentUserID(QString userId);
+
+    // One plain line in the daily log file and on the console; the module picks the logger.
+    void logMsg(QString text, QString module);
+
+private:
+    CoreKit() = default;
+    CoreKit(const CoreKit &) = delete;
+    CoreKit &operator=(const CoreKit &) = delete;
+
+    QSettings *m_settings = nullptr; // owned, never freed
+    QString m_appPath;
+
+    static CoreKit *m_pInstance;
+};
