@@ -126,6 +126,8 @@ TEST(LogSystemSrcStatus, MeasuresTheWatchedProcessesAndReportsThem)
     sampler.reset();
     ASSERT_GE(samples->lists.size(), 2);
 
+    // Other programs of this user may run under the same names: the checks look for the
+    // children among the entries, not at the entries alone.
     const QList<SysStatus> statuses = samples->lists.at(1);
     const double oneProcessor = 100.0 / QThread::idealThreadCount();
 
@@ -138,17 +140,23 @@ TEST(LogSystemSrcStatus, MeasuresTheWatchedProcessesAndReportsThem)
         big += status.memory >= 40.0 ? 1 : 0;
         small += status.memory >= 8.0 && status.memory < 20.0 ? 1 : 0;
     }
-    EXPECT_EQ(big, 1);
+    EXPECT_GE(big, 1);
     EXPECT_GE(small, 1);
 
     // The spinning one is busy and the holders are not; one thread never takes more than
     // one processor's share of the machine.
     const QList<SysStatus> pushers = named(statuses, QStringLiteral("pusher.exe"));
-    ASSERT_EQ(pushers.size(), 1);
-    EXPECT_GT(pushers.first().cpu, 0.0);
-    EXPECT_LE(pushers.first().cpu, 1.2 * oneProcessor + 1.0);
+    ASSERT_GE(pushers.size(), 1);
+    double busiest = 0.0;
+    for (const SysStatus &status : pushers) {
+        busiest = qMax(busiest, status.cpu);
+        EXPECT_LE(status.cpu, 1.2 * oneProcessor + 1.0);
+    }
+    EXPECT_GT(busiest, 0.0);
+    double idlest = 100.0;
     for (const SysStatus &status : mains)
-        EXPECT_LT(status.cpu, pushers.first().cpu);
+        idlest = qMin(idlest, status.cpu);
+    EXPECT_LT(idlest, busiest);
 
     // The browser processes as one entry, last, with their memory summed.
     ASSERT_FALSE(statuses.isEmpty());
@@ -159,15 +167,23 @@ TEST(LogSystemSrcStatus, MeasuresTheWatchedProcessesAndReportsThem)
     EXPECT_GT(samples->totals.at(1), 0.0);
     EXPECT_LE(samples->totals.at(1), 100.0);
 
+    // The first record is the first sample, with the machine's entry added; of several
+    // entries of one name the last one's values stand.
     const QList<QJsonObject> reports = cpuMemContents(records);
     ASSERT_FALSE(reports.isEmpty());
     const QJsonObject report = reports.first();
-    for (const char *key : {"tavora.exe_cpu", "tavora.exe_mem", "pusher.exe_cpu", "pusher.exe_mem",
-                            "cefclient.exe_cpu", "cefclient.exe_mem", "total_cpu", "total_mem"})
-        EXPECT_TRUE(report.contains(QLatin1String(key))) << key;
+    QStringList keys = report.keys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("cefclient.exe_cpu"), QStringLiteral("cefclient.exe_mem"),
+                                 QStringLiteral("pusher.exe_cpu"), QStringLiteral("pusher.exe_mem"),
+                                 QStringLiteral("tavora.exe_cpu"), QStringLiteral("tavora.exe_mem"),
+                                 QStringLiteral("total_cpu"), QStringLiteral("total_mem")}));
+    const QList<SysStatus> firstMains = named(samples->lists.at(0), QStringLiteral("tavora.exe"));
+    ASSERT_FALSE(firstMains.isEmpty());
+    EXPECT_EQ(report.value(QStringLiteral("tavora.exe_mem")).toDouble(), firstMains.last().memory);
+    EXPECT_EQ(report.value(QStringLiteral("tavora.exe_cpu")).toDouble(), firstMains.last().cpu);
+    EXPECT_EQ(report.value(QStringLiteral("total_cpu")).toDouble(), samples->totals.at(0));
     EXPECT_EQ(report.value(QStringLiteral("total_mem")).toDouble(), 0.0);
-    // Of the two main programs the later one (the 8 MiB one) stands.
-    EXPECT_LT(report.value(QStringLiteral("tavora.exe_mem")).toDouble(), 20.0);
 }
 
 TEST(LogSystemSrcStatus, OnlyTheExactNamesOfRunningProcessesAreReported)

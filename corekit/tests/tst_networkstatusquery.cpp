@@ -160,14 +160,17 @@ INSTANTIATE_TEST_SUITE_P(UpToTheRestartThreshold, NetworkStatusLoss, ::testing::
 TEST(NetworkStatusQuery, EchoesOutsideTheBurstCountForNothing)
 {
     UdpEchoServer server;
-    // Every echo twice, and packet 0 of the burst before once more when a new burst begins.
-    QByteArray previousFirst;
+    // Half the packets lost, the others echoed twice, and packet 5 of the burst before
+    // echoed once more when the new burst's packet 5 comes in.
+    QByteArray previousFifth;
     server.setPolicy([&](const QByteArray &data) {
         const UdpEchoServer::Probe probe = UdpEchoServer::parseProbe(data);
-        if (probe.index == 0) {
-            if (!previousFirst.isEmpty())
-                server.send(previousFirst, server.received().last().fromPort);
-            previousFirst = data;
+        if (probe.index < 5)
+            return UdpEchoServer::Reply::Drop;
+        if (probe.index == 5) {
+            if (!previousFifth.isEmpty())
+                server.send(previousFifth, server.received().last().fromPort);
+            previousFifth = data;
         }
         return UdpEchoServer::Reply::Twice;
     });
@@ -177,7 +180,7 @@ TEST(NetworkStatusQuery, EchoesOutsideTheBurstCountForNothing)
 
     ASSERT_TRUE(waitFor([&] { return reports.ticks() >= 3; }));
     for (int t = 0; t < reports.ticks(); ++t)
-        EXPECT_EQ(reports.rate(t), 0.0) << "tick " << t;
+        EXPECT_DOUBLE_EQ(reports.rate(t), 0.5) << "tick " << t;
 }
 
 TEST(NetworkStatusQuery, ASilentServerGivesNoSignal)
