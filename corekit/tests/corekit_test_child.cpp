@@ -13,6 +13,8 @@
 //   screens                         primary and second screen (a GUI application)
 //   live-status-read <path>         the live-status file as a second process reads it
 //   module-report                   marks module 1 before and after the name table is filled
+// Processes, the computer sign and crash handling: childsystemmodes.h.
+#include "childsystemmodes.h"
 #include "crossprocesslock.h"
 
 #include <corekit/corekit.h>
@@ -103,6 +105,8 @@ QJsonObject stateDefaults()
 
 int main(int argc, char **argv)
 {
+    if (childmodes::runAsHelper(argc, argv))
+        return 0;
     // Screens exist only for a GUI application.
     std::unique_ptr<QCoreApplication> application;
     if (argc > 1 && std::strcmp(argv[1], "screens") == 0)
@@ -205,5 +209,6 @@ int main(int argc, char **argv)
         modules.updateStatus(FunctionModuleStatus::Timer, false);
         return printResult({{"busy", busy.join(QLatin1Char(','))}});
     }
-    return 2;
+    const int code = childmodes::run(args);
+    return code >= 0 ? code : 2;
 }

@@ -1,0 +1,37 @@
+// The saved-info settings file: its place and the saved account passwords in it.
+#include <corekit/systemutils.h>
+
+#include <corekit/commonconstants.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace totalcommon {
+
+QString getSavedInfoFilePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/')
+                           + FileName::SaveInfoBase;
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + FileName::SaveInfoFile;
+}
+
+bool isExistSavedAccountPwd()
+{
+    QSettings settings(getSavedInfoFilePath(), QSettings::IniFormat);
+    settings.beginGroup(IniKey::AccountPwdGroup);
+    return !settings.childKeys().isEmpty();
+}
+
+void clearSavedPassward()
+{
+    QSettings settings(getSavedInfoFilePath(), QSettings::IniFormat);
+    settings.beginGroup(IniKey::AccountPwdGroup);
+    for (const QString &key : settings.childKeys())
+        settings.remove(key);
+    settings.endGroup();
+    settings.sync();
+}
+
+} // namespace totalcommon
