@@ -106,6 +106,12 @@ bool parseStatLine(const QByteArray &line, quint64 *ticks, char *state)
     return true;
 }
 
+bool isAlive(qint64 pid)
+{
+    quint64 time = 0;
+    return processCpuTime(pid, &time);
+}
+
 bool processCpuTime(qint64 pid, quint64 *time100ns)
 {
     quint64 ticks = 0;

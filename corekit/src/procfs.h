@@ -20,6 +20,9 @@ QList<ProcessEntry> sameUserProcesses();
 // A process file name matches a watched name ignoring case and a trailing ".exe" on either.
 bool sameProgramName(const QString &fileName, const QString &watchedName);
 
+// Whether the process exists and has not ended (a zombie has ended, only not yet reaped).
+bool isAlive(qint64 pid);
+
 // The user and system time of a process in 100-ns units; false when the process is gone
 // or has ended (a zombie).
 bool processCpuTime(qint64 pid, quint64 *time100ns);
