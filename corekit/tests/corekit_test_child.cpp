@@ -1,19 +1,37 @@
-// Child process of the corekit tests: writes log lines or report records into TAVORA_APP_DIR.
+// Child process of the corekit tests: writes log lines or report records into TAVORA_APP_DIR,
+// and answers from a fresh process what a process-wide singleton only answers once.
 //   lines <tag> <count> <go-file>   waits for the go-file, then writes <count> lines
 //   report <count>                  writes <count> ACTION records and exits normally
 //   modules                         one line of the module "file", one of "CLogHelper"
 //   lock <lock-file> <trace> <tag> <count> <go-file>
 //                                   <count> times: take the writer lock, append "<tag>+" and,
 //                                   a moment later, "<tag>-" to the trace in two writes
+// The modes below print one line "result:<JSON object>".
+//   state-defaults                  the live-class state before any setter
+//   domains                         the download domains for the system locale's region
+//   first-run <op>...               ops on the first-run flag: read, set-true, set-false
+//   screens                         primary and second screen (a GUI application)
+//   live-status-read <path>         the live-status file as a second process reads it
+//   module-report                   marks module 1 before and after the name table is filled
 #include "crossprocesslock.h"
 
 #include <corekit/corekit.h>
+#include <corekit/datasingleton.h>
+#include <corekit/livestatusfilehelper.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QStringList>
 #include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,11 +56,60 @@ void appendLine(int fd, const QByteArray &line)
         ::_exit(4);
 }
 
+int printResult(const QJsonObject &result)
+{
+    std::printf("result:%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+QJsonObject stateDefaults()
+{
+    DataSingleton *state = DataSingleton::Instance();
+    return QJsonObject{
+        {"classType", state->getClassType()},
+        {"clientType", state->clientType()},
+        {"startType", state->getAppStartType()},
+        {"partner", state->getPartner()},
+        {"liveStatus", state->getLiveStatus()},
+        {"boardStatus", state->getBoardStatus()},
+        {"recordingMode", state->getClassRecordingMode()},
+        {"localIp", state->getLocalIp()},
+        {"topWidgetNull", state->m_pTopWidget == nullptr},
+        {"pptWidgetNull", state->m_pPptWidget == nullptr},
+        {"smallVideoSize", QStringLiteral("%1x%2").arg(state->getSmallVideoSize().width())
+                               .arg(state->getSmallVideoSize().height())},
+        {"bigVideoSize", QStringLiteral("%1x%2").arg(state->getBigVideoSize().width())
+                             .arg(state->getBigVideoSize().height())},
+        {"pptSize", QStringLiteral("%1x%2").arg(state->getPptSize().width()).arg(state->getPptSize().height())},
+        {"pptPosition", QStringLiteral("%1,%2").arg(state->getPptPosition().x()).arg(state->getPptPosition().y())},
+        {"titleRectNull", state->getClassTitleRect().isNull()},
+        {"recordingRectNull", state->getRectScreenRecording().isNull()},
+        {"times", QStringLiteral("%1,%2,%3").arg(state->getStartTime()).arg(state->getEndTime())
+                      .arg(state->getDiffTimeWithMSNServer())},
+        {"counts", QStringLiteral("%1,%2").arg(state->getCurUserCount()).arg(state->getOnLineUserCount())},
+        {"flags", QStringLiteral("%1%2%3%4").arg(state->getForbidChat()).arg(state->getForbidRoomChat())
+                      .arg(state->getPPtAreaCanClick()).arg(state->getPPtPageStepChangeByBtnClicked())},
+        {"texts", state->getDefaultFontFamily() + state->getAwakeFromWebUrl() + state->getClassBeginPage()
+                      + state->getClassOverPage() + state->getGrantUser()},
+        {"containersEmpty", state->getStageStu().isEmpty() && state->getPptNameInfo().isEmpty()
+                                && state->getShieldToSpeakSet().isEmpty() && state->getForbidChatSet().isEmpty()
+                                && state->getForbidChatMap().isEmpty() && state->getStuRankInfo().isEmpty()},
+        {"modulesIdle", state->getFuncModulesStatus().isAllNotInOpring()},
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Screens exist only for a GUI application.
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1 && std::strcmp(argv[1], "screens") == 0)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     const QStringList args = app.arguments().mid(1);
     CoreKit *kit = CoreKit::Instance();
 
@@ -85,6 +152,58 @@ int main(int argc, char **argv)
         }
         ::close(fd);
         return 0;
+    }
+    if (args.size() == 1 && args.at(0) == QLatin1String("state-defaults"))
+        return printResult(stateDefaults());
+    if (args.size() == 1 && args.at(0) == QLatin1String("domains")) {
+        DataSingleton *state = DataSingleton::Instance();
+        return printResult({
+            {"country", QLocale::countryToString(QLocale::system().country())},
+            {"pptOwn", state->getPptDomain(false)},
+            {"pptOther", state->getPptDomain(true)},
+            {"videoOwn", state->getVideoDomain(false)},
+            {"videoOther", state->getVideoDomain(true)},
+        });
+    }
+    if (args.size() >= 1 && args.at(0) == QLatin1String("first-run")) {
+        DataSingleton *state = DataSingleton::Instance();
+        QString reads;
+        for (const QString &op : args.mid(1)) {
+            if (op == QLatin1String("read"))
+                reads += state->isFirstTimeOpenApp() ? QLatin1Char('1') : QLatin1Char('0');
+            else if (op == QLatin1String("set-true"))
+                state->setFirstTimeOpenApp(true);
+            else if (op == QLatin1String("set-false"))
+                state->setFirstTimeOpenApp(false);
+            else
+                return 2;
+        }
+        return printResult({{"reads", reads}});
+    }
+    if (args.size() == 1 && args.at(0) == QLatin1String("screens")) {
+        DataSingleton *state = DataSingleton::Instance();
+        return printResult({
+            {"screens", QGuiApplication::screens().size()},
+            {"primary", state->getPrimaryScreen() == QGuiApplication::primaryScreen()
+                            && state->getPrimaryScreen() != nullptr},
+            {"secondNull", state->getSecondScreen() == nullptr},
+        });
+    }
+    if (args.size() == 2 && args.at(0) == QLatin1String("live-status-read")) {
+        LiveStatusFileHelper helper(args.at(1));
+        QString liveId;
+        int status = -1;
+        qint64 timestamp = -1;
+        const bool ok = helper.getLiveStatus(liveId, status, timestamp);
+        return printResult({{"ok", ok}, {"liveId", liveId}, {"status", status},
+                            {"timestamp", QString::number(timestamp)}});
+    }
+    if (args.size() == 1 && args.at(0) == QLatin1String("module-report")) {
+        FunctionModuleStatus &modules = DataSingleton::Instance()->getFuncModulesStatus();
+        modules.updateStatus(FunctionModuleStatus::Timer, true);
+        const QStringList busy = modules.getAllInOperatingModules();
+        modules.updateStatus(FunctionModuleStatus::Timer, false);
+        return printResult({{"busy", busy.join(QLatin1Char(','))}});
     }
     return 2;
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -121,6 +122,29 @@ QJsonObject parseObject(const QString &text)
 QString childProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/corekit_test_child");
+}
+
+QJsonObject childResult(const QString &appFolder, const QStringList &args, const QMap<QString, QString> &environment)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVORA_APP_DIR"), appFolder);
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    child.setProcessEnvironment(env);
+    child.start(childProgram(), args);
+    const bool finished = child.waitForFinished(60000);
+    EXPECT_TRUE(finished) << "child did not end: " << args.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("result:"))
+            return QJsonDocument::fromJson(line.mid(7)).object();
+    }
+    ADD_FAILURE() << "child printed no result: " << args.join(QLatin1Char(' ')).toStdString();
+    return QJsonObject();
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,5 +36,10 @@ QJsonObject parseObject(const QString &text);
 
 // The helper program beside the tests.
 QString childProgram();
+
+// Runs the helper program on the application folder with extra environment variables and
+// returns the object of its "result:" line; a failed run fails the test and gives an empty object.
+QJsonObject childResult(const QString &appFolder, const QStringList &args,
+                        const QMap<QString, QString> &environment = {});
 
 } // namespace testsupport
