@@ -2,6 +2,7 @@
 #include "framecodec.h"
 #include "framereader.h"
 #include "wirebytes.h"
+#include "wirenames.h"
 
 #include "kodec.pb.h"
 #include "logical.pb.h"
@@ -408,4 +409,38 @@ TEST(CodecDecode, BrokenBodiesAreReportedNotHandedOn)
     FrameCodec::Decoded d = codec.decode(0x80, garbage.data(), int(garbage.size()));
     EXPECT_EQ(d.status, FrameCodec::Decoded::Status::InflateFailed);
     EXPECT_EQ(d.inflate, FrameCodec::InflateResult::TooLarge); // its last 4 bytes as a size
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names in the reports
+
+TEST(CodecNames, ReportsNameTheTypesUpTo682AndNineteenLaterOnes)
+{
+    EXPECT_EQ(WireNames::msgTypeTableSize(), 204);
+    const struct
+    {
+        int type;
+        const char *name;
+    } cases[] = {
+        {0, "DEFAULT"},
+        {10, "JOIN_ROOM_REQ"},
+        {11, "JOIN_ROOM_RES"},
+        {562, "ADD_BOARD_PENCIL_BORADCAST"},
+        {640, "GET_MEDIA_CHANGE_HISTORY_REQ"}, // the older names of these two
+        {641, "GET_MEDIA_CHANGE_HISTORY_RES"},
+        {682, "NOTICE_QUERY_BROADCAST"},
+        {690, ""}, // past the contiguous range
+        {780, "JOIN_RTC_ROOM_REQ"},
+        {1321, "GET_PPT_ANIMATION_CURRENT_STEP_RES"},
+        {1880, ""},
+        {5, ""}, // no such type
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WireNames::msgTypeName(c.type).toStdString(), c.name) << c.type;
+
+    EXPECT_EQ(WireNames::cmdTypeName(0).toStdString(), "");
+    EXPECT_EQ(WireNames::cmdTypeName(2).toStdString(), "Cmd_Type_PING");
+    EXPECT_EQ(WireNames::cmdTypeName(5).toStdString(), "Cmd_Type_LEAVEROOM");
+    EXPECT_EQ(WireNames::cmdTypeName(6).toStdString(), "Cmd_Type_CLOSED");
+    EXPECT_EQ(WireNames::cmdTypeName(7).toStdString(), "");
 }

@@ -115,6 +115,8 @@ TEST_F(WorkerFrames, CommandsAndFreeFramesFromTheServer)
     EXPECT_EQ(pongs.at(1).at(0).toUInt(), 7u);
     EXPECT_EQ(owner->frees.first().toHex(), QByteArray("0300000004000000"));
     EXPECT_FALSE(owner->worker()->isKicked());
+    // The server's PING is not answered (the worker sends PONG never).
+    EXPECT_TRUE(service.events({{QStringLiteral("event"), QStringLiteral("cmd")}, {QStringLiteral("tp"), 3}}).isEmpty());
     EXPECT_EQ(values(reports(QStringLiteral("SocketWorker::procData")), "cmd_type"),
               (QStringList{QStringLiteral("Cmd_Type_PONG"), QStringLiteral("Cmd_Type_PONG")}));
 }

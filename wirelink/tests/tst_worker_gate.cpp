@@ -115,6 +115,16 @@ TEST_F(WorkerGate, AfterAFailedFirstConnectionOnlyTheNewestJoinGoesOut)
     EXPECT_FALSE(text(content(errors.first()), "socket_error").isEmpty());
 }
 
+TEST_F(WorkerGate, AJoinQueuedBehindASuccessfulAttemptIsWrittenAfterIt)
+{
+    owner->join(QStringLiteral("join-opens")); // the attempt blocks the worker's thread...
+    owner->join(QStringLiteral("join-waits")); // ...this one is judged once it is connected
+    const QJsonArray joins = service.waitEvents(
+        {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), kodec::JOIN_ROOM_REQ}}, 2, 0);
+    EXPECT_EQ(msgNos(joins), (QStringList{QStringLiteral("join-opens"), QStringLiteral("join-waits")}));
+    EXPECT_EQ(service.events({{QStringLiteral("event"), QStringLiteral("connect")}}).size(), 1);
+}
+
 TEST_F(WorkerGate, AnIndexBeyondTheListStartsAgainAtTheFirstAddress)
 {
     owner->worker()->setIps({loopback(), refusing(), refusing()});
@@ -181,4 +191,15 @@ TEST_F(WorkerGate, LargeRequestsTravelCompressedAndTheServiceReadsThem)
                   .value(QStringLiteral("content")).toString(),
               longText);
     EXPECT_FALSE(chats.at(1).toObject().value(QStringLiteral("compressed")).toBool());
+}
+
+TEST_F(WorkerGate, ShuttingTheWorkerDownIsNoLoss)
+{
+    joinRoom();
+    const int since = service.nextSeq();
+    owner.reset(); // the thread ends, the worker and its connected socket are deleted
+    EXPECT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("disconnect")}}, 1, since).size(), 1);
+    // Any new attempt would have been made, and reported, while the worker was deleted.
+    EXPECT_EQ(reports(QStringLiteral("SocketWorker::startSocket")).size(), 1);
+    EXPECT_EQ(reports(QStringLiteral("SocketWorker::on_disconnected")).size(), 0);
 }

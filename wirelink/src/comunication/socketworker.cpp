@@ -73,7 +73,11 @@ SocketWorker::SocketWorker(QObject *parent)
 
 SocketWorker::~SocketWorker()
 {
-    delete m_pSocket;
+    // Deleting a connected socket closes it, and that closing is no loss to report or retry.
+    if (m_pSocket) {
+        m_pSocket->disconnect(this);
+        delete m_pSocket;
+    }
 }
 
 void SocketWorker::setIps(const QStringList &ips)
