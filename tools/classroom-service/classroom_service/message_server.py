@@ -1,6 +1,7 @@
 """The message server: the framed TCP connection of the client, with the room's answers."""
 
 import asyncio
+import datetime
 import socket
 import struct
 
@@ -209,15 +210,15 @@ class MessageServer:
         package.result_frame.msg = msg
         return package
 
-    def build_push(self, spec):
+    def build_push(self, request):
         """A response package from a test's description (message as JSON of ResponseMessage)."""
-        package = self.response(int(spec["msg_type"]), spec.get("msg_no", ""), spec.get("to_user", ""),
-                                int(spec.get("code", 0)), spec.get("msg", ""))
-        package.head_frame.msg_from_user_id = spec.get("from_user", "")
-        for key, value in (spec.get("extended_fields") or {}).items():
+        package = self.response(int(request["msg_type"]), request.get("msg_no", ""), request.get("to_user", ""),
+                                int(request.get("code", 0)), request.get("msg", ""))
+        package.head_frame.msg_from_user_id = request.get("from_user", "")
+        for key, value in (request.get("extended_fields") or {}).items():
             package.head_frame.extended_fields[key] = value
-        if spec.get("message"):
-            json_format.ParseDict(spec["message"], package.logical_frame)
+        if request.get("message"):
+            json_format.ParseDict(request["message"], package.logical_frame)
         return package
 
     # -- receiving --------------------------------------------------------------------
@@ -328,5 +329,4 @@ class MessageServer:
 
 def julian_day():
     """Today's local date as a Julian day number, as the client stamps its commands."""
-    import datetime
     return datetime.date.today().toordinal() + 1721425
