@@ -1,8 +1,10 @@
-# tavora_add_test(<name> SOURCES ... [LIBS ...] [MAIN gtest|core|gui])
+# tavora_add_test(<name> SOURCES ... [LIBS ...] [MAIN gtest|core|gui] [GROUPS <suite> ...])
 #
 # One GoogleTest program, registered with CTest under its name. MAIN chooses the
 # entry point: plain GoogleTest (default), a QCoreApplication or a QApplication
-# around the tests, for tests that need an event loop or widgets.
+# around the tests, for tests that need an event loop or widgets. GROUPS registers the
+# program once per test suite instead (<name>.<suite>, running <suite>.*), so that slow
+# suites run side by side under ctest --parallel; <name>.rest runs the suites not listed.
 find_package(GTest REQUIRED)
 
 set(TAVORA_TEST_MAIN_DIR "${CMAKE_CURRENT_LIST_DIR}/test_main")
@@ -22,7 +24,7 @@ function(_tavora_test_main kind)
 endfunction()
 
 function(tavora_add_test name)
-    cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;GROUPS" ${ARGN})
     if(NOT ARG_MAIN)
         set(ARG_MAIN gtest)
     endif()
@@ -34,8 +36,22 @@ function(tavora_add_test name)
         _tavora_test_main(${ARG_MAIN})
         target_link_libraries(${name} PRIVATE tavora_test_main_${ARG_MAIN} GTest::gmock ${ARG_LIBS})
     endif()
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES
+    set(tests)
+    if(ARG_GROUPS)
+        set(listed)
+        foreach(group IN LISTS ARG_GROUPS)
+            add_test(NAME ${name}.${group} COMMAND ${name} --gtest_color=no "--gtest_filter=${group}.*")
+            list(APPEND tests ${name}.${group})
+            list(APPEND listed "${group}.*")
+        endforeach()
+        list(JOIN listed ":" listed)
+        add_test(NAME ${name}.rest COMMAND ${name} --gtest_color=no "--gtest_filter=-${listed}")
+        list(APPEND tests ${name}.rest)
+    else()
+        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        set(tests ${name})
+    endif()
+    set_tests_properties(${tests} PROPERTIES
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
         ENVIRONMENT "TAVORA_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};TAVORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

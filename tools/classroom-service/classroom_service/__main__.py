@@ -1,0 +1,56 @@
+"""Starts the classroom service: python3 -m classroom_service [--port N] [--control-port N] ...
+
+Prints one JSON line with the ports it listens on, then serves until it is told to quit,
+its standard input closes (with --stdin-quits) or it gets SIGTERM/SIGINT.
+"""
+
+import argparse
+import asyncio
+import json
+import signal
+import sys
+
+from . import schema as schema_module
+from .control import ControlServer
+from .events import EventLog
+from .message_server import MessageServer
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0])
+    parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
+    parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
+    parser.add_argument("--control-port", type=int, default=0, help="control port, 0 for any free one")
+    parser.add_argument("--schema-dir", help="folder of the generated kodec_pb2, msg_type_pb2 and logical_pb2")
+    parser.add_argument("--proto-dir", default=schema_module.DEFAULT_PROTO_DIR,
+                        help="schema files to generate from when no --schema-dir is given")
+    parser.add_argument("--stdin-quits", action="store_true",
+                        help="end when standard input closes (the parent that started it is gone)")
+    return parser.parse_args(argv)
+
+
+async def serve(args):
+    schema = schema_module.load(args.schema_dir, args.proto_dir)
+    events = EventLog()
+    message_server = MessageServer(schema, events, args.host)
+    control = ControlServer(message_server, events, args.host)
+    await message_server.start(args.port)
+    await control.start(args.control_port)
+
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, control.finished.set)
+    if args.stdin_quits:
+        loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or control.finished.set())
+
+    print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port}),
+          flush=True)
+    await control.finished.wait()
+
+
+def main(argv=None):
+    asyncio.run(serve(parse_args(sys.argv[1:] if argv is None else argv)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,153 @@
+"""The control server: one JSON object a line in, one JSON object a line out.
+
+Every request has "cmd"; every answer has "ok" and, when it is false, "error".
+
+  status                                  sessions, listening state, settings
+  set       {settings...}                 join_code, join_msg, groups, pong_user_size, answer_pings, compress
+  events    since, where                  events from seq `since` whose fields equal `where`
+  wait      where, count, since, timeout_ms   blocks until `count` such events exist ("found" tells)
+  push      msg_type, message, code, msg, msg_no, to_user, from_user, extended_fields, compress, session
+                                          a ResponsePackage (message: JSON of ResponseMessage)
+  kick      user_id, reason, d (hex, replaces the Kick), close, session
+  send_cmd  tp, d (hex), ct, compress, session
+  send_free tp, d (hex), ct, compress, session
+  raw       hex, session                  bytes as they are
+  drop      mode ("close" or "reset"), session
+  stall     on                            stop (or resume) reading and answering
+  listen    on                            close (or reopen) the listening socket
+  quit
+"""
+
+import asyncio
+import json
+
+
+class ControlServer:
+    def __init__(self, message_server, events, host="127.0.0.1"):
+        self.server = message_server
+        self.events = events
+        self.host = host
+        self.port = 0
+        self._listener = None
+        self.finished = asyncio.Event()
+
+    async def start(self, port=0):
+        self._listener = await asyncio.start_server(self._serve, self.host, port, reuse_address=True)
+        self.port = self._listener.sockets[0].getsockname()[1]
+        return self.port
+
+    async def _serve(self, reader, writer):
+        try:
+            while True:
+                line = await reader.readline()
+                if not line:
+                    break
+                try:
+                    request = json.loads(line)
+                    answer = await self.handle(request)
+                    answer["ok"] = True
+                except Exception as error:  # the test learns what it asked wrong
+                    answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
+                writer.write(json.dumps(answer).encode() + b"\n")
+                await writer.drain()
+        except (ConnectionError, OSError):
+            pass
+        finally:
+            writer.close()
+
+    async def handle(self, request):
+        cmd = request.get("cmd")
+        handler = getattr(self, "cmd_" + str(cmd), None)
+        if handler is None:
+            raise ValueError("unknown cmd %r" % cmd)
+        result = handler(request)
+        if asyncio.iscoroutine(result):
+            result = await result
+        return result or {}
+
+    # -- commands ---------------------------------------------------------------------
+
+    def cmd_status(self, request):
+        return {
+            "message_port": self.server.port,
+            "listening": self.server.listening,
+            "sessions": [{"session": s.number, "peer": s.peer, "joined": s.joined, "user_id": s.user_id}
+                         for s in self.server.sessions.values()],
+            "settings": self.server.settings.as_dict(),
+            "next_seq": self.events.next_seq,
+        }
+
+    def cmd_set(self, request):
+        self.server.settings.update({k: v for k, v in request.items() if k != "cmd"})
+        return {"settings": self.server.settings.as_dict()}
+
+    def cmd_events(self, request):
+        return {"events": self.events.query(int(request.get("since", 0)), request.get("where")),
+                "next_seq": self.events.next_seq}
+
+    async def cmd_wait(self, request):
+        found, complete = await self.events.wait(request.get("where"), int(request.get("count", 1)),
+                                                 int(request.get("since", 0)),
+                                                 int(request.get("timeout_ms", 10000)))
+        return {"events": found, "found": complete}
+
+    def _sessions(self, request):
+        sessions = self.server.select(request.get("session"))
+        if not sessions:
+            raise LookupError("no client is connected")
+        return sessions
+
+    def cmd_push(self, request):
+        package = self.server.build_push(request)
+        frames = [self.server.send_package(s, package, request.get("compress")).hex()
+                  for s in self._sessions(request)]
+        return {"frames": frames}
+
+    def cmd_kick(self, request):
+        kodec = self.server.schema.kodec
+        if "d" in request:
+            d = bytes.fromhex(request["d"])
+        else:
+            d = kodec.Cmd.Kick(userId=request.get("user_id", ""), reason=request.get("reason", "")).SerializeToString()
+        sessions = self._sessions(request)
+        frames = [self.server.send_cmd(s, kodec.Cmd.KICK, d).hex() for s in sessions]
+        if request.get("close"):
+            for s in sessions:
+                s.close()
+        return {"frames": frames}
+
+    def cmd_send_cmd(self, request):
+        d = bytes.fromhex(request.get("d", ""))
+        frames = [self.server.send_cmd(s, int(request["tp"]), d, request.get("ct"),
+                                       bool(request.get("compress", False))).hex()
+                  for s in self._sessions(request)]
+        return {"frames": frames}
+
+    def cmd_send_free(self, request):
+        d = bytes.fromhex(request.get("d", ""))
+        frames = [self.server.send_free(s, int(request["tp"]), d, request.get("ct"),
+                                        bool(request.get("compress", False))).hex()
+                  for s in self._sessions(request)]
+        return {"frames": frames}
+
+    def cmd_raw(self, request):
+        data = bytes.fromhex(request["hex"])
+        for s in self._sessions(request):
+            self.server.send_raw(s, data)
+        return {}
+
+    def cmd_drop(self, request):
+        self.server.drop(request.get("session"), request.get("mode", "close"))
+        return {}
+
+    def cmd_stall(self, request):
+        self.server.set_stalled(bool(request.get("on", True)))
+        return {}
+
+    async def cmd_listen(self, request):
+        await self.server.set_listening(bool(request.get("on", True)))
+        return {"listening": self.server.listening, "message_port": self.server.port}
+
+    def cmd_quit(self, request):
+        self.finished.set()
+        return {}

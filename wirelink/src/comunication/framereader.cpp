@@ -1,0 +1,66 @@
+// The cutter of the received byte stream into whole frames, for reads that split or join frames.
+#include "framereader.h"
+
+#include "framecodec.h"
+
+void FrameReader::append(const char *data, int size)
+{
+    if (m_broken || size <= 0)
+        return;
+    compact();
+    m_buffer.append(data, size);
+}
+
+FrameReader::Status FrameReader::next(Frame *frame)
+{
+    if (m_broken)
+        return Status::BadLength;
+    const int available = pending();
+    if (available < FrameCodec::kLengthFieldSize) {
+        compact();
+        return Status::NeedMore;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(m_buffer.constData() + m_offset);
+    const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+    // Judged before waiting for the body, so a hostile length never makes the buffer grow
+    // towards it; with the maximum far below 2^31 the frame size cannot overflow.
+    if (length < quint32(FrameCodec::kHeaderSize) || length > FrameCodec::kMaxFrameLength) {
+        m_broken = true;
+        m_badLength = length;
+        m_buffer.clear();
+        m_offset = 0;
+        return Status::BadLength;
+    }
+    const int frameSize = int(length) + FrameCodec::kLengthFieldSize;
+    if (available < frameSize) {
+        compact();
+        return Status::NeedMore;
+    }
+    frame->length = length;
+    frame->header0 = quint8(p[4]);
+    frame->data = m_buffer.constData() + m_offset;
+    frame->size = frameSize;
+    m_offset += frameSize;
+    return Status::Ready;
+}
+
+void FrameReader::clear()
+{
+    m_buffer.clear();
+    m_offset = 0;
+    m_broken = false;
+    m_badLength = 0;
+}
+
+void FrameReader::compact()
+{
+    // Whole frames leave the buffer together once a read has been worked through, rather
+    // than one by one, so that many small frames in one read cost no quadratic copying.
+    if (m_offset == 0)
+        return;
+    if (m_offset == m_buffer.size())
+        m_buffer.clear(); // also gives back the room a large frame took
+    else
+        m_buffer.remove(0, m_offset);
+    m_offset = 0;
+}

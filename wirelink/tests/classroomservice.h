@@ -1,0 +1,40 @@
+// The local classroom service as a test's peer: started as a child process, steered over its control port.
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTcpSocket>
+
+class ClassroomService
+{
+public:
+    ClassroomService() = default;
+    ~ClassroomService();
+    ClassroomService(const ClassroomService &) = delete;
+    ClassroomService &operator=(const ClassroomService &) = delete;
+
+    // Starts the service on 127.0.0.1 with ports of its own choosing; false with a reason.
+    bool start(QString *error);
+    void stop();
+
+    quint16 messagePort() const { return m_messagePort; }
+
+    // One control request; the answer, or {"ok": false, "error": ...} when none came. The
+    // Qt event loop keeps running while the answer is awaited, so queued signals of the
+    // code under test are delivered meanwhile.
+    QJsonObject call(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
+
+    // The sequence number the next event will get.
+    int nextSeq();
+    // The events from `since` on whose fields equal those of `where`.
+    QJsonArray events(const QJsonObject &where, int since = 0);
+    // Waits up to timeoutMs until `count` such events exist; returns what was found.
+    QJsonArray waitEvents(const QJsonObject &where, int count, int since, int timeoutMs = 10000);
+
+private:
+    QProcess m_process;
+    QTcpSocket m_control;
+    quint16 m_messagePort = 0;
+};

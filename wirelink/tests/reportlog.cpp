@@ -1,0 +1,147 @@
+// The report records of this test process, read back from "log.db" of its temporary folder.
+#include "reportlog.h"
+
+#include <corekit/corekit.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace reportlog {
+
+namespace {
+
+class AppFolderEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_dir->isValid());
+        qputenv("TAVORA_APP_DIR", m_dir->path().toUtf8());
+    }
+    void TearDown() override { m_dir.reset(); }
+    QString path() const { return m_dir ? m_dir->path() : QString(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+AppFolderEnvironment *const g_env =
+    static_cast<AppFolderEnvironment *>(::testing::AddGlobalTestEnvironment(new AppFolderEnvironment));
+
+struct Row
+{
+    qint64 id = 0;
+    QString content;
+};
+
+QList<Row> readRows(qint64 afterId)
+{
+    QList<Row> rows;
+    const QString path = appFolder() + QStringLiteral("/log.db");
+    if (!QFile::exists(path))
+        return rows;
+    const QString name = QStringLiteral("reportlog_%1").arg(QUuid::createUuid().toString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT id, content FROM log_table WHERE id > ? ORDER BY id"));
+            query.addBindValue(afterId);
+            if (query.exec()) {
+                while (query.next())
+                    rows.append({query.value(0).toLongLong(), query.value(1).toString()});
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+qint64 g_lastMarker = 0; // rows up to here are older than any marker still to come
+
+// Reports a marker and waits until it is stored: everything reported before it is too.
+qint64 flush()
+{
+    const QString marker = QUuid::createUuid().toString();
+    CoreKit::Instance()->logReport({QStringLiteral("marker")}, {marker}, QStringLiteral("TEST"));
+    qint64 markerId = -1;
+    const bool landed = waitFor([&] {
+        for (const Row &row : readRows(g_lastMarker)) {
+            if (row.content.contains(marker)) {
+                markerId = row.id;
+                return true;
+            }
+        }
+        return false;
+    });
+    EXPECT_TRUE(landed) << "the marker record never reached log.db";
+    if (markerId > g_lastMarker)
+        g_lastMarker = markerId;
+    return markerId;
+}
+
+} // namespace
+
+QString appFolder()
+{
+    return g_env->path();
+}
+
+qint64 mark()
+{
+    return flush();
+}
+
+QList<QJsonObject> since(qint64 mark, const QString &category)
+{
+    const qint64 end = flush();
+    QList<QJsonObject> records;
+    for (const Row &row : readRows(mark)) {
+        if (row.id >= end)
+            break;
+        const QJsonObject record = QJsonDocument::fromJson(row.content.toUtf8()).object();
+        if (record.value(QStringLiteral("category")).toString() == category)
+            records.append(record);
+    }
+    return records;
+}
+
+QList<QJsonObject> withFunction(const QList<QJsonObject> &records, const QString &function)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &record : records) {
+        if (record.value(QStringLiteral("content")).toObject().value(QStringLiteral("function")).toString() == function)
+            out.append(record);
+    }
+    return out;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace reportlog
