@@ -8,6 +8,7 @@
 #include "msg_type.pb.h"
 
 #include <corekit/corekit.h>
+#include <corekit/digests.h>
 #include <mirrow/mirrow.h>
 
 #include <QDate>
@@ -355,7 +356,7 @@ void SocketWorker::sendLaserPen(kodec::Free *free)
 
 void SocketWorker::onSocketProxyRequest(QString strBase64)
 {
-    const QByteArray frame = QByteArray::fromBase64(strBase64.toUtf8());
+    const QByteArray frame = corekit::fromBase64(strBase64);
     // Without its two header bytes it would be a length the server must take as a broken
     // stream; and before any connection there is nowhere to send it.
     if (frame.size() < FrameCodec::kHeaderSize || !m_pSocket
