@@ -4,10 +4,13 @@
 #include <QMetaType>
 
 namespace kodec {
+class RequestMessage;
 class RequestPackage;
 class ResponsePackage;
 class Cmd;
 class Free;
+// The generated enum has int as its fixed type, so it can be named here without its header.
+enum MsgType : int;
 } // namespace kodec
 
 // Queued connections carry these as plain pointers whose ownership moves with the signal;
@@ -20,3 +23,4 @@ Q_DECLARE_METATYPE(kodec::RequestPackage *)
 Q_DECLARE_METATYPE(kodec::ResponsePackage *)
 Q_DECLARE_METATYPE(kodec::Cmd *)
 Q_DECLARE_METATYPE(kodec::Free *)
+Q_DECLARE_METATYPE(kodec::MsgType)

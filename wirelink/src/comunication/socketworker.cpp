@@ -358,13 +358,20 @@ void SocketWorker::onSocketProxyRequest(QString strBase64)
 {
     const QByteArray frame = corekit::fromBase64(strBase64);
     // Without its two header bytes it would be a length the server must take as a broken
-    // stream; and before any connection there is nowhere to send it.
-    if (frame.size() < FrameCodec::kHeaderSize || !m_pSocket
-        || m_pSocket->state() != QAbstractSocket::ConnectedState) {
+    // stream; before any connection there is nowhere to send it; and a page's request is
+    // held to the same gate as the client's own: joined, not kicked.
+    QString refusal;
+    if (frame.size() < FrameCodec::kHeaderSize)
+        refusal = QStringLiteral("frame too short, dropped");
+    else if (!m_pSocket || m_pSocket->state() != QAbstractSocket::ConnectedState)
+        refusal = QStringLiteral("no connection, dropped");
+    else if (m_kicked.load())
+        refusal = QStringLiteral("kicked, dropped");
+    else if (!m_joined.load())
+        refusal = QStringLiteral("not joined, dropped");
+    if (!refusal.isEmpty()) {
         report(QStringLiteral("SocketWorker::onSocketProxyRequest"), {QStringLiteral("error"), QStringLiteral("msgLength")},
-               {frame.size() < FrameCodec::kHeaderSize ? QStringLiteral("frame too short, dropped")
-                                                       : QStringLiteral("no connection, dropped"),
-                frame.size()});
+               {refusal, frame.size()});
         return;
     }
     const quint32 n = quint32(frame.size());

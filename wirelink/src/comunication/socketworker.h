@@ -68,7 +68,8 @@ public slots:
     void sendMessage(kodec::RequestPackage *package);
     void sendCmd(kodec::Cmd *cmd);
     void sendLaserPen(kodec::Free *free);
-    // A frame built by a web page, without its length field, as Base64 text.
+    // A frame built by a web page, without its length field, as Base64 text; written as it is,
+    // behind its length, only while joined and not kicked. Its content is the owner's to check.
     void onSocketProxyRequest(QString strBase64);
     // (Re)starts the ping every kPingIntervalMs; pings go out only while joined.
     void startPing();

@@ -1,0 +1,186 @@
+// The protocol library's one client of the message server: requests out, answers and broadcasts dispatched.
+#pragma once
+
+#include <wirelink/context.h>
+#include <wirelink/grant_user_info.h>
+#include <wirelink/ilaserprocesser.h>
+#include <wirelink/imessageprocesser.h>
+#include <wirelink/joinroominfo.h>
+#include <wirelink/kodectypes.h>
+#include <wirelink/wirelink_global.h>
+
+#include <mirrow/mirrow.h>
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QMultiMap>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+
+class AnswerHandler;
+class FrameCodec;
+class QThread;
+class SocketWorker;
+
+// A process-wide singleton on the GUI thread. It owns the socket worker and its thread,
+// wraps every request body into a package with its header, and turns every package the
+// worker receives into a result record for the processors registered for its type. Every
+// request builder of every feature is a method of this class; the families of answers
+// are handlers of their own (src/comunication/answerchain.h), asked in a fixed order.
+class WIRELINK_EXPORT WireLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Created on the first call, which is made on the GUI thread.
+    static WireLink *getInstance();
+    ~WireLink() override;
+
+    // One entry per element of types, duplicates included. Processors are not owned.
+    void registerMsgResponseCall(const QVector<kodec::MsgType> &types, IMessageProcesser *processor);
+    // Removes every entry of the processor, whatever its type.
+    void unregisterMsgResponseCall(IMessageProcesser *processor);
+    // Replaces the receiver of laser-pointer frames; null removes it.
+    void registerLaserResponseCall(ILaserProcesser *processor);
+
+    // The worker's address list, port and list index; meant for the time before the first join.
+    void setIps(const QStringList &ips);
+    QStringList getIps() const;
+    void setPort(int port);
+    int getPort() const;
+    void setCurrentIpIndex(int index);
+    // The address of the latest connection attempt.
+    QString getIp() const;
+    bool isConnectWithLiveServer() const;
+    void setKickedByServer(bool kicked);
+    // While the user is leaving, a lost connection is neither reported nor retried.
+    void setLeaveRoom(bool leaving);
+    bool isLeaveRoom() const;
+
+    // Class state.
+    void changeLiveStatus(int status, int videoSourceType);
+    void readyToStartClassReq(int preparationTime);
+    void broadBoardImage(int boardId);
+
+    // Entering and leaving the room. The room record is the one Mirrow holds; every request
+    // but the join carries its token.
+    void joinRoom(JoinRoomInfo *info);
+    void reJoinRoom();
+    void getCourseInfo();
+    void getLiveConfigInfo();
+    void leaveRoom();
+
+    // Stage, grant and window.
+    void sendWindowMove(QString windowId, QPoint point);
+    void sendStageUpDownP2P(bool up, QString windowId, QString userId, QPoint point, Mirrow::ClientType clientType);
+    void setStudentGrant(grant_user_info user);
+    void sendRefuseStageUp(QString teacherId);
+    void sendStageNotification(QString userId, bool operateType, QString windowId, unsigned channelUserId,
+                               QPoint point);
+    void getStageUserList();
+
+    // The shared media player's status and window.
+    void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
+    void sendChangeMediaStatus(int changeWinType, int Mediatype, QPoint point, int width, int height, QString id);
+    void broadGetMediaStatus();
+    void broadGetMediaInfo();
+
+    // Process-wide values; each process that loads the library has its own. The library
+    // reads only client_IP (the header of every request) and assigns none of them.
+    static quint32 client_IP;             // the client's IPv4 address, first octet most significant
+    static QString client_serverIp;       // the service domain ("/http/domain")
+    static QString teacherLoginServeIp;   // the login domains
+    static QString studentLoginServeIp;
+    static QString appGuid;
+
+signals:
+    void sendMessage(kodec::RequestPackage *package);
+    // A request frame a web page built (without its length field) as Base64 text. It is
+    // checked before it goes out: a request package of a type allowed for web pages, sent
+    // by nobody but the signed-in user, while the room is joined and not kicked.
+    void sigSocketProxyRequest(QString strBase64);
+    // An answer or broadcast for a web page: the frame that carried it, without its length
+    // field, as Base64 text.
+    void sigSocketProxyResOrBoardcast(QString strWinId, kodec::MsgType msgtype, QString binaryBase64);
+    void sendLaserPen(kodec::Free *free);
+    void sendCmd(kodec::Cmd *cmd);
+    void startPing();
+    void kickByServer(QString userId, QString reson);
+    void pongCmd(uint userSize);
+    void connectionLostInRoom();
+    void socketError(int nErrorComeReason, QAbstractSocket::SocketError oError);
+    void onSendRewardSuccess(bool bForIndividual);
+    void onSendRewardFail(int nCode);
+    void reConnectedSuccess();
+    void onSendLuckyDrawFail(int nCode);
+
+private slots:
+    // frame: the bytes of the frame that carried the package, length field included.
+    void getMessage(kodec::ResponsePackage *package, QByteArray frame);
+    void getFree(kodec::Free *free);
+    void onSockerError(QAbstractSocket::SocketError oError);
+    void checkSocketProxyRequest(QString strBase64);
+
+private:
+    WireLink();
+    WireLink(const WireLink &) = delete;
+    WireLink &operator=(const WireLink &) = delete;
+
+    static void stopWorkerAtExit();
+
+    // Wraps and hands the body to the worker; the body is deleted here. Empty texts: a new
+    // message number, the own user id as sender, no addressee. Returns the message number.
+    QString _sendMessage(kodec::RequestMessage *body, kodec::MsgType type, const std::string &msgNo = {},
+                         const std::string &fromUserId = {}, const std::string &toUserId = {});
+    // A request body carrying the room record's token.
+    static kodec::RequestMessage *newRequest();
+
+    bool ifDisposErroeCode(kodec::MsgType type) const;
+    void procMessage(kodec::MsgType type, Context *record);
+
+    // The answer-handler chain, in the order the dispatch asks them.
+    bool processMsgJoinRoom(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                            Context *&record);
+    bool processMsgPPt(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values, Context *&record);
+    bool processMsgChat(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                        Context *&record);
+    bool processMsgReward(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                          Context *&record);
+    bool processMsgQuestionBank(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                                Context *&record);
+    bool processMsgVideo(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                         Context *&record);
+    bool processMsgOvn(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values, Context *&record);
+    bool processMsgInteractive(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                               Context *&record);
+    bool processMsgPlayer(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                          Context *&record);
+    bool processMsgOther(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                         Context *&record);
+    bool runAnswerHandler(int family, kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
+                          Context *&record);
+    // Why a web page's frame may not go out; empty when it may.
+    QString refuseProxyFrame(const QByteArray &frame, int *msgType);
+
+    static WireLink *m_instance;
+
+    ILaserProcesser *m_pLaserProcesser = nullptr;
+    SocketWorker *m_pSocketWorker = nullptr; // lives in m_pWorkerThread, deleted when it finishes
+    QThread *m_pWorkerThread = nullptr;
+    QMultiMap<kodec::MsgType, IMessageProcesser *> m_processors;
+    std::atomic<bool> m_leaving{true}; // read by the worker's thread
+    QString m_ownUserId;
+    std::array<std::unique_ptr<AnswerHandler>, 10> m_answerHandlers;
+    std::unique_ptr<FrameCodec> m_pProxyCodec; // inflates web pages' frames for their check
+
+    friend class WireLinkTestAccess;
+};
