@@ -14,6 +14,7 @@ from . import schema as schema_module
 from .control import ControlServer
 from .events import EventLog
 from .message_server import MessageServer
+from .room import RoomService
 
 
 def parse_args(argv):
@@ -33,7 +34,8 @@ async def serve(args):
     schema = schema_module.load(args.schema_dir, args.proto_dir)
     events = EventLog()
     message_server = MessageServer(schema, events, args.host)
-    control = ControlServer(message_server, events, args.host)
+    room_service = RoomService(message_server)
+    control = ControlServer(message_server, events, args.host, room_service.room)
     await message_server.start(args.port)
     await control.start(args.control_port)
 

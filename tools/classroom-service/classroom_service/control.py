@@ -4,6 +4,8 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
 
   status                                  sessions, listening state, settings
   set       {settings...}                 join_code, join_msg, groups, pong_user_size, answer_pings, compress
+  room                                    the room: lesson, members, live state, stage, privileges, media
+  set_room  {fields...}                   change the room's lesson data or live state (see Room.SETTABLE)
   events    since, where                  events from seq `since` whose fields equal `where`
   wait      where, count, since, timeout_ms   blocks until `count` such events exist ("found" tells)
   push      msg_type, message, code, msg, msg_no, to_user, from_user, extended_fields, compress, session
@@ -23,8 +25,9 @@ import json
 
 
 class ControlServer:
-    def __init__(self, message_server, events, host="127.0.0.1"):
+    def __init__(self, message_server, events, host="127.0.0.1", room=None):
         self.server = message_server
+        self.room = room
         self.events = events
         self.host = host
         self.port = 0
@@ -80,6 +83,19 @@ class ControlServer:
     def cmd_set(self, request):
         self.server.settings.update({k: v for k, v in request.items() if k != "cmd"})
         return {"settings": self.server.settings.as_dict()}
+
+    def _room(self):
+        if self.room is None:
+            raise LookupError("the service runs without a room")
+        return self.room
+
+    def cmd_room(self, request):
+        return {"room": self._room().as_dict()}
+
+    def cmd_set_room(self, request):
+        room = self._room()
+        room.update({k: v for k, v in request.items() if k != "cmd"})
+        return {"room": room.as_dict()}
 
     def cmd_events(self, request):
         return {"events": self.events.query(int(request.get("since", 0)), request.get("where")),

@@ -8,7 +8,6 @@ import struct
 from google.protobuf import json_format
 
 from . import framing
-from .events import now_ms
 
 # Frames up to this size are logged with their bytes, so that a test can compare them.
 LOGGED_FRAME_BYTES = 64 * 1024
@@ -76,13 +75,14 @@ class MessageServer:
         self._next_session = 1
         self._running = asyncio.Event()  # cleared while stalled
         self._running.set()
-        mt = schema.msg_type
-        # Request handlers by message type; a later part of the service adds its own.
-        self.request_handlers = {
-            mt.JOIN_ROOM_REQ: self._on_join_room,
-            mt.RE_JOIN_REQ: self._on_re_join,
-            mt.LEAVE_ROOM_REQ: self._on_leave_room,
-        }
+        # Request handlers by message type, handler(session, package, request); the room
+        # and later parts of the service install their own.
+        self.request_handlers = {}
+        # For a request that no handler takes and whose header carries "window_id": a web
+        # page's request that the client passed on.
+        self.page_request_handler = None
+        # Called with a session whose stay ends: the leave command or a lost connection.
+        self.on_left = None
 
     # -- listening --------------------------------------------------------------------
 
@@ -142,6 +142,7 @@ class MessageServer:
             self.events.add("service_error", session=session.number, error="%s: %s" % (type(error).__name__, error))
             raise
         finally:
+            self._leave(session)
             self.sessions.pop(session.number, None)
             writer.close()
             self.events.add("disconnect", session=session.number)
@@ -163,6 +164,11 @@ class MessageServer:
         if not session:
             raise KeyError("no session %s" % number)
         return [session]
+
+    def _leave(self, session):
+        if self.on_left:
+            self.on_left(session)
+        session.joined = False
 
     def drop(self, number=None, mode="close"):
         for session in self.select(number):
@@ -200,6 +206,18 @@ class MessageServer:
         free = self.schema.kodec.Free(tp=tp, d=d, ct=ct if ct is not None else julian_day())
         frame = framing.encode_frame(framing.KIND_FREE, free.SerializeToString(), compress)
         return self.send_raw(session, frame, "free", tp=tp)
+
+    def broadcast(self, package, exclude=None):
+        """To every joined session of the room but `exclude`."""
+        for session in list(self.sessions.values()):
+            if session.joined and session is not exclude and not session.closing:
+                self.send_package(session, package)
+
+    def send_to_user(self, user_id, package):
+        """To the joined sessions of one user; nobody when the user is not connected."""
+        for session in list(self.sessions.values()):
+            if session.joined and session.user_id == user_id and not session.closing:
+                self.send_package(session, package)
 
     def response(self, msg_type, msg_no="", to_user="", code=0, msg=""):
         package = self.schema.logical.ResponsePackage()
@@ -262,9 +280,13 @@ class MessageServer:
             "request", msg_type=head.msg_type, msg_type_name=self.schema.msg_type_name(head.msg_type),
             msg_no=head.msg_no, from_user=head.msg_from_user_id, to_user=head.msg_to_user_id,
             device_type=head.device_type, version=head.version, ip=head.ip, client_info=client_info,
-            token=request.token, member=request.WhichOneof("msg_req") or "",
-            body=json_format.MessageToDict(request, preserving_proto_field_name=True), **base)
+            extended_fields=dict(head.extended_fields), token=request.token,
+            member=request.WhichOneof("msg_req") or "",
+            body=json_format.MessageToDict(request, preserving_proto_field_name=True, use_integers_for_enums=True),
+            **base)
         handler = self.request_handlers.get(head.msg_type)
+        if handler is None and head.extended_fields.get("window_id"):
+            handler = self.page_request_handler
         if handler:
             handler(session, package, request)
 
@@ -290,41 +312,8 @@ class MessageServer:
             self.send_cmd(session, kodec.Cmd.PONG, pong.SerializeToString())
         elif cmd.tp == kodec.Cmd.LEAVEROOM:
             # The room is left: the server ends the connection.
-            session.joined = False
+            self._leave(session)
             session.close()
-
-    # -- room answers -----------------------------------------------------------------
-
-    def _on_join_room(self, session, package, request):
-        mt = self.schema.msg_type
-        session.user_id = request.join_room.user_id
-        code = int(self.settings.join_code)
-        answer = self.response(mt.JOIN_ROOM_RES, package.head_frame.msg_no, session.user_id, code,
-                               self.settings.join_msg if code else "")
-        if code == 0:
-            body = answer.logical_frame.join_room
-            body.token = session.token
-            body.groups.extend(int(g) for g in self.settings.groups)
-            body.date = int(now_ms())
-            session.joined = True
-        self.send_package(session, answer)
-
-    def _on_re_join(self, session, package, request):
-        mt = self.schema.msg_type
-        code = int(self.settings.join_code)
-        answer = self.response(mt.RE_JOIN_RES, package.head_frame.msg_no, session.user_id, code,
-                               self.settings.join_msg if code else "")
-        if code == 0:
-            body = answer.logical_frame.re_join
-            body.token = session.token
-            body.date = int(now_ms())
-            session.joined = True
-        self.send_package(session, answer)
-
-    def _on_leave_room(self, session, package, request):
-        mt = self.schema.msg_type
-        session.joined = False
-        self.send_package(session, self.response(mt.LEAVE_ROOM_RES, package.head_frame.msg_no, session.user_id))
 
 
 def julian_day():
