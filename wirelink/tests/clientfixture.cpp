@@ -1,0 +1,143 @@
+// The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
+#include "clientfixture.h"
+
+#include "reportlog.h"
+
+#include "logical.pb.h"
+#include "msg_type.pb.h"
+#include "socketworker.h"
+
+#include <mirrow/mirrow.h>
+
+#include <QCoreApplication>
+
+QString WireLinkTestAccess::send(WireLink *link, int type, const std::string &msgNo, const std::string &from,
+                                 const std::string &to)
+{
+    return link->_sendMessage(WireLink::newRequest(), kodec::MsgType(type), msgNo, from, to);
+}
+
+void ClientTest::SetUp()
+{
+    QString error;
+    ASSERT_TRUE(service.start(&error)) << error.toStdString();
+    link = WireLink::getInstance();
+    link->setIps({QStringLiteral("127.0.0.1")});
+    link->setPort(service.messagePort());
+    link->setCurrentIpIndex(0);
+    reportMark = reportlog::mark();
+}
+
+void ClientTest::TearDown()
+{
+    for (const auto &p : processors)
+        link->unregisterMsgResponseCall(p.get());
+    link->registerLaserResponseCall(nullptr);
+    link->setLeaveRoom(true);
+    service.stop();
+    EXPECT_TRUE(reportlog::waitFor([&] { return !link->isConnectWithLiveServer(); }, 5000));
+    // What the old connection still had queued for this thread arrives now, to nobody.
+    reportlog::waitFor([] { return false; }, 50);
+    link->setKickedByServer(false);
+    *Mirrow::getInstance()->m_pJoinRoomInfo = JoinRoomInfo();
+    Mirrow::getInstance()->setGroups({});
+    WireLink::client_IP = 0;
+}
+
+void ClientTest::fillRoomRecord(JoinRoomInfo *info)
+{
+    info->nickname = QStringLiteral("Lin Wei");
+    info->user_id = QStringLiteral("teacher-1");
+    info->avatar_url = QStringLiteral("https://cdn.classroom.local/avatar/teacher-1.png");
+    info->user_type = 3;
+    info->room_index = 2;
+    info->timestamp = 1765000000123;
+    info->app_id = QStringLiteral("app-tavora");
+    info->sign = QStringLiteral("sig-5f2a");
+    info->live_id = QStringLiteral("live-20481");
+}
+
+JoinRoomInfo ClientTest::joinRoom()
+{
+    // Its own log, so that the tests' logs hold only what they registered for.
+    QList<Delivery> joins;
+    RecordingProcessor answers(QStringLiteral("join"), &joins);
+    link->registerMsgResponseCall({kodec::JOIN_ROOM_RES}, &answers);
+    JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
+    fillRoomRecord(room);
+    link->joinRoom(room);
+    EXPECT_TRUE(reportlog::waitFor([&] { return !joins.isEmpty(); })) << "no join-room answer";
+    link->unregisterMsgResponseCall(&answers);
+    if (joins.isEmpty())
+        return JoinRoomInfo();
+    const JoinRoomInfo answer = *joins.last().as<JoinRoomInfo>();
+    room->token = answer.token;
+    Mirrow::getInstance()->setGroups(answer.groups);
+    return answer;
+}
+
+bool ClientTest::isJoined() const
+{
+    return WireLinkTestAccess::worker(link)->isJoined();
+}
+
+RecordingProcessor *ClientTest::processor(const QString &name, const QVector<kodec::MsgType> &types)
+{
+    processors.push_back(std::make_unique<RecordingProcessor>(name, &deliveries));
+    link->registerMsgResponseCall(types, processors.back().get());
+    return processors.back().get();
+}
+
+bool ClientTest::waitForDeliveries(int type, int count, int timeoutMs)
+{
+    return reportlog::waitFor([&] { return deliveriesOf(type).size() >= count; }, timeoutMs);
+}
+
+QList<Delivery> ClientTest::deliveriesOf(int type) const
+{
+    QList<Delivery> out;
+    for (const Delivery &d : deliveries) {
+        if (d.type == type)
+            out.append(d);
+    }
+    return out;
+}
+
+QJsonArray ClientTest::waitRequests(int type, int count, int since, int timeoutMs)
+{
+    return service.waitEvents({{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}},
+                              count, since, timeoutMs);
+}
+
+QJsonArray ClientTest::requests(int type, int since)
+{
+    return service.events({{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}},
+                          since);
+}
+
+QJsonObject ClientTest::push(int type, const QJsonObject &message, const QJsonObject &extra)
+{
+    QJsonObject args = extra;
+    args.insert(QStringLiteral("msg_type"), type);
+    if (!message.isEmpty())
+        args.insert(QStringLiteral("message"), message);
+    const QJsonObject answer = service.call(QStringLiteral("push"), args);
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
+    return answer;
+}
+
+QList<QJsonObject> ClientTest::reports(const QString &category)
+{
+    return reportlog::since(reportMark, category);
+}
+
+QList<QJsonObject> ClientTest::dispatchReports(int type)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
+        const QJsonObject c = content(r);
+        if (c.contains(QStringLiteral("msgname")) && c.value(QStringLiteral("msgType")).toInt() == type)
+            out.append(r);
+    }
+    return out;
+}

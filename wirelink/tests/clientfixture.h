@@ -1,0 +1,91 @@
+// The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
+#pragma once
+
+#include "classroomservice.h"
+#include "recordingprocessor.h"
+
+#include <wirelink/joinroominfo.h>
+#include <wirelink/wirelink.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+class SocketWorker;
+
+inline void PrintTo(const QString &value, std::ostream *os)
+{
+    *os << '"' << value.toStdString() << '"';
+}
+
+// The tests' door to what the program cannot reach.
+class WireLinkTestAccess
+{
+public:
+    static SocketWorker *worker(WireLink *link) { return link->m_pSocketWorker; }
+    static QString send(WireLink *link, int type, const std::string &msgNo, const std::string &from,
+                        const std::string &to);
+};
+
+// WireLink is a singleton: every test of a program shares it. Each test gets a fresh
+// service, and leaves the client unregistered, out of the room and disconnected.
+class ClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The room record as the login step fills it before the join: the service's teacher.
+    static void fillRoomRecord(JoinRoomInfo *info);
+    // Fills the room record, joins, waits for the answer and, as the login step does, keeps
+    // its token and groups in the room record. The answer's record is returned.
+    JoinRoomInfo joinRoom();
+    bool isJoined() const;
+
+    // Registers `processor` (kept by the fixture) for the types; it logs into `deliveries`.
+    RecordingProcessor *processor(const QString &name, const QVector<kodec::MsgType> &types);
+    // Waits until `count` deliveries of the type are logged.
+    bool waitForDeliveries(int type, int count = 1, int timeoutMs = 10000);
+    QList<Delivery> deliveriesOf(int type) const;
+
+    // The service's request events of the type from `since` on; waits for `count` of them.
+    QJsonArray waitRequests(int type, int count = 1, int since = 0, int timeoutMs = 10000);
+    QJsonArray requests(int type, int since = 0);
+    // Pushes a response package: message is the JSON of a ResponseMessage.
+    QJsonObject push(int type, const QJsonObject &message = {}, const QJsonObject &extra = {});
+
+    // Report records of a category since the test began.
+    QList<QJsonObject> reports(const QString &category);
+    // The MSG records of the dispatch (they begin with "msgname") whose msgType is the type.
+    QList<QJsonObject> dispatchReports(int type);
+
+    ClassroomService service;
+    WireLink *link = nullptr;
+    QList<Delivery> deliveries;
+    std::vector<std::unique_ptr<RecordingProcessor>> processors;
+    qint64 reportMark = 0;
+};
+
+inline QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toVariant().toString();
+}
+inline QJsonObject object(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toObject();
+}
+inline QJsonObject content(const QJsonObject &record)
+{
+    return object(record, "content");
+}
+// The request body's member as the service decoded it.
+inline QJsonObject member(const QJsonObject &request, const char *name)
+{
+    return object(object(request, "body"), name);
+}

@@ -1,0 +1,41 @@
+// A processor for the client tests: it keeps a copy of every record it is given, in one log shared by several.
+#include "recordingprocessor.h"
+
+#include <wirelink/course_info.h>
+#include <wirelink/grant_user_info.h>
+#include <wirelink/joinroominfo.h>
+#include <wirelink/liveconfiginfo.h>
+#include <wirelink/publicclassuserstageupinfo.h>
+
+namespace {
+
+template <typename Record>
+bool copyAs(const Context *record, std::shared_ptr<Context> *out)
+{
+    if (const auto *typed = dynamic_cast<const Record *>(record)) {
+        *out = std::make_shared<Record>(*typed);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<Context> copyRecord(const Context *record)
+{
+    std::shared_ptr<Context> out;
+    if (!record)
+        return out;
+    if (copyAs<JoinRoomInfo>(record, &out) || copyAs<LiveConfigInfo>(record, &out)
+        || copyAs<course_info>(record, &out) || copyAs<grant_user_info>(record, &out)
+        || copyAs<PublicClassUserStageUpInfo>(record, &out))
+        return out;
+    return std::make_shared<Context>(*record);
+}
+
+void RecordingProcessor::procMessage(kodec::MsgType type, Context *record)
+{
+    m_log->append({m_name, int(type), record, copyRecord(record)});
+    if (onCall)
+        onCall(type, record);
+}
