@@ -165,6 +165,19 @@ void cefclient_handler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> f
     frame->LoadString(html.toStdString(), failedUrl);
 }
 
+bool cefclient_handler::OnRequestMediaAccessPermission(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                                       const CefString &requestingOrigin, uint32,
+                                                       CefRefPtr<CefMediaAccessCallback> callback)
+{
+    CEF_REQUIRE_UI_THREAD();
+    const QString origin = fromCef(requestingOrigin);
+    if (BridgeOrigins::Instance().isAllowed(origin))
+        return false; // the browser switch decides, as for every page of the program
+    qWarning() << "webhost: camera and microphone refused to" << originOf(origin);
+    callback->Cancel();
+    return true;
+}
+
 bool cefclient_handler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                        CefRefPtr<CefRequest>, bool, bool)
 {

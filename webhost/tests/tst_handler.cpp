@@ -342,3 +342,30 @@ TEST_F(Handler, AFinishedDownloadClosesItsEmptyPopup)
     handler->OnDownloadUpdated(withPage, item, nullptr);
     EXPECT_EQ(withPage->closeRequests, 0);
 }
+
+namespace {
+
+class RecordingMediaCallback : public CefMediaAccessCallback
+{
+public:
+    int cancelled = 0;
+    int continued = 0;
+    void Continue(uint32) override { ++continued; }
+    void Cancel() override { ++cancelled; }
+    IMPLEMENT_REFCOUNTING(RecordingMediaCallback);
+};
+
+} // namespace
+
+TEST_F(Handler, CameraAndMicrophoneOnlyForAllowedOrigins)
+{
+    const uint32 both = CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE | CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
+    CefRefPtr<RecordingMediaCallback> allowed = new RecordingMediaCallback;
+    EXPECT_FALSE(handler->OnRequestMediaAccessPermission(browser, nullptr, "http://127.0.0.1:8080", both, allowed))
+        << "the program's pages get what the browser switch gives";
+    EXPECT_EQ(allowed->cancelled + allowed->continued, 0);
+    CefRefPtr<RecordingMediaCallback> other = new RecordingMediaCallback;
+    EXPECT_TRUE(handler->OnRequestMediaAccessPermission(browser, nullptr, "https://evil.example", both, other));
+    EXPECT_EQ(other->cancelled, 1);
+    EXPECT_EQ(other->continued, 0);
+}

@@ -160,6 +160,21 @@ TEST_F(View, PagesOfOtherOriginsCannotUseTheBridge)
         EXPECT_FALSE(r["data"].toObject()["href"].toString().contains("localhost"));
 }
 
+TEST_F(View, CameraAndMicrophoneOnlyForAllowedOrigins)
+{
+    // The page shows the outcome in its colour: green granted, red refused, blue any other failure.
+    // (The test program runs the engine with a fake camera and microphone.)
+    const QString script = "navigator.mediaDevices.getUserMedia({audio: true}).then("
+                           "function (s) { s.getTracks().forEach(function (t) { t.stop(); }); document.body.style.background = '#00ff00'; },"
+                           "function (e) { document.body.style.background = e.name === 'NotAllowedError' ? '#ff0000' : '#0000ff'; })";
+    view->ExecuteJavaScript(script);
+    EXPECT_TRUE(view->waitForCentreColour(QColor("#00ff00"))) << "an allowed page was refused: " << view->centreColour().name().toStdString();
+    view->loadUrl(server->url("/red", "localhost").toStdString());
+    ASSERT_TRUE(view->waitForCentreColour(QColor("#cc3333")));
+    view->ExecuteJavaScript(script);
+    EXPECT_TRUE(view->waitForCentreColour(QColor("#ff0000"))) << "another origin got the microphone: " << view->centreColour().name().toStdString();
+}
+
 TEST_F(View, RefusedPortShowsTheErrorPage)
 {
     QTcpServer probe;

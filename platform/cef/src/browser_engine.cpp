@@ -618,14 +618,60 @@ bool BrowserEngine::consoleMessage(int level, const QString &message, int line, 
     return display->OnConsoleMessage(m_browser, severity, message.toStdString(), source.toStdString(), line);
 }
 
+namespace {
+
+// Answers the engine once, now or later; an answer never given leaves the request pending, as the engine does.
+class MediaAccessCallback : public CefMediaAccessCallback
+{
+public:
+    MediaAccessCallback(QWebEnginePage *page, const QUrl &origin, QWebEnginePage::Feature feature, uint32 requested)
+        : m_page(page), m_origin(origin), m_feature(feature), m_requested(requested)
+    {
+    }
+    void Continue(uint32 allowed) override { answer((allowed & m_requested) == m_requested && m_requested != 0); }
+    void Cancel() override { answer(false); }
+
+private:
+    void answer(bool grant)
+    {
+        if (m_answered || !m_page)
+            return;
+        m_answered = true;
+        m_page->setFeaturePermission(m_origin, m_feature,
+                                     grant ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    }
+    QPointer<QWebEnginePage> m_page;
+    QUrl m_origin;
+    QWebEnginePage::Feature m_feature;
+    uint32 m_requested;
+    bool m_answered = false;
+    IMPLEMENT_REFCOUNTING(MediaAccessCallback);
+};
+
+} // namespace
+
 void BrowserEngine::onFeaturePermission(const QUrl &origin, QWebEnginePage::Feature feature)
 {
-    const bool media = feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::MediaVideoCapture ||
-                       feature == QWebEnginePage::MediaAudioVideoCapture;
+    uint32 requested = CEF_MEDIA_PERMISSION_NONE;
+    if (feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::MediaAudioVideoCapture)
+        requested |= CEF_MEDIA_PERMISSION_DEVICE_AUDIO_CAPTURE;
+    if (feature == QWebEnginePage::MediaVideoCapture || feature == QWebEnginePage::MediaAudioVideoCapture)
+        requested |= CEF_MEDIA_PERMISSION_DEVICE_VIDEO_CAPTURE;
+    CefRefPtr<MediaAccessCallback> callback = new MediaAccessCallback(m_page, origin, feature, requested);
+    if (requested == CEF_MEDIA_PERMISSION_NONE) {
+        callback->Cancel(); // other features (location, notifications, screen capture) are not given
+        return;
+    }
+    CefRefPtr<CefPermissionHandler> handler =
+        m_browser->client() ? m_browser->client()->GetPermissionHandler() : nullptr;
+    if (handler && handler->OnRequestMediaAccessPermission(m_browser, m_browser->GetMainFrame(),
+                                                           origin.toString().toStdString(), requested, callback))
+        return;
     EngineContext *context = EngineContext::instance();
-    const bool grant = media && context && context->options().grantMediaStream;
-    m_page->setFeaturePermission(origin, feature,
-                                 grant ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    if (context && context->options().grantMediaStream)
+        callback->Continue(requested);
+    else
+        callback->Cancel();
 }
 
 void BrowserEngine::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int)

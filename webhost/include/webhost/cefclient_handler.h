@@ -25,6 +25,7 @@ class WEBHOST_EXPORT cefclient_handler : public QObject,
                                          public CefKeyboardHandler,
                                          public CefLifeSpanHandler,
                                          public CefLoadHandler,
+                                         public CefPermissionHandler,
                                          public CefRequestHandler,
                                          public CefRequestContextHandler,
                                          public CefDownloadHandler
@@ -49,6 +50,7 @@ public:
     CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
     CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
     CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+    CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
     CefRefPtr<CefRenderHandler> GetRenderHandler() override;
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -62,6 +64,11 @@ public:
     // CefLoadHandler
     void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
                      const CefString &errorText, const CefString &failedUrl) override;
+
+    // CefPermissionHandler: camera and microphone only for pages that may use the bridge.
+    bool OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                        const CefString &requestingOrigin, uint32 requestedPermissions,
+                                        CefRefPtr<CefMediaAccessCallback> callback) override;
 
     // CefRequestHandler
     bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,

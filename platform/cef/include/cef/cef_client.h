@@ -8,6 +8,7 @@
 #include <cef/cef_keyboard_handler.h>
 #include <cef/cef_life_span_handler.h>
 #include <cef/cef_load_handler.h>
+#include <cef/cef_permission_handler.h>
 #include <cef/cef_render_handler.h>
 #include <cef/cef_request_handler.h>
 
@@ -39,6 +40,7 @@ public:
     virtual CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() { return nullptr; }
     virtual CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() { return nullptr; }
     virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
+    virtual CefRefPtr<CefPermissionHandler> GetPermissionHandler() { return nullptr; }
     virtual CefRefPtr<CefRenderHandler> GetRenderHandler() { return nullptr; }
     virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }
 
