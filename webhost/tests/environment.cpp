@@ -19,7 +19,7 @@ public:
     void SetUp() override
     {
         m_cache = std::make_unique<QTemporaryDir>();
-        // Fake camera and microphone, so that pages can ask for them on a machine without devices.
+        // A fake camera and microphone, so that pages can ask for them on a machine without devices.
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream");
         CefSettings settings;
         settings.windowless_rendering_enabled = 1;

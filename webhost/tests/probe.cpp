@@ -36,6 +36,8 @@ document.getElementById('field').addEventListener('focus', function () { report(
 document.getElementById('field').addEventListener('blur', function () { report('blur', 'field'); });
 window.addEventListener('resize', function () { report('resize', {w: innerWidth, h: innerHeight}); });
 report('loaded', {href: location.href, w: innerWidth, h: innerHeight});
+// Input reaches a new page only once it has painted: after the second animation frame it has.
+requestAnimationFrame(function () { requestAnimationFrame(function () { report('painted', 1); }); });
 </script></body></html>)")
         .arg(background)
         .toUtf8();

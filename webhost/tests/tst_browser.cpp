@@ -201,6 +201,7 @@ select{position:absolute;left:20px;top:40px;width:160px;font-size:16px}</style><
 <script>
 document.getElementById('s').addEventListener('change', function (e) { __tavoraNative.sendMessage('change:' + e.target.value); });
 __tavoraNative.sendMessage('loaded');
+requestAnimationFrame(function () { requestAnimationFrame(function () { __tavoraNative.sendMessage('painted'); }); });
 </script></body></html>)";
 }
 
@@ -212,7 +213,7 @@ TEST_F(Browser, AMenuTheHandlerKeepsIsShownWithTheEnginesItems)
     DirectBrowser browser(server->url("/probe"), QSize(400, 300), [&](auto page, auto render) {
         return keeps = new KeepsMenus(page, render);
     });
-    ASSERT_GE(browser.waitForMessage("loaded"), 0);
+    ASSERT_GE(browser.waitForMessage("painted"), 0);
     browser.click(300, 200, MBT_RIGHT);
     ASSERT_TRUE(waitUntil([] { return visibleMenu() != nullptr; })) << "no menu";
     QStringList items;
@@ -234,7 +235,7 @@ TEST_F(Browser, SelectListsOpenInsideTheViewsPixels)
 {
     server->route("/select", selectPage());
     DirectBrowser browser(server->url("/select"));
-    ASSERT_GE(browser.waitForMessage("loaded"), 0);
+    ASSERT_GE(browser.waitForMessage("painted"), 0);
     ASSERT_TRUE(waitUntil([&] { return browser.pixelAt(300, 200) == QColor("#3366cc").rgb(); }));
     QSignalSpy updates(browser.render.get(), &QCefOSRenderHandler::viewUpdated);
 

@@ -53,6 +53,7 @@ TEST(Scaled, InputPositionsAreScaledToTheView)
     const QJsonObject loaded = view->waitFor("loaded");
     ASSERT_FALSE(loaded.isEmpty());
     EXPECT_EQ(loaded["data"].toObject()["w"].toInt(), 400);
+    ASSERT_FALSE(view->waitFor("painted").isEmpty());
 
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
     const QJsonObject down = view->waitFor("mousedown");
