@@ -1,0 +1,114 @@
+// Client of one browser view: the browser side of the JavaScript bridge, and its loading, navigation,
+// context-menu, key and download callbacks. Pop-ups share it without taking the view's place.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <cef/cef_client.h>
+#include <cef/cef_request_context_handler.h>
+#include <cef/wrapper/cef_message_router.h>
+
+#include <webhost/qcefosrenderhandler.h>
+#include <webhost/qcefpage.h>
+#include <webhost/webhost_global.h>
+
+class WEBHOST_EXPORT cefclient_handler : public QObject,
+                                         public CefClient,
+                                         public CefContextMenuHandler,
+                                         public CefDisplayHandler,
+                                         public CefDragHandler,
+                                         public CefKeyboardHandler,
+                                         public CefLifeSpanHandler,
+                                         public CefLoadHandler,
+                                         public CefPermissionHandler,
+                                         public CefRequestHandler,
+                                         public CefRequestContextHandler,
+                                         public CefDownloadHandler
+{
+    Q_OBJECT
+public:
+    cefclient_handler(CefRefPtr<QCefPage> page, CefRefPtr<QCefOSRenderHandler> renderHandler);
+    ~cefclient_handler() override;
+
+    // The view's browser: empty before OnAfterCreated and after DoClose. Safe from any thread.
+    CefRefPtr<CefBrowser> browser() const;
+
+    // CefClient
+    CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
+    CefRefPtr<CefDialogHandler> GetDialogHandler() override { return nullptr; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+    CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
+    CefRefPtr<CefDragHandler> GetDragHandler() override { return this; }
+    CefRefPtr<CefFindHandler> GetFindHandler() override { return nullptr; }
+    CefRefPtr<CefFocusHandler> GetFocusHandler() override { return nullptr; }
+    CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return nullptr; }
+    CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+    CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+    CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+    CefRefPtr<CefPermissionHandler> GetPermissionHandler() override { return this; }
+    CefRefPtr<CefRenderHandler> GetRenderHandler() override;
+    CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+    bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                  CefProcessId sourceProcess, CefRefPtr<CefProcessMessage> message) override;
+
+    // CefLifeSpanHandler
+    void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+    bool DoClose(CefRefPtr<CefBrowser> browser) override;
+    void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
+
+    // CefLoadHandler
+    void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
+                     const CefString &errorText, const CefString &failedUrl) override;
+
+    // CefPermissionHandler: camera and microphone only for pages that may use the bridge.
+    bool OnRequestMediaAccessPermission(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                        const CefString &requestingOrigin, uint32 requestedPermissions,
+                                        CefRefPtr<CefMediaAccessCallback> callback) override;
+
+    // CefRequestHandler
+    bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
+                        bool userGesture, bool isRedirect) override;
+
+    // CefContextMenuHandler
+    void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                             CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model) override;
+
+    // CefKeyboardHandler
+    bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent &event, CefEventHandle osEvent,
+                       bool *isKeyboardShortcut) override;
+
+    // CefDownloadHandler
+    void OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
+                          const CefString &suggestedName, CefRefPtr<CefBeforeDownloadCallback> callback) override;
+    void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
+                           CefRefPtr<CefDownloadItemCallback> callback) override;
+
+    // CefBaseRefCounted
+    void AddRef() const override;
+    bool Release() const override;
+    bool HasOneRef() const override;
+    bool HasAtLeastOneRef() const override;
+
+    // The text shown in a frame whose load failed; the address and the error text are HTML-escaped.
+    static QString errorPage(const QString &failedUrl, const QString &errorText, int errorCode);
+
+signals:
+    void starDownload(QString name, int id);
+    void downloadProgress(int id, QString path, bool complete, int64 recevied, int64 total);
+
+private:
+    bool isViewBrowser(CefRefPtr<CefBrowser> browser) const;
+
+    CefRefPtr<CefBrowser> m_browser;
+    mutable QMutex m_browserMutex;
+    CefRefPtr<QCefPage> m_page;
+    CefRefPtr<QCefOSRenderHandler> m_renderHandler;
+    CefRefPtr<CefMessageRouterBrowserSide> m_messageRouter;
+    std::vector<CefRefPtr<CefBrowser>> m_popups;
+    mutable std::atomic<int32_t> m_refCount{0};
+};

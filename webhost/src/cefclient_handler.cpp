@@ -1,0 +1,249 @@
+// The client handler: bridge messages become page signals (only from allowed origins) and are answered with
+// "reply"; load errors show an escaped error page; CEF's menu and the space bar outside fields are suppressed;
+// downloads ask where to save and report their progress.
+#include <webhost/cefclient_handler.h>
+
+#include <algorithm>
+
+#include <QDebug>
+#include <QMetaType>
+#include <QMutexLocker>
+#include <QUrl>
+#include <QWidget>
+
+#include <cef/wrapper/cef_helpers.h>
+
+#include <webhost/bridgeorigins.h>
+
+namespace {
+
+// The origin alone: page addresses may carry tokens, which stay out of the log.
+QString originOf(const QString &url)
+{
+    const QUrl u(url);
+    if (!u.isValid() || u.scheme().isEmpty())
+        return QStringLiteral("(no address)");
+    return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+QString fromCef(const CefString &s)
+{
+    return QString::fromStdString(s.ToString());
+}
+
+} // namespace
+
+cefclient_handler::cefclient_handler(CefRefPtr<QCefPage> page, CefRefPtr<QCefOSRenderHandler> renderHandler)
+    : QObject(nullptr), m_page(page), m_renderHandler(renderHandler)
+{
+    qRegisterMetaType<int64>("int64");
+    qDebug() << "++++++++++++++++++++++++++++cefclient_handler";
+}
+
+cefclient_handler::~cefclient_handler()
+{
+    qDebug() << "---------------------cefclient_handler";
+}
+
+CefRefPtr<CefBrowser> cefclient_handler::browser() const
+{
+    QMutexLocker lock(&m_browserMutex);
+    return m_browser;
+}
+
+CefRefPtr<CefRenderHandler> cefclient_handler::GetRenderHandler()
+{
+    return m_renderHandler;
+}
+
+bool cefclient_handler::isViewBrowser(CefRefPtr<CefBrowser> browser) const
+{
+    QMutexLocker lock(&m_browserMutex);
+    return m_browser && browser && m_browser->IsSame(browser);
+}
+
+void cefclient_handler::OnAfterCreated(CefRefPtr<CefBrowser> browser)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (!m_messageRouter)
+        m_messageRouter = CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
+    if (browser->IsPopup()) {
+        // A pop-up shares this client but not the view: the view keeps its browser, page and pixels.
+        m_popups.push_back(browser);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_browserMutex);
+        m_browser = browser;
+    }
+    if (m_page)
+        m_page->notifyBrowserCreate();
+}
+
+bool cefclient_handler::DoClose(CefRefPtr<CefBrowser> browser)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (!isViewBrowser(browser)) {
+        m_popups.erase(std::remove_if(m_popups.begin(), m_popups.end(),
+                                      [&](const CefRefPtr<CefBrowser> &p) { return p->IsSame(browser); }),
+                       m_popups.end());
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_browserMutex);
+        m_browser = nullptr;
+    }
+    m_page = nullptr;
+    m_renderHandler = nullptr;
+    return false;
+}
+
+void cefclient_handler::OnBeforeClose(CefRefPtr<CefBrowser>) {}
+
+bool cefclient_handler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                                 CefProcessId sourceProcess, CefRefPtr<CefProcessMessage> message)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (m_messageRouter && m_messageRouter->OnProcessMessageReceived(browser, frame, sourceProcess, message))
+        return true;
+    const std::string name = message->GetName().ToString();
+    if (name == "ClientRenderer.FocusedNodeChanged")
+        return true;
+    const bool sendMessage = name == "sendMessage";
+    const bool sendMsg2Native = name == "sendMsg2Native";
+    const bool jsNotify = name == "jsNotify";
+    if (!sendMessage && !sendMsg2Native && !jsNotify)
+        return false;
+
+    const QString sender = frame ? fromCef(frame->GetURL()) : QString();
+    if (!BridgeOrigins::Instance().isAllowed(sender)) {
+        qWarning() << "webhost: bridge message" << name.c_str() << "from" << originOf(sender)
+                   << "dropped: not an allowed origin";
+        return true;
+    }
+
+    CefRefPtr<CefListValue> args = message->GetArgumentList();
+    CefRefPtr<QCefPage> page = m_page;
+    if (sendMessage) {
+        const QString text = fromCef(args->GetString(0));
+        if (page)
+            emit page->sendMessage(text);
+    } else if (sendMsg2Native) {
+        const QString text = fromCef(args->GetString(0));
+        if (page)
+            emit page->sendMsg2Native(text);
+    } else {
+        const int type = args->GetInt(0);
+        const QString text = fromCef(args->GetString(1));
+        if (page)
+            emit page->jsNotify(type, text);
+    }
+
+    CefRefPtr<CefProcessMessage> reply = CefProcessMessage::Create("reply");
+    CefRefPtr<CefListValue> replyArgs = reply->GetArgumentList();
+    replyArgs->SetSize(1);
+    replyArgs->SetInt(0, 0);
+    browser->SendProcessMessage(PID_RENDERER, reply);
+    return true;
+}
+
+QString cefclient_handler::errorPage(const QString &failedUrl, const QString &errorText, int errorCode)
+{
+    return QStringLiteral("<html><body bgcolor=\"white\"><h2>Failed to load URL ") + failedUrl.toHtmlEscaped() +
+           QStringLiteral(" with error ") + errorText.toHtmlEscaped() + QStringLiteral(" ( ") +
+           QString::number(errorCode) + QStringLiteral(").</h2></body></html>");
+}
+
+void cefclient_handler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
+                                    const CefString &errorText, const CefString &failedUrl)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (errorCode == ERR_ABORTED || !frame)
+        return;
+    const QString html = errorPage(fromCef(failedUrl), fromCef(errorText), int(errorCode));
+    frame->LoadURL("about:blank");
+    frame->LoadString(html.toStdString(), failedUrl);
+}
+
+bool cefclient_handler::OnRequestMediaAccessPermission(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                                       const CefString &requestingOrigin, uint32,
+                                                       CefRefPtr<CefMediaAccessCallback> callback)
+{
+    CEF_REQUIRE_UI_THREAD();
+    const QString origin = fromCef(requestingOrigin);
+    if (BridgeOrigins::Instance().isAllowed(origin))
+        return false; // the browser switch decides, as for every page of the program
+    qWarning() << "webhost: camera and microphone refused to" << originOf(origin);
+    callback->Cancel();
+    return true;
+}
+
+bool cefclient_handler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                                       CefRefPtr<CefRequest>, bool, bool)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (m_messageRouter)
+        m_messageRouter->OnBeforeBrowse(browser, frame);
+    return false;
+}
+
+void cefclient_handler::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                            CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if ((params->GetTypeFlags() & (CM_TYPEFLAG_PAGE | CM_TYPEFLAG_FRAME)) != 0 && model->GetCount() > 0)
+        model->Clear();
+}
+
+bool cefclient_handler::OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent &event, CefEventHandle, bool *)
+{
+    CEF_REQUIRE_UI_THREAD();
+    return event.windows_key_code == 32 && !event.focus_on_editable_field;
+}
+
+void cefclient_handler::OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> downloadItem,
+                                         const CefString &suggestedName, CefRefPtr<CefBeforeDownloadCallback> callback)
+{
+    CEF_REQUIRE_UI_THREAD();
+    callback->Continue(CefString(), true);
+    emit starDownload(fromCef(suggestedName), int(downloadItem->GetId()));
+}
+
+void cefclient_handler::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
+                                          CefRefPtr<CefDownloadItemCallback>)
+{
+    CEF_REQUIRE_UI_THREAD();
+    const CefWindowHandle handle = browser->GetHost()->GetWindowHandle();
+    if (handle != kNullWindowHandle) {
+        if (QWidget *window = QWidget::find(WId(handle)))
+            window->setGeometry(0, 0, 0, 0);
+    }
+    emit downloadProgress(int(downloadItem->GetId()), fromCef(downloadItem->GetFullPath()), downloadItem->IsComplete(),
+                          downloadItem->GetReceivedBytes(), downloadItem->GetTotalBytes());
+    if (downloadItem->IsComplete() && browser->IsPopup() && !browser->HasDocument())
+        browser->GetHost()->CloseBrowser(true);
+}
+
+void cefclient_handler::AddRef() const
+{
+    m_refCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool cefclient_handler::Release() const
+{
+    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete this;
+        return true;
+    }
+    return false;
+}
+
+bool cefclient_handler::HasOneRef() const
+{
+    return m_refCount.load(std::memory_order_acquire) == 1;
+}
+
+bool cefclient_handler::HasAtLeastOneRef() const
+{
+    return m_refCount.load(std::memory_order_acquire) != 0;
+}
