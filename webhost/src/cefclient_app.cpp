@@ -27,26 +27,3 @@ void cefclient_app::OnContextInitialized()
     CEF_REQUIRE_UI_THREAD();
 }
 
-void cefclient_app::AddRef() const
-{
-    m_refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-bool cefclient_app::Release() const
-{
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete this;
-        return true;
-    }
-    return false;
-}
-
-bool cefclient_app::HasOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) == 1;
-}
-
-bool cefclient_app::HasAtLeastOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) != 0;
-}

@@ -224,26 +224,3 @@ void cefclient_handler::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefP
         browser->GetHost()->CloseBrowser(true);
 }
 
-void cefclient_handler::AddRef() const
-{
-    m_refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-bool cefclient_handler::Release() const
-{
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete this;
-        return true;
-    }
-    return false;
-}
-
-bool cefclient_handler::HasOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) == 1;
-}
-
-bool cefclient_handler::HasAtLeastOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) != 0;
-}

@@ -209,26 +209,3 @@ void QCefOSRenderHandler::OnCursorChange(CefRefPtr<CefBrowser>, CefCursorHandle,
 
 void QCefOSRenderHandler::OnImeCompositionRangeChanged(CefRefPtr<CefBrowser>, const CefRange &, const RectList &) {}
 
-void QCefOSRenderHandler::AddRef() const
-{
-    m_refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-bool QCefOSRenderHandler::Release() const
-{
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete this;
-        return true;
-    }
-    return false;
-}
-
-bool QCefOSRenderHandler::HasOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) == 1;
-}
-
-bool QCefOSRenderHandler::HasAtLeastOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) != 0;
-}

@@ -54,26 +54,3 @@ void QCefPage::notifyRequestShowDevTool()
     emit requestShowDevTool();
 }
 
-void QCefPage::AddRef() const
-{
-    m_refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-bool QCefPage::Release() const
-{
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete this;
-        return true;
-    }
-    return false;
-}
-
-bool QCefPage::HasOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) == 1;
-}
-
-bool QCefPage::HasAtLeastOneRef() const
-{
-    return m_refCount.load(std::memory_order_acquire) != 0;
-}

@@ -1,7 +1,6 @@
 // The browser process's application object: adds the program's browser switches to the command line.
 #pragma once
 
-#include <atomic>
 
 #include <cef/cef_app.h>
 
@@ -20,12 +19,8 @@ public:
     // CefBrowserProcessHandler
     void OnContextInitialized() override;
 
-    // CefBaseRefCounted
-    void AddRef() const override;
-    bool Release() const override;
-    bool HasOneRef() const override;
-    bool HasAtLeastOneRef() const override;
 
 private:
-    mutable std::atomic<int32_t> m_refCount{0};
+
+    IMPLEMENT_REFCOUNTING(cefclient_app);
 };

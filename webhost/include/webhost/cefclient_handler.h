@@ -2,7 +2,6 @@
 // context-menu, key and download callbacks. Pop-ups share it without taking the view's place.
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include <QMutex>
@@ -88,11 +87,6 @@ public:
     void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
                            CefRefPtr<CefDownloadItemCallback> callback) override;
 
-    // CefBaseRefCounted
-    void AddRef() const override;
-    bool Release() const override;
-    bool HasOneRef() const override;
-    bool HasAtLeastOneRef() const override;
 
     // The text shown in a frame whose load failed; the address and the error text are HTML-escaped.
     static QString errorPage(const QString &failedUrl, const QString &errorText, int errorCode);
@@ -110,5 +104,6 @@ private:
     CefRefPtr<QCefOSRenderHandler> m_renderHandler;
     CefRefPtr<CefMessageRouterBrowserSide> m_messageRouter;
     std::vector<CefRefPtr<CefBrowser>> m_popups;
-    mutable std::atomic<int32_t> m_refCount{0};
+
+    IMPLEMENT_REFCOUNTING(cefclient_handler);
 };

@@ -2,7 +2,6 @@
 // widget paints, answers the browser's questions on size and screen, and passes cursor changes on.
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include <QCursor>
@@ -44,11 +43,6 @@ public:
     void OnImeCompositionRangeChanged(CefRefPtr<CefBrowser> browser, const CefRange &selectedRange,
                                       const RectList &characterBounds) override;
 
-    void AddRef() const override;
-    bool Release() const override;
-    bool HasOneRef() const override;
-    bool HasAtLeastOneRef() const override;
-
 signals:
     void viewUpdated(QRect rect);
     void cursorUpdated(QCursor cursor);
@@ -69,5 +63,6 @@ private:
     std::vector<uchar> m_buffer;
     QImage m_image;
     QVector<QRect> m_dirtyRects;
-    mutable std::atomic<int32_t> m_refCount{0};
+
+    IMPLEMENT_REFCOUNTING(QCefOSRenderHandler);
 };

@@ -1,7 +1,6 @@
 // A browser widget's page object: the client handler raises browser events through its signals.
 #pragma once
 
-#include <atomic>
 
 #include <QObject>
 #include <QVariantList>
@@ -27,11 +26,6 @@ public:
     virtual void notifyAddEventListnerMsg(const QString &path);
     virtual void notifyRequestShowDevTool();
 
-    void AddRef() const override;
-    bool Release() const override;
-    bool HasOneRef() const override;
-    bool HasAtLeastOneRef() const override;
-
 signals:
     void browserCreate();
     void openPopupRequest(QString url);
@@ -46,5 +40,5 @@ signals:
     void jsNotify(int nNotifyType, QString strNotifyMsg);
 
 private:
-    mutable std::atomic<int32_t> m_refCount{0};
+    IMPLEMENT_REFCOUNTING(QCefPage);
 };
