@@ -4,71 +4,16 @@
 #include <corekit/corekit.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
-#include <QVariant>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace testsupport {
 
 namespace {
-
-class AppFolderEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_dir->isValid());
-        qputenv("TAVORA_APP_DIR", m_dir->path().toUtf8());
-    }
-    void TearDown() override { m_dir.reset(); }
-
-    QString path() const { return m_dir ? m_dir->path() : QString(); }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-};
-
-AppFolderEnvironment *const g_env = static_cast<AppFolderEnvironment *>(
-    ::testing::AddGlobalTestEnvironment(new AppFolderEnvironment));
-
-} // namespace
-
-QString appFolder()
-{
-    return g_env->path();
-}
-
-QList<Row> readRows(const QString &dbPath)
-{
-    QList<Row> rows;
-    const QString name = QStringLiteral("test_reader_%1").arg(QUuid::createUuid().toString());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT id, content FROM log_table ORDER BY id"))) {
-                while (query.next())
-                    rows.append({query.value(0).toLongLong(), query.value(1).toString()});
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
 
 qint64 highestId(const QString &dbPath)
 {
@@ -76,18 +21,7 @@ qint64 highestId(const QString &dbPath)
     return rows.isEmpty() ? 0 : rows.last().id;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+} // namespace
 
 QStringList recordsWrittenBy(const std::function<void()> &reports)
 {

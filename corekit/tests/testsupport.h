@@ -9,23 +9,16 @@
 
 #include <functional>
 
+#include "reportlog.h"
+
 namespace testsupport {
 
-// The application folder of this test process (TAVORA_APP_DIR, set before any test runs).
-QString appFolder();
-
-struct Row
-{
-    qint64 id = 0;
-    QString content;
-};
-
-// Every row of log_table in the file, read through a connection of the test's own.
-QList<Row> readRows(const QString &dbPath);
-qint64 highestId(const QString &dbPath);
-
-// Spins the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+// The test process's application folder, its rows of log_table and waiting, shared with the
+// other libraries' tests.
+using reportlog::appFolder;
+using reportlog::readRows;
+using reportlog::Row;
+using reportlog::waitFor;
 
 // Runs the reports, then a marker record, and returns the raw texts of the records written
 // after the ones already there, up to (without) the marker. Records are stored by a worker

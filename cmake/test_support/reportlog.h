@@ -1,4 +1,4 @@
-// The report records of this test process, read back from "log.db" of its temporary folder.
+// The report records of a test process, read back from "log.db" of its own temporary application folder.
 #pragma once
 
 #include <QJsonObject>
@@ -13,6 +13,19 @@ namespace reportlog {
 // The application folder of this test process (TAVORA_APP_DIR, set before any test runs).
 QString appFolder();
 
+struct Row
+{
+    qint64 id = 0;
+    QString content;
+};
+
+// The rows of log_table in the file with an id above afterId, in order, read through a
+// connection of the test's own.
+QList<Row> readRows(const QString &dbPath, qint64 afterId = 0);
+
+// Spins the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+
 // The row id up to which records are stored now; what is reported later has higher ids.
 qint64 mark();
 
@@ -22,8 +35,5 @@ QList<QJsonObject> since(qint64 mark, const QString &category = QStringLiteral("
 
 // The records whose "function" is the given one.
 QList<QJsonObject> withFunction(const QList<QJsonObject> &records, const QString &function);
-
-// Spins the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 } // namespace reportlog

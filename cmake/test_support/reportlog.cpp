@@ -1,4 +1,5 @@
-// The report records of this test process, read back from "log.db" of its temporary folder.
+// The report records of a test process: a temporary application folder for the whole program,
+// and reads of its "log.db" that wait for the writer thread through a marker record.
 #include "reportlog.h"
 
 #include <corekit/corekit.h>
@@ -41,38 +42,12 @@ private:
 AppFolderEnvironment *const g_env =
     static_cast<AppFolderEnvironment *>(::testing::AddGlobalTestEnvironment(new AppFolderEnvironment));
 
-struct Row
-{
-    qint64 id = 0;
-    QString content;
-};
-
-QList<Row> readRows(qint64 afterId)
-{
-    QList<Row> rows;
-    const QString path = appFolder() + QStringLiteral("/log.db");
-    if (!QFile::exists(path))
-        return rows;
-    const QString name = QStringLiteral("reportlog_%1").arg(QUuid::createUuid().toString());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT id, content FROM log_table WHERE id > ? ORDER BY id"));
-            query.addBindValue(afterId);
-            if (query.exec()) {
-                while (query.next())
-                    rows.append({query.value(0).toLongLong(), query.value(1).toString()});
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
-
 qint64 g_lastMarker = 0; // rows up to here are older than any marker still to come
+
+QString logDb()
+{
+    return appFolder() + QStringLiteral("/log.db");
+}
 
 // Reports a marker and waits until it is stored: everything reported before it is too.
 qint64 flush()
@@ -81,7 +56,7 @@ qint64 flush()
     CoreKit::Instance()->logReport({QStringLiteral("marker")}, {marker}, QStringLiteral("TEST"));
     qint64 markerId = -1;
     const bool landed = waitFor([&] {
-        for (const Row &row : readRows(g_lastMarker)) {
+        for (const Row &row : readRows(logDb(), g_lastMarker)) {
             if (row.content.contains(marker)) {
                 markerId = row.id;
                 return true;
@@ -102,6 +77,43 @@ QString appFolder()
     return g_env->path();
 }
 
+QList<Row> readRows(const QString &dbPath, qint64 afterId)
+{
+    QList<Row> rows;
+    if (!QFile::exists(dbPath))
+        return rows;
+    const QString name = QStringLiteral("reportlog_%1").arg(QUuid::createUuid().toString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbPath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT id, content FROM log_table WHERE id > ? ORDER BY id"));
+            query.addBindValue(afterId);
+            if (query.exec()) {
+                while (query.next())
+                    rows.append({query.value(0).toLongLong(), query.value(1).toString()});
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 qint64 mark()
 {
     return flush();
@@ -111,7 +123,7 @@ QList<QJsonObject> since(qint64 mark, const QString &category)
 {
     const qint64 end = flush();
     QList<QJsonObject> records;
-    for (const Row &row : readRows(mark)) {
+    for (const Row &row : readRows(logDb(), mark)) {
         if (row.id >= end)
             break;
         const QJsonObject record = QJsonDocument::fromJson(row.content.toUtf8()).object();
@@ -129,19 +141,6 @@ QList<QJsonObject> withFunction(const QList<QJsonObject> &records, const QString
             out.append(record);
     }
     return out;
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 } // namespace reportlog
