@@ -59,6 +59,12 @@ bool registerFamily(Family family, Factory factory);
 // A new handler of the family, or null while no file of the family is built in.
 std::unique_ptr<AnswerHandler> create(Family family);
 
+// The schema's texts are UTF-8.
+inline QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
 } // namespace answerchain
 
 // Puts a family's handler into the chain from its own source file:

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
+using answerchain::text;
 
 class OtherAnswers : public AnswerHandler
 {

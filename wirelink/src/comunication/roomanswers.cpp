@@ -10,6 +10,8 @@
 
 namespace {
 
+using answerchain::text;
+
 class RoomAnswers : public AnswerHandler
 {
 public:
@@ -33,8 +35,6 @@ public:
     }
 
 private:
-    static QString text(const std::string &s) { return QString::fromStdString(s); }
-
     static JoinRoomInfo *joinRoom(const AnswerScope &scope, const kodec::ResponsePackage &package)
     {
         // A sub-message the answer lacks reads as its defaults.

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
+using answerchain::text;
 
 // The answers and broadcasts of the stage, window and stage-notification requests are no
 // family's: nothing is built for them, whoever registered for their types.
