@@ -10,8 +10,8 @@
 
 namespace {
 
-// A page's request as the page builds it: the frame without its length field.
-QByteArray pageFrame(int type, const std::string &sender, const std::string &padding = {})
+// A page's request package, serialized.
+std::string pagePackage(int type, const std::string &sender, const std::string &padding = {})
 {
     kodec::RequestPackage package;
     kodec::CommunicationFrame *head = package.mutable_head_frame();
@@ -23,10 +23,34 @@ QByteArray pageFrame(int type, const std::string &sender, const std::string &pad
     kodec::RequestMessage body;
     body.set_token("tok-page");
     package.set_logical_frame(body.SerializeAsString());
+    return package.SerializeAsString();
+}
+
+// A page's request as the page builds it: the frame without its length field.
+QByteArray pageFrame(int type, const std::string &sender, const std::string &padding = {})
+{
+    const std::string serialized = pagePackage(type, sender, padding);
     FrameCodec codec;
     QByteArray frame;
-    EXPECT_TRUE(codec.packageFrame(package, &frame));
+    EXPECT_TRUE(codec.packageFrame(serialized.data(), int(serialized.size()), &frame));
     return frame.mid(FrameCodec::kLengthFieldSize);
+}
+
+// An allowed request's gzip member followed by a second member of a refused type whose
+// inflated size is the same, so that the body's last four bytes still name the size of
+// the first. A reader that takes concatenated members (as gzip readers commonly do) sees
+// both packages merged, and the refused type wins.
+QByteArray twoMemberFrame()
+{
+    const std::string allowed = pagePackage(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "", std::string(80, 'x'));
+    const std::string refused = pagePackage(kodec::READY_TO_START_CLASS_REQ, "", std::string(80, 'x'));
+    EXPECT_EQ(allowed.size(), refused.size());
+    FrameCodec codec;
+    QByteArray body(FrameCodec::kHeaderSize, '\0');
+    body[0] = char(FrameCodec::headerByte(FrameCodec::KindPackage, true));
+    EXPECT_TRUE(codec.compress(allowed.data(), allowed.size(), &body, body.size()));
+    EXPECT_TRUE(codec.compress(refused.data(), refused.size(), &body, body.size()));
+    return body;
 }
 
 QString base64(const QByteArray &bytes)
@@ -111,6 +135,7 @@ TEST_F(ClientWebPage, AnythingElseIsRefusedAndReportedAndNeverSent)
         {"a command frame", command, "not a request package"},
         {"one byte", QByteArray(1, '\0'), "frame too short"},
         {"false gzip flag", badGzip, "body cannot be inflated"},
+        {"a second gzip member", twoMemberFrame(), "body cannot be inflated"},
     };
     QStringList expected;
     for (const auto &c : cases) {

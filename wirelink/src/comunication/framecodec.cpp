@@ -148,10 +148,12 @@ bool FrameCodec::compress(const char *data, std::size_t size, QByteArray *out, i
 }
 
 FrameCodec::InflateResult FrameCodec::decompress(const char *data, std::size_t size, QByteArray *out,
-                                                 int *code)
+                                                 int *code, std::size_t *consumed)
 {
     if (code)
         *code = 0;
+    if (consumed)
+        *consumed = 0;
     if (size < 4)
         return InflateResult::TooShort;
     const quint32 expected = littleEndian32(data + size - 4);
@@ -165,8 +167,8 @@ FrameCodec::InflateResult FrameCodec::decompress(const char *data, std::size_t s
     out->resize(int(expected));
     // No actual-size pointer: the member must fill the buffer exactly, so a trailer that
     // does not tell the truth fails here rather than leaving stale bytes in the body.
-    const libdeflate_result result = libdeflate_gzip_decompress(m_decompressor, data, size, out->data(),
-                                                                expected, nullptr);
+    const libdeflate_result result = libdeflate_gzip_decompress_ex(m_decompressor, data, size, out->data(),
+                                                                   expected, consumed, nullptr);
     if (result == LIBDEFLATE_SUCCESS)
         return InflateResult::Ok;
     if (code)

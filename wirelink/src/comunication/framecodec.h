@@ -102,8 +102,10 @@ public:
     bool compress(const char *data, std::size_t size, QByteArray *out, int offset = 0);
 
     // Inflates one gzip member into a buffer of exactly the size its trailer announces,
-    // which the member must fill exactly. code receives libdeflate's result when it refused.
-    InflateResult decompress(const char *data, std::size_t size, QByteArray *out, int *code = nullptr);
+    // which the member must fill exactly. code receives libdeflate's result when it refused;
+    // consumed, when given, the bytes the member took (bytes behind it are not looked at).
+    InflateResult decompress(const char *data, std::size_t size, QByteArray *out, int *code = nullptr,
+                             std::size_t *consumed = nullptr);
 
     // Inflates the body when header0 says so, then parses it by kind. Kinds other than 0, 1
     // and 3 are Skipped. A Cmd is accepted whatever its parse gave: its tp decides.

@@ -273,7 +273,12 @@ QString WireLink::refuseProxyFrame(const QByteArray &frame, int *msgType)
     QByteArray inflated;
     kodec::RequestPackage package;
     if (FrameCodec::isCompressed(header0)) {
-        if (m_pProxyCodec->decompress(body, std::size_t(size), &inflated) != FrameCodec::InflateResult::Ok)
+        // The member must be the whole body: a reader that also takes a member behind it
+        // would see another package than the one checked here.
+        std::size_t consumed = 0;
+        if (m_pProxyCodec->decompress(body, std::size_t(size), &inflated, nullptr, &consumed)
+                != FrameCodec::InflateResult::Ok
+            || consumed != std::size_t(size))
             return QStringLiteral("body cannot be inflated");
         if (!package.ParseFromArray(inflated.constData(), inflated.size()))
             return QStringLiteral("not a request package");
