@@ -202,3 +202,38 @@ TEST_F(WorkerFrames, ABadLengthDropsTheConnectionWhichIsThenRetried)
     EXPECT_EQ(lengths, (QStringList{QStringLiteral("1"), QStringLiteral("0"),
                                     QString::number(FrameCodec::kMaxFrameLength + 1), QStringLiteral("4294967295")}));
 }
+
+TEST_F(WorkerFrames, TheServiceLogsBrokenClientFramesAndKeepsTheConnection)
+{
+    joinRoom();
+    const int since = service.nextSeq();
+    const QByteArray junk = QByteArray::fromHex("0affffffff0f");
+    kodec::Cmd ping;
+    ping.set_tp(kodec::Cmd_Type_PING);
+    ping.set_d(junk.toStdString());
+    kodec::RequestPackage package;
+    package.mutable_head_frame()->set_msg_type(kodec::CHAT_REQ);
+    package.mutable_head_frame()->set_msg_no(std::string(80, 'n'));
+    const std::string serialized = package.SerializeAsString();
+    FrameCodec codec;
+    QByteArray twoMembers(FrameCodec::kHeaderSize, '\0');
+    twoMembers[0] = char(0x80);
+    ASSERT_TRUE(codec.compress(serialized.data(), serialized.size(), &twoMembers, twoMembers.size()));
+    ASSERT_TRUE(codec.compress(serialized.data(), serialized.size(), &twoMembers, twoMembers.size()));
+
+    owner->proxyFrame(QByteArray::fromHex("3000") + junk);                                 // a Free that does not parse
+    owner->proxyFrame(QByteArray::fromHex("1000") + QByteArray::fromStdString(ping.SerializeAsString())); // its Ping neither
+    owner->proxyFrame(twoMembers);                                                         // not one gzip member
+    owner->chat(QStringLiteral("after-the-broken-ones"));
+
+    const QJsonArray chats = service.waitEvents({{QStringLiteral("event"), QStringLiteral("request")},
+                                                 {QStringLiteral("msg_no"), QStringLiteral("after-the-broken-ones")}},
+                                                1, since);
+    EXPECT_EQ(chats.size(), 1);
+    EXPECT_EQ(service.events({{QStringLiteral("event"), QStringLiteral("bad_frame")}}, since).size(), 3);
+    EXPECT_TRUE(service.events({{QStringLiteral("event"), QStringLiteral("service_error")}}, since).isEmpty());
+    EXPECT_TRUE(service.events({{QStringLiteral("event"), QStringLiteral("request")},
+                                {QStringLiteral("msg_type"), kodec::CHAT_REQ}}, since).size() == 1)
+        << "the two-member frame reached the room";
+    EXPECT_TRUE(owner->worker()->isConnected());
+}

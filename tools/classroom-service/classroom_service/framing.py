@@ -56,6 +56,8 @@ def inflate(payload, limit=MAX_INFLATED_SIZE):
         raise InflateError("inflated body above %d bytes" % limit)
     if not inflater.eof:
         raise InflateError("gzip member incomplete")
+    if inflater.unused_data:
+        raise InflateError("%d bytes behind the gzip member" % len(inflater.unused_data))
     return out
 
 

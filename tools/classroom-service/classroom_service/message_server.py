@@ -6,6 +6,7 @@ import socket
 import struct
 
 from google.protobuf import json_format
+from google.protobuf.message import DecodeError
 
 from . import framing
 
@@ -257,7 +258,11 @@ class MessageServer:
             self._on_cmd(session, body, base)
         elif frame.kind == framing.KIND_FREE:
             free = self.schema.kodec.Free()
-            free.ParseFromString(body)
+            try:
+                free.ParseFromString(body)
+            except DecodeError as error:
+                self.events.add("bad_frame", error=str(error), **base)
+                return
             self.events.add("free", tp=free.tp, ct=free.ct, d=free.d.hex(), **base)
         else:
             self.events.add("frame", **base)
@@ -301,7 +306,11 @@ class MessageServer:
         fields = {"tp": cmd.tp, "ct": cmd.ct, "d": cmd.d.hex()}
         if cmd.tp == kodec.Cmd.PING:
             ping = kodec.Cmd.Ping()
-            ping.ParseFromString(cmd.d)
+            try:
+                ping.ParseFromString(cmd.d)
+            except DecodeError as error:
+                self.events.add("bad_frame", error=str(error), **base)
+                return
             fields["group_id"] = ping.groupId
         self.events.add("cmd", **fields, **base)
         if cmd.tp == kodec.Cmd.PING and self.settings.answer_pings:
