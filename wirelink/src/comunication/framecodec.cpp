@@ -27,12 +27,6 @@ void putPrefix(char *out, quint32 length, quint8 header0)
     out[5] = 0;
 }
 
-quint32 littleEndian32(const char *in)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(in);
-    return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
-}
-
 // An uncompressed frame of a message, serialized straight behind its prefix.
 template <typename Message>
 QByteArray plainFrame(quint8 header0, const Message &message)
@@ -61,6 +55,18 @@ FrameCodec::~FrameCodec()
     libdeflate_free_decompressor(m_decompressor);
 }
 
+quint32 FrameCodec::readBigEndian32(const char *in)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(in);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+quint32 FrameCodec::readLittleEndian32(const char *in)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(in);
+    return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
+}
+
 quint8 FrameCodec::headerByte(int kind, bool compressed)
 {
     return quint8((compressed ? kCompressedBit : 0) | ((kind & 0x07) << 4));
@@ -80,6 +86,14 @@ QByteArray FrameCodec::frame(quint8 header0, const char *body, int size)
 QByteArray FrameCodec::frame(quint8 header0, const QByteArray &body)
 {
     return frame(header0, body.constData(), body.size());
+}
+
+QByteArray FrameCodec::withLength(const QByteArray &frameWithoutLength)
+{
+    QByteArray out(kLengthFieldSize, Qt::Uninitialized);
+    putBigEndian32(out.data(), quint32(frameWithoutLength.size()));
+    out.append(frameWithoutLength);
+    return out;
 }
 
 bool FrameCodec::packageFrame(const kodec::RequestPackage &package, QByteArray *out)
@@ -156,7 +170,7 @@ FrameCodec::InflateResult FrameCodec::decompress(const char *data, std::size_t s
         *consumed = 0;
     if (size < 4)
         return InflateResult::TooShort;
-    const quint32 expected = littleEndian32(data + size - 4);
+    const quint32 expected = readLittleEndian32(data + size - 4);
     if (expected > kMaxInflatedSize)
         return InflateResult::TooLarge;
     if (!m_decompressor) {

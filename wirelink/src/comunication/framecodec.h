@@ -79,6 +79,11 @@ public:
     FrameCodec(const FrameCodec &) = delete;
     FrameCodec &operator=(const FrameCodec &) = delete;
 
+    // The wire's byte orders: the length field is big-endian; gzip trailers and laser
+    // positions are little-endian.
+    static quint32 readBigEndian32(const char *in);
+    static quint32 readLittleEndian32(const char *in);
+
     static quint8 headerByte(int kind, bool compressed);
     static int kindOf(quint8 header0) { return (header0 >> 4) & 0x07; }
     static bool isCompressed(quint8 header0) { return (header0 & kCompressedBit) != 0; }
@@ -86,6 +91,8 @@ public:
     // The length field, the header bytes header0 and 0, and the body as given.
     static QByteArray frame(quint8 header0, const char *body, int size);
     static QByteArray frame(quint8 header0, const QByteArray &body);
+    // A frame given without its length field (header bytes and body as they travel), behind it.
+    static QByteArray withLength(const QByteArray &frameWithoutLength);
 
     // A request package's frame: the serialized package as it is when it has at most
     // kCompressAbove bytes, one gzip member of it otherwise. False, and no frame, when the

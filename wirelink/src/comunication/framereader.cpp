@@ -20,8 +20,8 @@ FrameReader::Status FrameReader::next(Frame *frame)
         compact();
         return Status::NeedMore;
     }
-    const auto *p = reinterpret_cast<const unsigned char *>(m_buffer.constData() + m_offset);
-    const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+    const char *p = m_buffer.constData() + m_offset;
+    const quint32 length = FrameCodec::readBigEndian32(p);
     // Judged before waiting for the body, so a hostile length never makes the buffer grow
     // towards it; with the maximum far below 2^31 the frame size cannot overflow.
     if (length < quint32(FrameCodec::kHeaderSize) || length > FrameCodec::kMaxFrameLength) {

@@ -374,14 +374,7 @@ void SocketWorker::onSocketProxyRequest(QString strBase64)
                {refusal, frame.size()});
         return;
     }
-    const quint32 n = quint32(frame.size());
-    QByteArray out(FrameCodec::kLengthFieldSize, Qt::Uninitialized);
-    out[0] = char((n >> 24) & 0xFF);
-    out[1] = char((n >> 16) & 0xFF);
-    out[2] = char((n >> 8) & 0xFF);
-    out[3] = char(n & 0xFF);
-    out.append(frame);
-    writeFrame(out);
+    writeFrame(FrameCodec::withLength(frame));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,12 +36,6 @@ const kodec::ClientInfo &clientInfo()
     return info;
 }
 
-qint32 littleEndian32(const std::string &bytes, std::size_t at)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
-    return qint32(quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24));
-}
-
 } // namespace
 
 static_assert(answerchain::FamilyCount == 10, "WireLink keeps one handler per family");
@@ -396,7 +390,8 @@ void WireLink::getFree(kodec::Free *free)
     if (!owned || owned->tp() != kodec::Free_Type_LASERPEN || owned->d().size() < 8)
         return;
     if (m_pLaserProcesser)
-        m_pLaserProcesser->procLaserPen(QPoint(littleEndian32(owned->d(), 0), littleEndian32(owned->d(), 4)));
+        m_pLaserProcesser->procLaserPen(QPoint(qint32(FrameCodec::readLittleEndian32(owned->d().data())),
+                                               qint32(FrameCodec::readLittleEndian32(owned->d().data() + 4))));
 }
 
 void WireLink::onSockerError(QAbstractSocket::SocketError)
