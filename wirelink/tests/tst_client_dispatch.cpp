@@ -203,11 +203,11 @@ TEST_F(ClientDispatch, TheWorkersAnnouncementsAreTheClientsSignals)
     QSignalSpy kick(link, &WireLink::kickByServer);
     // A Cmd.Pong of 7 users.
     service.call(QStringLiteral("send_cmd"), {{QStringLiteral("tp"), 3}, {QStringLiteral("d"), QStringLiteral("0807")}});
-    ASSERT_TRUE(pong.wait(5000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !pong.isEmpty(); }, 5000));
     EXPECT_EQ(pong.first().at(0).toUInt(), 7u);
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(kick.wait(5000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !kick.isEmpty(); }, 5000));
     EXPECT_EQ(kick.first().at(0).toString(), QStringLiteral("teacher-1"));
     EXPECT_EQ(kick.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
 }

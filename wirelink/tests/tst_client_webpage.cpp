@@ -166,7 +166,7 @@ TEST_F(ClientWebPage, PagesPassTheSameGateAsTheClient)
     QSignalSpy kicked(link, &WireLink::kickByServer);
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(kicked.wait(5000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !kicked.isEmpty(); }, 5000));
     emit link->sigSocketProxyRequest(request);
     EXPECT_EQ(refusals(reports(QStringLiteral("FLAG"))),
               (QStringList{QStringLiteral("room not joined"), QStringLiteral("kicked by the server")}));

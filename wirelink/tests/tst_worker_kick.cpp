@@ -25,7 +25,7 @@ TEST_F(WorkerKick, AKickEndsRequestsAndReconnection)
     joinRoom();
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(kicked.wait(5000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !kicked.isEmpty(); }, 5000));
     EXPECT_EQ(kicked.first().at(0).toString(), QStringLiteral("teacher-1"));
     EXPECT_EQ(kicked.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
     EXPECT_TRUE(owner->worker()->isKicked());

@@ -30,7 +30,7 @@ TEST_F(WorkerReconnect, AtOnceThenEveryFiveSecondsToTheNextAddressAfterAnError)
     ASSERT_TRUE(waitForReports(QStringLiteral("SocketWorker::startSocket"), 3, 9000));
     service.call(QStringLiteral("listen"), {{QStringLiteral("on"), true}});
     // ...and 5000 ms after that the first one, which takes it.
-    ASSERT_TRUE(reconnected.wait(9000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !reconnected.isEmpty(); }, 9000));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_TRUE(owner->worker()->isConnected());
     EXPECT_FALSE(owner->worker()->isJoined());
@@ -65,7 +65,7 @@ TEST_F(WorkerReconnect, AfterTheReconnectionNothingButAReJoinGoesOutUntilItIsAns
     joinRoom();
     const int since = service.nextSeq();
     service.call(QStringLiteral("drop"));
-    ASSERT_TRUE(reconnected.wait(5000));
+    ASSERT_TRUE(reportlog::waitFor([&] { return !reconnected.isEmpty(); }, 5000));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("connect")}}, 1, since).size(), 1);
 
