@@ -35,6 +35,9 @@ void LiveStatusFileHelper::setLiveStatus(const QString &liveId, const int &statu
 
 bool LiveStatusFileHelper::getLiveStatus(QString &liveId, int &status, qint64 &timestamp)
 {
+    // Another process writes the file: without this a reader kept for polling would answer
+    // from what it read when it was made.
+    m_pSettings->sync();
     liveId = m_pSettings->value(LiveIdKey).toString();
     status = m_pSettings->value(StatusKey).toInt();
     timestamp = m_pSettings->value(TimestampKey).toLongLong();

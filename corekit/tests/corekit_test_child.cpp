@@ -12,6 +12,8 @@
 //   first-run <op>...               ops on the first-run flag: read, set-true, set-false
 //   screens                         primary and second screen (a GUI application)
 //   live-status-read <path>         the live-status file as a second process reads it
+//   live-status-write <path> <id> <status> <timestamp>
+//                                   the live-status file as another process writes it
 //   module-report                   marks module 1 before and after the name table is filled
 // Processes, the computer sign and crash handling: childsystemmodes.h.
 #include "childsystemmodes.h"
@@ -201,6 +203,11 @@ int main(int argc, char **argv)
         const bool ok = helper.getLiveStatus(liveId, status, timestamp);
         return printResult({{"ok", ok}, {"liveId", liveId}, {"status", status},
                             {"timestamp", QString::number(timestamp)}});
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("live-status-write")) {
+        LiveStatusFileHelper helper(args.at(1));
+        helper.setLiveStatus(args.at(2), args.at(3).toInt(), args.at(4).toLongLong());
+        return printResult({{"ok", helper.getStatus() == QSettings::NoError}});
     }
     if (args.size() == 1 && args.at(0) == QLatin1String("module-report")) {
         FunctionModuleStatus &modules = DataSingleton::Instance()->getFuncModulesStatus();

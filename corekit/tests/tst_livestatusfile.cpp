@@ -75,6 +75,39 @@ TEST(LiveStatusFile, WriteIsSeenAtOnceByASecondHelperAndProcess)
     EXPECT_EQ(later.value("timestamp").toString(), QString::number(stamp + 1));
 }
 
+// The recording upload program keeps one reader and asks it every 2000 ms while the main
+// program writes from its own process: each read must see the file as it is now.
+TEST(LiveStatusFile, AKeptReaderSeesWritesOfAnotherProcess)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/live_status.data");
+    LiveStatusFileHelper reader(path);
+    QString liveId;
+    int status = -1;
+    qint64 timestamp = -1;
+    ASSERT_TRUE(reader.getLiveStatus(liveId, status, timestamp));
+    EXPECT_EQ(liveId, QString());
+
+    const auto writeElsewhere = [&](const QString &id, int value, qint64 stamp) {
+        const QJsonObject written = testsupport::childResult(
+            dir.path(), {QStringLiteral("live-status-write"), path, id, QString::number(value), QString::number(stamp)});
+        ASSERT_TRUE(written.value("ok").toBool());
+    };
+
+    writeElsewhere(QStringLiteral("L-7"), 1, 1700000000001LL);
+    ASSERT_TRUE(reader.getLiveStatus(liveId, status, timestamp));
+    EXPECT_EQ(liveId, QStringLiteral("L-7"));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(timestamp, 1700000000001LL);
+
+    writeElsewhere(QStringLiteral("L-7"), 4, 1700000009999LL);
+    ASSERT_TRUE(reader.getLiveStatus(liveId, status, timestamp));
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(timestamp, 1700000009999LL);
+    EXPECT_EQ(reader.getStatus(), QSettings::NoError);
+}
+
 TEST(LiveStatusFile, FailedWriteShowsInTheStatus)
 {
     QTemporaryDir dir;

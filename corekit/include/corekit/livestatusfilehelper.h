@@ -21,7 +21,8 @@ public:
 
     // Writes the file at once. A failed write shows only in getStatus().
     void setLiveStatus(const QString &liveId, const int &status, const qint64 &timestamp);
-    // Always true; a missing file or key gives an empty id and 0.
+    // Reads the file as it is now (another process may have written it). Always true; a
+    // missing file or key gives an empty id and 0.
     bool getLiveStatus(QString &liveId, int &status, qint64 &timestamp);
     // Tells an unreadable or unwritable file from an empty one.
     QSettings::Status getStatus() const;
