@@ -58,8 +58,12 @@ QJsonValue redactValue(const QJsonValue &value, bool *changed)
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QJsonValue member = it.value();
             if (SecretRedactor::isSecretKey(it.key())) {
+                // A numeric "code" is the service's result code, which the log needs; a number
+                // under any other secret key (a numeric password or ticket) is masked.
+                const bool resultCode = member.isDouble()
+                                        && it.key().compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
                 const bool maskable = (member.isString() && !member.toString().isEmpty())
-                                      || member.isObject() || member.isArray();
+                                      || member.isObject() || member.isArray() || (member.isDouble() && !resultCode);
                 if (maskable) {
                     it.value() = SecretRedactor::mask();
                     *changed = true;

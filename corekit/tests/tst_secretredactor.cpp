@@ -24,6 +24,9 @@ TEST(SecretRedactor, Texts)
         // JSON: secret members at any depth, URLs inside strings; numbers stay.
         {R"({"code":0,"data":{"ticket":"T-1","list":[{"token":"x"}],"url":"https://h/p?ticket=T-1"}})",
          R"({"code":0,"data":{"list":[{"token":"***"}],"ticket":"***","url":"https://h/p?ticket=***"}})"},
+        // Numbers: the result code stays readable, a numeric password does not.
+        {R"({"code":403,"data":{"pwd":123456,"Token":42,"count":7,"sign":true}})",
+         R"({"code":403,"data":{"Token":"***","count":7,"pwd":"***","sign":true}})"},
         {R"(  {"msg":"ok","data":{"uid":1}} )", R"(  {"msg":"ok","data":{"uid":1}} )"},
         {R"([{"sign":"abc"},{"auth_token":{"v":1}}])", R"([{"sign":"***"},{"auth_token":"***"}])"},
         // Not JSON after all, and plain text.
