@@ -419,3 +419,25 @@ TEST_F(View, DestroyingTheWidgetClosesItsBrowser)
     delete doomed;
     EXPECT_TRUE(waitUntil([&] { return !browser->GetMainFrame(); }, 15000));
 }
+
+TEST_F(View, FramesOfOtherOriginsCannotBorrowAnAllowedAddress)
+{
+    // A srcdoc frame belongs to the page that made it, whatever base address it declares.
+    server->route("/framer", R"(<!DOCTYPE html><html><body style="margin:0;height:100%;background:#cc3333">
+<iframe srcdoc="<base href='file:///opt/'><script>__tavoraNative.sendMsg2Native('framed');</script>"></iframe>
+<script>setTimeout(function () { document.body.style.background = '#00aa00'; }, 500);</script></body></html>)");
+    for (const char *host : {"localhost", "127.0.0.1"}) {
+        const bool allowed = QByteArray(host) == "127.0.0.1";
+        view->nativeMessages.clear();
+        view->loadUrl(server->url("/framer", host).toStdString());
+        ASSERT_TRUE(view->waitForCentreColour(QColor("#00aa00"))) << host;
+        if (allowed) {
+            EXPECT_TRUE(waitUntil([&] { return !view->nativeMessages.isEmpty(); })) << "an allowed page's own frame";
+        }
+        view->reports.clear();
+        view->loadUrl(server->url("/probe").toStdString());
+        ASSERT_FALSE(view->waitFor("loaded").isEmpty());
+        view->ask("report('done', 1)", "done");
+        EXPECT_EQ(view->nativeMessages, allowed ? QStringList{"framed"} : QStringList()) << host;
+    }
+}
