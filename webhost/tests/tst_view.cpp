@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -440,4 +441,29 @@ TEST_F(View, FramesOfOtherOriginsCannotBorrowAnAllowedAddress)
         view->ask("report('done', 1)", "done");
         EXPECT_EQ(view->nativeMessages, allowed ? QStringList{"framed"} : QStringList()) << host;
     }
+}
+
+TEST_F(View, AViewDestroyedWhileItsMenuIsOpenLeavesNothingBehind)
+{
+    QPointer<ProbeView> withMenu = new ProbeView(window, true);
+    withMenu->setGeometry(0, 0, 320, 240);
+    withMenu->show();
+    withMenu->loadUrl(server->url("/probe").toStdString());
+    ASSERT_FALSE(withMenu->waitFor("loaded").isEmpty());
+    QPointer<QMenu> menu;
+    QTimer closer; // the owner closes the view while its menu is up
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu)
+            delete withMenu.data();
+    });
+    closer.start(20);
+    QTimer::singleShot(10000, [&] { if (withMenu) delete withMenu.data(); }); // no menu: end the test all the same
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), withMenu->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(withMenu, &event);
+    closer.stop();
+    ASSERT_FALSE(withMenu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu) << "the menu went with its view";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
