@@ -467,3 +467,30 @@ TEST_F(View, AViewDestroyedWhileItsMenuIsOpenLeavesNothingBehind)
     EXPECT_FALSE(menu) << "the menu went with its view";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
+
+namespace {
+
+QList<QWidget *> hiddenEngineViews()
+{
+    QList<QWidget *> views;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QWebEngineView") && w->testAttribute(Qt::WA_DontShowOnScreen))
+            views << w;
+    return views;
+}
+
+} // namespace
+
+TEST_F(View, AViewDestroyedBeforeItsBrowserArrivedLeavesNoBrowserBehind)
+{
+    const QList<QWidget *> before = hiddenEngineViews();
+    delete new ProbeView; // the browser is asked for, and arrives only after the view is gone
+    QPointer<QWidget> arrived;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : hiddenEngineViews())
+            if (!before.contains(w))
+                arrived = w;
+        return !arrived.isNull();
+    })) << "the browser never came";
+    EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); })) << "the browser of a destroyed view stays open";
+}
