@@ -173,6 +173,8 @@ bool CefViewWidget::waitForFrame()
     if (getFrame())
         return true;
     QTimer::singleShot(g_browserWaitTimeout, &loop, &QEventLoop::quit);
+    // A view destroyed meanwhile gets no browser any more: its caller is not kept waiting.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<CefViewWidget> self(this);
     loop.exec();
     return self && getFrame();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QMenu>
@@ -493,4 +494,24 @@ TEST_F(View, AViewDestroyedBeforeItsBrowserArrivedLeavesNoBrowserBehind)
         return !arrived.isNull();
     })) << "the browser never came";
     EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); })) << "the browser of a destroyed view stays open";
+}
+
+TEST_F(View, AWaitEndsWithTheViewItWaitsFor)
+{
+    auto *closing = new ProbeView;
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(closing->getBrowser()); }, 15000));
+    closing->getBrowser()->GetHost()->CloseBrowser(true);
+    ASSERT_TRUE(waitUntil([&] { return !closing->getBrowser(); }, 15000));
+
+    const int saved = CefViewWidget::browserWaitTimeout();
+    CefViewWidget::setBrowserWaitTimeout(60000);
+    QSignalSpy errors(closing, &CefViewWidget::frameError);
+    QTimer::singleShot(50, [&] { delete closing; }); // the owner goes away during the wait
+    QElapsedTimer clock;
+    clock.start();
+    closing->loadUrl("http://127.0.0.1:1/x");
+    const qint64 waited = clock.elapsed();
+    CefViewWidget::setBrowserWaitTimeout(saved);
+    EXPECT_LT(waited, 30000) << "the wait went on for a view that no longer exists";
+    EXPECT_EQ(errors.count(), 0);
 }
