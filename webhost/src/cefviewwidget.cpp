@@ -79,8 +79,12 @@ CefViewWidget::CefViewWidget(const QString &url, QWidget *parent) : QWidget(pare
 
 CefViewWidget::~CefViewWidget()
 {
-    if (CefRefPtr<CefBrowser> browser = getBrowser())
+    const CefRefPtr<CefBrowser> browser = getBrowser();
+    if (browser)
         browser->GetHost()->CloseBrowser(true);
+    // A browser asked for but not arrived yet would live on unseen: it is closed as soon as it comes.
+    const CefRefPtr<cefclient_handler> pendingHandler = browser ? nullptr : m_clientHandler;
+    const CefRefPtr<QCefPage> pendingPage = browser ? nullptr : m_page;
     if (m_clientHandler) {
         m_clientHandler->disconnect();
         m_clientHandler = nullptr;
@@ -92,6 +96,13 @@ CefViewWidget::~CefViewWidget()
     if (m_renderHandler) {
         m_renderHandler->disconnect();
         m_renderHandler = nullptr;
+    }
+    if (pendingHandler && pendingPage) {
+        cefclient_handler *handler = pendingHandler.get();
+        connect(pendingPage.get(), &QCefPage::browserCreate, handler, [handler] {
+            if (CefRefPtr<CefBrowser> late = handler->browser())
+                late->GetHost()->CloseBrowser(true);
+        });
     }
 }
 
@@ -162,6 +173,8 @@ bool CefViewWidget::waitForFrame()
     if (getFrame())
         return true;
     QTimer::singleShot(g_browserWaitTimeout, &loop, &QEventLoop::quit);
+    // A view destroyed meanwhile gets no browser any more: its caller is not kept waiting.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<CefViewWidget> self(this);
     loop.exec();
     return self && getFrame();

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMenu>
+#include <QPointer>
 
 #include <cef/cef_frame.h>
 
@@ -65,7 +66,8 @@ void PluginWebEngineView::contextMenuEvent(QContextMenuEvent *)
 {
     if (!m_showMenu)
         return;
-    auto *menu = new QMenu(this);
+    // Watched: the view, and the menu with it, may be destroyed while the menu runs.
+    QPointer<QMenu> menu = new QMenu(this);
     menu->addAction(QString::fromUtf8("重新加载"));
     menu->setStyleSheet(QStringLiteral("QMenu{background-color: white;border: 1px solid #00CDF0;}"
                                        "QMenu::item{background-color: transparent;padding:0px 32px;margin:0px 0px;}"
@@ -74,5 +76,6 @@ void PluginWebEngineView::contextMenuEvent(QContextMenuEvent *)
     connect(menu, &QMenu::triggered, this, [this](QAction *) { reFresh(); });
     menu->exec(QCursor::pos());
     // Each right-click makes its own menu; it goes once it has closed.
-    menu->deleteLater();
+    if (menu)
+        menu->deleteLater();
 }

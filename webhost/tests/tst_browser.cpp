@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include <cef/cef_frame.h>
@@ -262,4 +263,30 @@ TEST_F(Browser, SelectListsOpenInsideTheViewsPixels)
     EXPECT_GE(browser.waitForMessage("change:two"), 0);
     // Closed again: the view is painted over the list.
     EXPECT_TRUE(waitUntil([&] { return browser.pixelAt(list.center().x(), list.bottom() - 2) == QColor("#3366cc").rgb(); }));
+}
+
+TEST_F(Browser, AViewDestroyedWhileTheSaveDialogIsOpenTakesTheDialogAlong)
+{
+    QWidget window;
+    window.resize(400, 300);
+    QPointer<ProbeView> view = new ProbeView(&window);
+    view->setGeometry(0, 0, 400, 300);
+    window.show();
+    view->loadUrl(server->url("/probe").toStdString());
+    ASSERT_FALSE(view->waitFor("loaded").isEmpty());
+
+    // The owner closes the view while the user still has the save dialog open.
+    QPointer<QFileDialog> seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen = dialog;
+            delete view.data();
+        }
+    });
+    closer.start(50);
+    view->ExecuteJavaScript("location.href = '/file.bin'");
+    ASSERT_TRUE(waitUntil([&] { return !view; }, 20000)) << "no save dialog";
+    closer.stop();
+    EXPECT_TRUE(waitUntil([&] { return !seen && !QApplication::activeModalWidget(); }));
 }

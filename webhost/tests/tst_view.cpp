@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -418,4 +420,98 @@ TEST_F(View, DestroyingTheWidgetClosesItsBrowser)
     ASSERT_TRUE(browser);
     delete doomed;
     EXPECT_TRUE(waitUntil([&] { return !browser->GetMainFrame(); }, 15000));
+}
+
+TEST_F(View, FramesOfOtherOriginsCannotBorrowAnAllowedAddress)
+{
+    // A srcdoc frame belongs to the page that made it, whatever base address it declares.
+    server->route("/framer", R"(<!DOCTYPE html><html><body style="margin:0;height:100%;background:#cc3333">
+<iframe srcdoc="<base href='file:///opt/'><script>__tavoraNative.sendMsg2Native('framed');</script>"></iframe>
+<script>setTimeout(function () { document.body.style.background = '#00aa00'; }, 500);</script></body></html>)");
+    for (const char *host : {"localhost", "127.0.0.1"}) {
+        const bool allowed = QByteArray(host) == "127.0.0.1";
+        view->nativeMessages.clear();
+        view->loadUrl(server->url("/framer", host).toStdString());
+        ASSERT_TRUE(view->waitForCentreColour(QColor("#00aa00"))) << host;
+        if (allowed) {
+            EXPECT_TRUE(waitUntil([&] { return !view->nativeMessages.isEmpty(); })) << "an allowed page's own frame";
+        }
+        view->reports.clear();
+        view->loadUrl(server->url("/probe").toStdString());
+        ASSERT_FALSE(view->waitFor("loaded").isEmpty());
+        view->ask("report('done', 1)", "done");
+        EXPECT_EQ(view->nativeMessages, allowed ? QStringList{"framed"} : QStringList()) << host;
+    }
+}
+
+TEST_F(View, AViewDestroyedWhileItsMenuIsOpenLeavesNothingBehind)
+{
+    QPointer<ProbeView> withMenu = new ProbeView(window, true);
+    withMenu->setGeometry(0, 0, 320, 240);
+    withMenu->show();
+    withMenu->loadUrl(server->url("/probe").toStdString());
+    ASSERT_FALSE(withMenu->waitFor("loaded").isEmpty());
+    QPointer<QMenu> menu;
+    QTimer closer; // the owner closes the view while its menu is up
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu)
+            delete withMenu.data();
+    });
+    closer.start(20);
+    QTimer::singleShot(10000, [&] { if (withMenu) delete withMenu.data(); }); // no menu: end the test all the same
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), withMenu->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(withMenu, &event);
+    closer.stop();
+    ASSERT_FALSE(withMenu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu) << "the menu went with its view";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+namespace {
+
+QList<QWidget *> hiddenEngineViews()
+{
+    QList<QWidget *> views;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QWebEngineView") && w->testAttribute(Qt::WA_DontShowOnScreen))
+            views << w;
+    return views;
+}
+
+} // namespace
+
+TEST_F(View, AViewDestroyedBeforeItsBrowserArrivedLeavesNoBrowserBehind)
+{
+    const QList<QWidget *> before = hiddenEngineViews();
+    delete new ProbeView; // the browser is asked for, and arrives only after the view is gone
+    QPointer<QWidget> arrived;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : hiddenEngineViews())
+            if (!before.contains(w))
+                arrived = w;
+        return !arrived.isNull();
+    })) << "the browser never came";
+    EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); })) << "the browser of a destroyed view stays open";
+}
+
+TEST_F(View, AWaitEndsWithTheViewItWaitsFor)
+{
+    auto *closing = new ProbeView;
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(closing->getBrowser()); }, 15000));
+    closing->getBrowser()->GetHost()->CloseBrowser(true);
+    ASSERT_TRUE(waitUntil([&] { return !closing->getBrowser(); }, 15000));
+
+    const int saved = CefViewWidget::browserWaitTimeout();
+    CefViewWidget::setBrowserWaitTimeout(60000);
+    QSignalSpy errors(closing, &CefViewWidget::frameError);
+    QTimer::singleShot(50, [&] { delete closing; }); // the owner goes away during the wait
+    QElapsedTimer clock;
+    clock.start();
+    closing->loadUrl("http://127.0.0.1:1/x");
+    const qint64 waited = clock.elapsed();
+    CefViewWidget::setBrowserWaitTimeout(saved);
+    EXPECT_LT(waited, 30000) << "the wait went on for a view that no longer exists";
+    EXPECT_EQ(errors.count(), 0);
 }

@@ -12,10 +12,17 @@
                       'datetime-local': 1, month: 1, time: 1, week: 1 };
 
     function selfUrl() {
-        // srcdoc and blank frames belong to the document that made them
-        if (location.protocol === 'about:' && document.baseURI)
-            return String(document.baseURI);
-        return String(location.href);
+        // srcdoc and blank frames belong to the document that made them, whatever base address they declare:
+        // the address is the nearest ancestor's that is no about: document. An ancestor of another origin
+        // cannot be read, which leaves an address the browser side refuses.
+        var w = window;
+        try {
+            for (var i = 0; i < 16 && w.location.protocol === 'about:' && w !== w.parent; ++i)
+                w = w.parent;
+            return String(w.location.href);
+        } catch (e) {
+            return 'about:blank';
+        }
     }
 
     var renderer = {

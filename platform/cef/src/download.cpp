@@ -67,15 +67,21 @@ void BeforeDownloadCallback::Continue(const CefString &downloadPath, bool showDi
     if (target.isEmpty())
         target = QDir(m_item->downloadDirectory()).filePath(m_item->downloadFileName());
     if (showDialog) {
-        QFileDialog dialog(m_dialogParent, QFileDialog::tr("Save File"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDirectory(QFileInfo(target).absolutePath());
-        dialog.selectFile(QFileInfo(target).fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !m_item)
+        // On the heap: the parent view may be destroyed while the dialog runs, and takes the dialog along.
+        QPointer<QFileDialog> dialog = new QFileDialog(m_dialogParent, QFileDialog::tr("Save File"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setDirectory(QFileInfo(target).absolutePath());
+        dialog->selectFile(QFileInfo(target).fileName());
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        if (!dialog)
             return;
-        target = dialog.selectedFiles().first();
+        const QStringList chosen = dialog->selectedFiles();
+        delete dialog.data();
+        if (!accepted || chosen.isEmpty() || !m_item)
+            return;
+        target = chosen.first();
     }
     const QFileInfo info(target);
     m_item->setDownloadDirectory(info.absolutePath());
