@@ -250,7 +250,15 @@ void CefViewWidget::setBrowserVisible(bool visible)
 
 void CefViewWidget::updateView(QRect rect)
 {
-    update(rect);
+    // The rectangle is in the image's pixels, and the image is drawn scaled into the whole widget: repaint
+    // the widget area that covers it, rounded outwards, so that no changed pixel is left stale.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        update(rect);
+        return;
+    }
+    const QRectF area(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio);
+    update(area.toAlignedRect());
 }
 
 void CefViewWidget::updateCursor(QCursor cursor)

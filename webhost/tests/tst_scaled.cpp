@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QPaintEvent>
 #include <QTest>
+
+#include <webhost/cefviewwidget.h>
 
 #include "wait.h"
 #include "direct.h"
@@ -61,4 +64,42 @@ TEST(Scaled, InputPositionsAreScaledToTheView)
     EXPECT_EQ(down["data"].toObject()["x"].toInt(), 100);
     EXPECT_EQ(down["data"].toObject()["y"].toInt(), 40);
     EXPECT_TRUE(view->waitForCentreColour(QColor("#3366cc")));
+}
+
+namespace {
+
+// Records the areas the widget is asked to repaint.
+class PaintRecorder : public CefViewWidget
+{
+public:
+    using CefViewWidget::CefViewWidget;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted += event->region();
+        CefViewWidget::paintEvent(event);
+    }
+};
+
+} // namespace
+
+TEST(Scaled, AChangedAreaInImagePixelsRepaintsItsPlaceOnTheWidget)
+{
+    if (!scaledScreen())
+        GTEST_SKIP() << "needs a pixel ratio of 1.5 (run as webhost_tests_scaled)";
+    QWidget window;
+    window.resize(400, 300);
+    auto *view = new PaintRecorder(&window);
+    view->setGeometry(0, 0, 400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    view->painted = QRegion();
+
+    // The bottom-right corner of a 600 x 450 image is the widget's bottom-right corner.
+    view->updateView(QRect(540, 390, 60, 60));
+    ASSERT_TRUE(waitUntil([&] { return !view->painted.isEmpty(); }, 5000));
+    EXPECT_TRUE(view->painted.contains(QRect(360, 260, 40, 40)));
 }
