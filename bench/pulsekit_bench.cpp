@@ -1,6 +1,8 @@
 // Cost of a synchronous delivery and of mediator registration churn.
 #include <benchmark/benchmark.h>
 
+#include <QtGlobal>
+
 #include <memory>
 #include <vector>
 
@@ -28,8 +30,24 @@ public:
     long calls = 0;
 };
 
+// removeMediator writes each list's size to the debug output; thousands of such lines
+// would bury the figures, so a benchmark keeps them quiet from set-up to tear-down.
+class QuietDebugOutput
+{
+public:
+    QuietDebugOutput()
+        : m_previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {}))
+    {
+    }
+    ~QuietDebugOutput() { qInstallMessageHandler(m_previous); }
+
+private:
+    QtMessageHandler m_previous;
+};
+
 void BM_SendNotification(benchmark::State &state)
 {
+    QuietDebugOutput quiet;
     const int observers = static_cast<int>(state.range(0));
     const QString name = QStringLiteral("bench_send_%1").arg(observers);
     Facade *facade = Facade::getInstance();
@@ -52,6 +70,7 @@ BENCHMARK(BM_SendNotification)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_RegisterRemoveMediator(benchmark::State &state)
 {
+    QuietDebugOutput quiet;
     Facade *facade = Facade::getInstance();
     const QString name = QStringLiteral("bench_churn");
     // Ten standing observers, so the churned one lands in a real list.
@@ -61,7 +80,6 @@ void BM_RegisterRemoveMediator(benchmark::State &state)
         facade->registerMediator(standing.back().get());
     }
     CountingMediator churned(QStringLiteral("bench_churned"), name, 5);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     int body = 0;
     for (auto _ : state) {
@@ -70,7 +88,6 @@ void BM_RegisterRemoveMediator(benchmark::State &state)
         facade->sendNotification(name, &body); // the delivery erases the blank entry
     }
 
-    qInstallMessageHandler(nullptr);
     for (auto &m : standing)
         facade->removeMediator(m->getMediatorName());
 }
