@@ -1,6 +1,8 @@
 // Delivery order by priority, and deliveries while observers come and go.
 #include <QtGlobal>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <pulsekit/facade.h>
@@ -128,6 +130,44 @@ TEST_F(Delivery, HandlerRemovingItsOwnMediatorIsNotCalledAgainAndLaterObserversS
     log.clear();
     send(n);
     EXPECT_EQ(log, (QStringList{"first", "last"}));
+}
+
+// A handler that removes another mediator: one still ahead of the walk is not called in that
+// delivery; one already called is simply gone from the next delivery.
+TEST_F(Delivery, HandlerRemovingAnotherMediatorAheadOrBehindTheWalk)
+{
+    struct Case
+    {
+        const char *removed;
+        QStringList firstDelivery;
+        QStringList secondDelivery;
+    };
+    const Case cases[] = {
+        {"ahead", {"behind", "remover", "last"}, {"behind", "remover", "last"}},
+        {"behind", {"behind", "remover", "ahead", "last"}, {"remover", "ahead", "last"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.removed);
+        const QString n = uniqueName(c.removed);
+        log.clear();
+        std::map<QString, RecordingMediator *> byTag;
+        for (auto [tag, priority] : {std::pair{"behind", 0}, {"remover", 1}, {"ahead", 2}, {"last", 3}})
+            byTag[tag] = reg(tag, priority, n);
+        RecordingMediator *victim = byTag[c.removed];
+        byTag["remover"]->onHandle([victim](INotification *) {
+            Facade::getInstance()->removeMediator(victim->getMediatorName());
+        });
+
+        send(n);
+        EXPECT_EQ(log, c.firstDelivery);
+        log.clear();
+        byTag["remover"]->onHandle(nullptr);
+        send(n);
+        EXPECT_EQ(log, c.secondDelivery);
+
+        for (auto &entry : byTag)
+            Facade::getInstance()->removeMediator(entry.second->getMediatorName());
+    }
 }
 
 TEST_F(Delivery, BlankEntriesAreErasedByTheNextDelivery)
