@@ -3,6 +3,7 @@
 //   lines <tag> <count> <go-file>   waits for the go-file, then writes <count> lines
 //   report <count>                  writes <count> ACTION records and exits normally
 //   modules                         one line of the module "file", one of "CLogHelper"
+//   text <hex>                      one line of the UTF-8 text given in hexadecimal
 //   lock <lock-file> <trace> <tag> <count> <go-file>
 //                                   <count> times: take the writer lock, append "<tag>+" and,
 //                                   a moment later, "<tag>-" to the trace in two writes
@@ -139,6 +140,11 @@ int main(int argc, char **argv)
     if (args.size() == 1 && args.at(0) == QLatin1String("modules")) {
         kit->logMsg(QStringLiteral("only-in-file"), QStringLiteral("file"));
         kit->logMsg(QStringLiteral("in-file-and-console"), QStringLiteral("CLogHelper"));
+        return 0;
+    }
+    if (args.size() == 2 && args.at(0) == QLatin1String("text")) {
+        // Hexadecimal, so that the locale under test does not touch the argument itself.
+        kit->logMsg(QString::fromUtf8(QByteArray::fromHex(args.at(1).toLatin1())), QStringLiteral("X"));
         return 0;
     }
     if (args.size() == 6 && args.at(0) == QLatin1String("lock")) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -37,11 +38,14 @@ QStringList logLines(const QString &appFolder)
     return lines;
 }
 
-std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false)
+std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false,
+                                     const QMap<QString, QString> &environment = {})
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAVORA_APP_DIR"), appFolder);
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
     child->setProcessEnvironment(env);
     if (!keepOutput)
         child->setStandardOutputFile(QProcess::nullDevice());
@@ -79,6 +83,25 @@ TEST(LogFile, DailyFileNameAndLineFormat)
     ASSERT_GT(lines.size(), at + 2);
     EXPECT_TRUE(lines.at(at + 1).contains(QRegularExpression(kLinePrefix + QStringLiteral("first line$"))));
     EXPECT_EQ(lines.at(at + 2), QStringLiteral("second line"));
+}
+
+// The file holds the text as UTF-8 whatever the program's locale; a program started without
+// LANG runs in the "C" locale.
+TEST(LogFile, NonAsciiTextIsWrittenWholeInEveryLocale)
+{
+    const QString text = QString::fromUtf8("\u4e0a\u8bfe\u4e86 caf\u00e9 \u2014 \U0001F600");
+    for (const char *locale : {"C", "C.UTF-8"}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto child = startChild(dir.path(), {QStringLiteral("text"), QString::fromLatin1(text.toUtf8().toHex())},
+                                false, {{QStringLiteral("LC_ALL"), QString::fromLatin1(locale)},
+                                        {QStringLiteral("LANG"), QString::fromLatin1(locale)}});
+        finish(*child);
+        const QStringList lines = logLines(dir.path());
+        ASSERT_EQ(lines.size(), 1) << locale;
+        EXPECT_TRUE(lines.first().contains(QRegularExpression(kLinePrefix + QRegularExpression::escape(text) + "$")))
+            << locale << ": " << lines.first().toStdString();
+    }
 }
 
 TEST(LogFile, TwoProcessesWriteWholeLines)
