@@ -1,10 +1,12 @@
-// The daily log file: line format, file name, writers in two processes, and the local-log switch.
+// The daily log file: line format, name and change of day, encoding, two writing processes, local-log switch.
 #include <corekit/corekit.h>
 #include <corekit/totalcommon.h>
 
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -102,6 +104,51 @@ TEST(LogFile, NonAsciiTextIsWrittenWholeInEveryLocale)
         EXPECT_TRUE(lines.first().contains(QRegularExpression(kLinePrefix + QRegularExpression::escape(text) + "$")))
             << locale << ": " << lines.first().toStdString();
     }
+}
+
+// The child's wall clock starts shortly before midnight; the old day's file, written before by
+// another process, keeps what it had plus the child's line from before midnight.
+TEST(LogFile, TheFirstLineAfterMidnightGoesToTheNewDaysFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDate oldDay(2030, 3, 4);
+    const QString logFolder = dir.filePath(QStringLiteral("log"));
+    ASSERT_TRUE(QDir().mkpath(logFolder));
+    const QString oldFile = logFolder + QStringLiteral("/tavora-2030-03-04.log");
+    const QString newFile = logFolder + QStringLiteral("/tavora-2030-03-05.log");
+    const QByteArray earlier = "[DEBUG][2030-03-04 08:00:00,000] : written earlier\n";
+    {
+        QFile file(oldFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+
+    const qint64 start = QDateTime(oldDay, QTime(23, 59, 58, 500)).toMSecsSinceEpoch();
+    auto child = startChild(dir.path(), {QStringLiteral("day-change")}, false,
+                            {{QStringLiteral("LD_PRELOAD"), QCoreApplication::applicationDirPath()
+                                                                + QStringLiteral("/libcorekit_clockshift.so")},
+                             {QStringLiteral("TAVORA_TEST_CLOCK_START_MS"), QString::number(start)}});
+    finish(*child);
+
+    QFile oldDayFile(oldFile);
+    ASSERT_TRUE(oldDayFile.open(QIODevice::ReadOnly));
+    const QByteArray oldText = oldDayFile.readAll();
+    ASSERT_TRUE(oldText.startsWith(earlier)) << oldText.toStdString();
+    const QStringList oldLines = QString::fromUtf8(oldText.mid(earlier.size())).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(oldLines.size(), 1) << oldText.toStdString();
+    EXPECT_TRUE(oldLines.first().contains(QRegularExpression(
+        QStringLiteral(R"(^\[DEBUG\]\[2030-03-04 23:59:5\d,\d{3}\] : before-midnight$)"))))
+        << oldLines.first().toStdString();
+
+    QFile newDayFile(newFile);
+    ASSERT_TRUE(newDayFile.open(QIODevice::ReadOnly)) << "no file for the new day";
+    const QStringList newLines = QString::fromUtf8(newDayFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(newLines.size(), 1);
+    EXPECT_TRUE(newLines.first().contains(QRegularExpression(
+        QStringLiteral(R"(^\[DEBUG\]\[2030-03-05 00:00:0\d,\d{3}\] : after-midnight$)"))))
+        << newLines.first().toStdString();
+    EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("tavora-*.log")}, QDir::Files).size(), 2);
 }
 
 TEST(LogFile, TwoProcessesWriteWholeLines)
