@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+static_assert(LOG4CXX_LOGCHAR_IS_UTF8, "log4cxx's own text type is expected to be UTF-8");
+
 namespace {
 
 std::string toStd(const QString &text)
@@ -72,6 +74,9 @@ void Logger::configure(const QString &appFolder)
     props.setProperty("log4j.appender.fa.Append", "true");
     props.setProperty("log4j.appender.fa.layout", "org.apache.log4j.PatternLayout");
     props.setProperty("log4j.appender.fa.layout.ConversionPattern", pattern);
+    // Without it log4cxx writes the file in the process locale's encoding, and under the "C"
+    // locale (a program started with no LANG) every non-ASCII character would become '?'.
+    props.setProperty("log4j.appender.fa.Encoding", "UTF-8");
     log4cxx::PropertyConfigurator::configure(props);
 }
 
@@ -82,7 +87,9 @@ void Logger::logMsg(const QString &text, const QString &module)
     if (it == m_loggers.end())
         it = m_loggers.insert(module, log4cxx::Logger::getLogger(toStd(module)));
     const log4cxx::LoggerPtr &logger = it.value();
+    // Handed over as log4cxx's own UTF-8 text: the narrow-string overload would decode it
+    // with the process locale first.
     if (logger->isDebugEnabled())
-        logger->forcedLog(log4cxx::Level::getDebug(), toStd(text), LOG4CXX_LOCATION);
+        logger->forcedLogLS(log4cxx::Level::getDebug(), toStd(text), LOG4CXX_LOCATION);
     m_lock->release();
 }

@@ -3,6 +3,8 @@
 //   lines <tag> <count> <go-file>   waits for the go-file, then writes <count> lines
 //   report <count>                  writes <count> ACTION records and exits normally
 //   modules                         one line of the module "file", one of "CLogHelper"
+//   text <hex>                      one line of the UTF-8 text given in hexadecimal
+//   day-change                      a line, then once the date has changed another one
 //   lock <lock-file> <trace> <tag> <count> <go-file>
 //                                   <count> times: take the writer lock, append "<tag>+" and,
 //                                   a moment later, "<tag>-" to the trace in two writes
@@ -24,6 +26,7 @@
 #include <corekit/livestatusfilehelper.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -139,6 +142,24 @@ int main(int argc, char **argv)
     if (args.size() == 1 && args.at(0) == QLatin1String("modules")) {
         kit->logMsg(QStringLiteral("only-in-file"), QStringLiteral("file"));
         kit->logMsg(QStringLiteral("in-file-and-console"), QStringLiteral("CLogHelper"));
+        return 0;
+    }
+    if (args.size() == 2 && args.at(0) == QLatin1String("text")) {
+        // Hexadecimal, so that the locale under test does not touch the argument itself.
+        kit->logMsg(QString::fromUtf8(QByteArray::fromHex(args.at(1).toLatin1())), QStringLiteral("X"));
+        return 0;
+    }
+    if (args.size() == 1 && args.at(0) == QLatin1String("day-change")) {
+        const QDate firstDay = QDate::currentDate();
+        kit->logMsg(QStringLiteral("before-midnight"), QStringLiteral("X"));
+        QElapsedTimer timer; // monotonic, so a moved wall clock does not bend the deadline
+        timer.start();
+        while (QDate::currentDate() == firstDay) {
+            if (timer.elapsed() > 30000)
+                return 3;
+            QThread::msleep(10);
+        }
+        kit->logMsg(QStringLiteral("after-midnight"), QStringLiteral("X"));
         return 0;
     }
     if (args.size() == 6 && args.at(0) == QLatin1String("lock")) {

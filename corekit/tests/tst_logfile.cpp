@@ -1,13 +1,16 @@
-// The daily log file: line format, file name, writers in two processes, and the local-log switch.
+// The daily log file: line format, name and change of day, encoding, two writing processes, local-log switch.
 #include <corekit/corekit.h>
 #include <corekit/totalcommon.h>
 
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -37,11 +40,14 @@ QStringList logLines(const QString &appFolder)
     return lines;
 }
 
-std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false)
+std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false,
+                                     const QMap<QString, QString> &environment = {})
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAVORA_APP_DIR"), appFolder);
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
     child->setProcessEnvironment(env);
     if (!keepOutput)
         child->setStandardOutputFile(QProcess::nullDevice());
@@ -79,6 +85,70 @@ TEST(LogFile, DailyFileNameAndLineFormat)
     ASSERT_GT(lines.size(), at + 2);
     EXPECT_TRUE(lines.at(at + 1).contains(QRegularExpression(kLinePrefix + QStringLiteral("first line$"))));
     EXPECT_EQ(lines.at(at + 2), QStringLiteral("second line"));
+}
+
+// The file holds the text as UTF-8 whatever the program's locale; a program started without
+// LANG runs in the "C" locale.
+TEST(LogFile, NonAsciiTextIsWrittenWholeInEveryLocale)
+{
+    const QString text = QString::fromUtf8("\u4e0a\u8bfe\u4e86 caf\u00e9 \u2014 \U0001F600");
+    for (const char *locale : {"C", "C.UTF-8"}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto child = startChild(dir.path(), {QStringLiteral("text"), QString::fromLatin1(text.toUtf8().toHex())},
+                                false, {{QStringLiteral("LC_ALL"), QString::fromLatin1(locale)},
+                                        {QStringLiteral("LANG"), QString::fromLatin1(locale)}});
+        finish(*child);
+        const QStringList lines = logLines(dir.path());
+        ASSERT_EQ(lines.size(), 1) << locale;
+        EXPECT_TRUE(lines.first().contains(QRegularExpression(kLinePrefix + QRegularExpression::escape(text) + "$")))
+            << locale << ": " << lines.first().toStdString();
+    }
+}
+
+// The child's wall clock starts shortly before midnight; the old day's file, written before by
+// another process, keeps what it had plus the child's line from before midnight.
+TEST(LogFile, TheFirstLineAfterMidnightGoesToTheNewDaysFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDate oldDay(2030, 3, 4);
+    const QString logFolder = dir.filePath(QStringLiteral("log"));
+    ASSERT_TRUE(QDir().mkpath(logFolder));
+    const QString oldFile = logFolder + QStringLiteral("/tavora-2030-03-04.log");
+    const QString newFile = logFolder + QStringLiteral("/tavora-2030-03-05.log");
+    const QByteArray earlier = "[DEBUG][2030-03-04 08:00:00,000] : written earlier\n";
+    {
+        QFile file(oldFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+
+    const qint64 start = QDateTime(oldDay, QTime(23, 59, 58, 500)).toMSecsSinceEpoch();
+    auto child = startChild(dir.path(), {QStringLiteral("day-change")}, false,
+                            {{QStringLiteral("LD_PRELOAD"), QCoreApplication::applicationDirPath()
+                                                                + QStringLiteral("/libcorekit_clockshift.so")},
+                             {QStringLiteral("TAVORA_TEST_CLOCK_START_MS"), QString::number(start)}});
+    finish(*child);
+
+    QFile oldDayFile(oldFile);
+    ASSERT_TRUE(oldDayFile.open(QIODevice::ReadOnly));
+    const QByteArray oldText = oldDayFile.readAll();
+    ASSERT_TRUE(oldText.startsWith(earlier)) << oldText.toStdString();
+    const QStringList oldLines = QString::fromUtf8(oldText.mid(earlier.size())).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(oldLines.size(), 1) << oldText.toStdString();
+    EXPECT_TRUE(oldLines.first().contains(QRegularExpression(
+        QStringLiteral(R"(^\[DEBUG\]\[2030-03-04 23:59:5\d,\d{3}\] : before-midnight$)"))))
+        << oldLines.first().toStdString();
+
+    QFile newDayFile(newFile);
+    ASSERT_TRUE(newDayFile.open(QIODevice::ReadOnly)) << "no file for the new day";
+    const QStringList newLines = QString::fromUtf8(newDayFile.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(newLines.size(), 1);
+    EXPECT_TRUE(newLines.first().contains(QRegularExpression(
+        QStringLiteral(R"(^\[DEBUG\]\[2030-03-05 00:00:0\d,\d{3}\] : after-midnight$)"))))
+        << newLines.first().toStdString();
+    EXPECT_EQ(QDir(logFolder).entryList({QStringLiteral("tavora-*.log")}, QDir::Files).size(), 2);
 }
 
 TEST(LogFile, TwoProcessesWriteWholeLines)
