@@ -356,21 +356,31 @@ TEST_F(HttpsRequestTest, SameTagRequestsAndAbort)
     EXPECT_EQ(twins[1].body, QStringLiteral("late"));
     spy.clear();
 
-    // abortRequest ends every request of the tag, of this object only, and emits nothing.
-    request.requestUrlByGet1(url(QStringLiteral("/silent")), QStringLiteral("gone"), 5000);
-    request.requestUrlByPost(url(QStringLiteral("/silent")), QStringLiteral("a=1"), QStringLiteral("gone"), 5000);
-    request.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("stay"), 5000);
-    neighbour.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("gone"), 5000);
-    request.abortRequest(QStringLiteral("gone"));
-    ASSERT_TRUE(waitCount(spy, 1));
-    ASSERT_TRUE(waitCount(neighbourSpy, 1));
-    settle(request, spy);
+    // abortRequest ends every request of the tag, of this object only, and emits and writes nothing.
+    const QStringList records = recordsWrittenBy([&] {
+        request.requestUrlByGet1(url(QStringLiteral("/silent")), QStringLiteral("gone"), 5000);
+        request.requestUrlByPost(url(QStringLiteral("/silent")), QStringLiteral("a=1"), QStringLiteral("gone"), 5000);
+        request.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("stay"), 5000);
+        neighbour.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("gone"), 5000);
+        request.abortRequest(QStringLiteral("gone"));
+        EXPECT_TRUE(waitCount(spy, 1));
+        EXPECT_TRUE(waitCount(neighbourSpy, 1));
+        settle(request, spy);
+    });
     const QList<httptest::Result> got = results(spy);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].tag, QStringLiteral("stay"));
     EXPECT_EQ(got[1].tag, QStringLiteral("settle"));
     EXPECT_EQ(results(neighbourSpy).first().body, QStringLiteral("late"));
     EXPECT_TRUE(allAbandoned(QStringLiteral("/silent")));
+    // The three request records of the tag and one answer, the neighbour's.
+    QStringList functions;
+    for (const QJsonObject &r : httpContents(records, QStringLiteral("gone")))
+        functions << r.value(QStringLiteral("function")).toString();
+    functions.sort();
+    EXPECT_EQ(functions.join(QLatin1Char(' ')).toStdString(),
+              "HTTPSRequest::onPostRequestFinished HTTPSRequest::requestUrlByGet1 HTTPSRequest::requestUrlByGet1 "
+              "HTTPSRequest::requestUrlByPost");
 }
 
 TEST_F(HttpsRequestTest, MultipartBodyIsExact)
@@ -435,15 +445,17 @@ TEST_F(HttpsRequestTest, CancelOneOfTwoUploads)
 {
     HTTPSRequest request;
     QSignalSpy spy(&request, &HTTPSRequest::postRequestFinished);
-    for (int i = 0; i < 2; ++i)
-        request.postFile(url(QStringLiteral("/slowupload")), {{QStringLiteral("n"), QString::number(i)}},
-                         QStringLiteral("file"), "bytes", QStringLiteral("f.txt"), QStringLiteral("pair"));
-    request.abortRequest(QStringLiteral("pair")); // touches tagged requests only, never uploads
-    request.cancelPostFile(QStringLiteral("pair"));
-    ASSERT_TRUE(waitCount(spy, 1));
-    settle(request, spy);
-    request.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("settle"), 5000);
-    ASSERT_TRUE(waitCount(spy, 3));
+    const QStringList records = recordsWrittenBy([&] {
+        for (int i = 0; i < 2; ++i)
+            request.postFile(url(QStringLiteral("/slowupload")), {{QStringLiteral("n"), QString::number(i)}},
+                             QStringLiteral("file"), "bytes", QStringLiteral("f.txt"), QStringLiteral("pair"));
+        request.abortRequest(QStringLiteral("pair")); // touches tagged requests only, never uploads
+        request.cancelPostFile(QStringLiteral("pair"));
+        EXPECT_TRUE(waitCount(spy, 1));
+        settle(request, spy);
+        request.requestUrlByGet1(url(QStringLiteral("/slow")), QStringLiteral("settle"), 5000);
+        EXPECT_TRUE(waitCount(spy, 3));
+    });
     const QList<httptest::Result> got = results(spy);
     ASSERT_EQ(got.size(), 3);
     EXPECT_EQ(got[0].tag, QStringLiteral("pair"));
@@ -456,6 +468,12 @@ TEST_F(HttpsRequestTest, CancelOneOfTwoUploads)
     for (const LocalHttpServer::Request &r : server.requests())
         uploads += r.target == "/slowupload" ? 1 : 0;
     EXPECT_EQ(uploads - server.abandoned(), 1);
+    // The cancelled upload leaves its request record only: no error record, no end record.
+    QStringList functions;
+    for (const QJsonObject &r : httpContents(records, QStringLiteral("pair")))
+        functions << r.value(QStringLiteral("function")).toString();
+    EXPECT_EQ(functions.join(QLatin1Char(' ')).toStdString(),
+              "HTTPSRequest::postFile HTTPSRequest::postFile HTTPSRequest::postFileFinished");
 }
 
 TEST_F(HttpsRequestTest, UploadErrorsAreRecordedAndReported)
