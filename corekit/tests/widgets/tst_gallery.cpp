@@ -83,10 +83,14 @@ TEST_F(Gallery, Popups)
     normal.setTitle(QStringLiteral("Class settings"));
     saveWidget(QStringLiteral("popup_dialog"), &normal);
 
-    auto *bigContent = new QLabel(QStringLiteral("content area (590 x 435)"));
+    // The large form's constructor area (90, 65) reaches into the title band and under the close
+    // button, which a light content then hides: a large popup with a close button takes its
+    // content through setContentWidget, below the band.
+    auto *bigContent = new QLabel(QStringLiteral("content area (590 x 385)"));
     bigContent->setAlignment(Qt::AlignCenter);
     bigContent->setStyleSheet(QStringLiteral("background:#eef6f7;color:#64686d;"));
-    PopupDialog big(true, true, bigContent, &parent);
+    PopupDialog big(true, true, nullptr, &parent);
+    big.setContentWidget(bigContent);
     big.setTitle(QStringLiteral("Upload recordings"));
     saveWidget(QStringLiteral("popup_dialog_big"), &big);
 
@@ -119,9 +123,11 @@ TEST_F(Gallery, ConfirmBoxes)
         saveWidget(QString::fromLatin1(c.name), &dialog);
     }
 
-    KXConfirmDialog::Content2Font line{QStringLiteral(" All files in this folder will be deleted after deletion"),
-                                       QColor(QStringLiteral("#BDC1C2")), 10, QPoint(125, 155)};
-    KXConfirmDialog withLine(&parent, QStringLiteral("Tips"), QStringLiteral("Are you sure to delete the folder?"),
+    // The second line goes where the caller puts it; here below a one-line message, whose centre
+    // lies at y 155.
+    KXConfirmDialog::Content2Font line{QStringLiteral("All files in this folder will be deleted with it"),
+                                       QColor(QStringLiteral("#BDC1C2")), 10, QPoint(124, 168)};
+    KXConfirmDialog withLine(&parent, QStringLiteral("Tips"), QStringLiteral("Delete the folder?"),
                              KXConfirmDialog::OkCancelButton, false, QStringLiteral("delete"),
                              QStringLiteral("cancel"), true, &line);
     saveWidget(QStringLiteral("confirm_second_line"), &withLine);
