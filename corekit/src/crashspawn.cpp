@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,17 +69,33 @@ pid_t waitRetrying(pid_t pid, int *status, int options)
 }
 
 // Forks a process that runs the program with no descriptors of the crashed process but the
-// standard ones. Returns its pid, or -1 when the program could not be run.
-pid_t startReported(const char *path, char *const argv[], bool ownGroup)
+// standard ones. Returns its pid, or -1 when the program could not be run. With mayTrace, the
+// program (and what it starts) may read the caller's memory also where the kernel lets only
+// ancestors trace a process (Yama): it is named as the caller's tracer before it runs.
+pid_t startReported(const char *path, char *const argv[], bool ownGroup, bool mayTrace)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return -1;
+    int allowed[2] = {-1, -1};
+    if (mayTrace && ::pipe2(allowed, O_CLOEXEC) != 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return -1;
+    }
     const pid_t pid = rawFork();
     if (pid == 0) {
         ::close(report[0]);
         if (ownGroup)
             ::setpgid(0, 0);
+        if (mayTrace) {
+            // Waits until the caller has named this process (the pipe's end closed).
+            ::close(allowed[1]);
+            char ignored;
+            while (::read(allowed[0], &ignored, 1) < 0 && errno == EINTR) {
+            }
+            ::close(allowed[0]);
+        }
         // The report pipe moves to 3, which the sweep keeps; exec closes it.
         if (report[1] != 3)
             ::dup3(report[1], 3, O_CLOEXEC);
@@ -86,6 +103,13 @@ pid_t startReported(const char *path, char *const argv[], bool ownGroup)
         execute(path, argv, 3);
     }
     ::close(report[1]);
+    if (mayTrace) {
+        ::close(allowed[0]);
+        // Fails harmlessly (EINVAL) on kernels without Yama, where tracing is allowed anyway.
+        if (pid > 0)
+            ::prctl(PR_SET_PTRACER, static_cast<unsigned long>(pid), 0UL, 0UL, 0UL);
+        ::close(allowed[1]);
+    }
     if (pid < 0) {
         ::close(report[0]);
         return -1;
@@ -152,7 +176,7 @@ pid_t threadId()
 WaitResult runAndWait(const char *path, char *const argv[], int limitSeconds)
 {
     WaitResult result;
-    const pid_t pid = startReported(path, argv, true);
+    const pid_t pid = startReported(path, argv, true, true);
     if (pid < 0)
         return result;
     result.started = true;
@@ -183,7 +207,7 @@ void startDetached(const char *path, char *const argv[])
     if (middle == 0) {
         ::setsid();
         // The middle process ends as soon as the program runs, so the program is nobody's child.
-        ::_exit(startReported(path, argv, false) < 0 ? 1 : 0);
+        ::_exit(startReported(path, argv, false, false) < 0 ? 1 : 0);
     }
     if (middle > 0)
         waitRetrying(middle, nullptr, 0);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -111,6 +112,9 @@ __attribute__((noinline)) int recurse(int depth)
         std::abort();
     } else if (kind == QLatin1String("overflow")) {
         recurse(0);
+    } else if (kind == QLatin1String("thread")) {
+        // A worker that did not install the handler and has no alternate stack of its own.
+        std::thread([] { *static_cast<volatile int *>(nullptr) = 1; }).join();
     } else if (kind == QLatin1String("trap")) {
 #if defined(__x86_64__) || defined(__i386__)
         asm volatile("int3");

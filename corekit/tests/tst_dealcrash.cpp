@@ -172,6 +172,24 @@ TEST_F(CrashTest, TextDumpWithoutUploads)
     EXPECT_TRUE(dump.contains(app.path() + QStringLiteral("/crashkid"))); // the program's own mapping
 }
 
+TEST_F(CrashTest, CrashOnAnotherThreadNamesThatThread)
+{
+    const CrashRun run = crash({"thread", SIGSEGV, true, false, true, DumpKind::Text});
+    ASSERT_EQ(run.signal, SIGSEGV);
+    ASSERT_EQ(run.dumps.size(), 1);
+    EXPECT_EQ(text(run.helperCalls), text(QStringList{dumpArgument(), logArgument()}));
+
+    // The dump writer was given the worker's id, not the process's, and found the record.
+    const QString dump = QString::fromUtf8(run.firstDump);
+    const QRegularExpressionMatch process = QRegularExpression(QStringLiteral("\\nprocess: (\\d+)\\n")).match(dump);
+    const QRegularExpressionMatch thread = QRegularExpression(QStringLiteral("\\nthread: (\\d+)\\n")).match(dump);
+    ASSERT_TRUE(process.hasMatch() && thread.hasMatch()) << dump.left(500).toStdString();
+    EXPECT_NE(thread.captured(1), process.captured(1));
+    EXPECT_TRUE(dump.contains(QStringLiteral("\n  ") + thread.captured(1) + QStringLiteral(" (crashed) ")))
+        << dump.left(3000).toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("signal: 11 (SIGSEGV) code 1\n")));
+}
+
 TEST_F(CrashTest, CoreThroughGdbWhenItIsThere)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
