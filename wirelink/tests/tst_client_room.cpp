@@ -165,10 +165,13 @@ TEST_F(ClientRoom, ARefusedJoinCarriesTheRefusalAndLetsNothingElseOut)
 {
     service.call(QStringLiteral("set"), {{QStringLiteral("join_code"), 1}, {QStringLiteral("join_msg"), QStringLiteral("the lesson has ended")}});
     const int since = service.nextSeq();
+    QSignalSpy pingStarts(link, &WireLink::startPing);
     const JoinRoomInfo answer = joinRoom();
     EXPECT_EQ(answer.code, 1);
     EXPECT_EQ(answer.msg, QStringLiteral("the lesson has ended"));
     EXPECT_FALSE(isJoined());
+    // The ping is started whatever the code; the worker sends none while not joined.
+    EXPECT_EQ(pingStarts.count(), 1);
     EXPECT_FALSE(link->isLeaveRoom()) << "cleared by the refused answer too";
     EXPECT_TRUE(link->isConnectWithLiveServer());
 
@@ -198,10 +201,12 @@ TEST_F(ClientRoom, TheReJoinAnswerFillsOnlyItsPartAndKeepsTheSessionsToken)
                   {QStringLiteral("count_down"), QJsonObject{{QStringLiteral("start_time"), 1765000000000.0},
                                                              {QStringLiteral("wait_time"), 60}}}});
     processor(QStringLiteral("P"), {kodec::RE_JOIN_RES});
+    QSignalSpy pingStarts(link, &WireLink::startPing);
     link->setLeaveRoom(true); // the re-join answer leaves the flag alone
     link->reJoinRoom();
     ASSERT_TRUE(waitForDeliveries(kodec::RE_JOIN_RES));
     EXPECT_TRUE(link->isLeaveRoom());
+    EXPECT_EQ(pingStarts.count(), 0) << "the worker's running ping timer carries on";
     link->setLeaveRoom(false);
 
     const JoinRoomInfo *answer = deliveries.first().as<JoinRoomInfo>();
