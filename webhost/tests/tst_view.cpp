@@ -293,16 +293,19 @@ TEST_F(View, TabKeysStayWithThePageBesideOtherWidgets)
     neighbour.show();
     const QPair<Qt::KeyboardModifiers, int> cases[] = {{Qt::NoModifier, 0}, {Qt::ShiftModifier, 1}};
     for (const auto &c : cases) {
+        // The window's own focus widget, not the application's: other programs on the test display may
+        // hold the active window.
+        view->reports.clear();
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 22)); // into the field
-        ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+        ASSERT_FALSE(view->waitFor("focus").isEmpty());
+        ASSERT_EQ(window->focusWidget(), view);
         settle();
         view->reports.clear();
         QTest::keyClick(view, Qt::Key_Tab, c.first);
         EXPECT_FALSE(view->waitFor("keydown", 15000, [](const QJsonObject &r) {
             return r["data"].toObject()["key"].toString() == "Tab";
         }).isEmpty()) << "shift " << c.second;
-        EXPECT_TRUE(view->hasFocus()) << "the focus left the page, shift " << c.second;
-        EXPECT_FALSE(neighbour.hasFocus());
+        EXPECT_EQ(window->focusWidget(), view) << "the focus left the page, shift " << c.second;
     }
 }
 
