@@ -3,6 +3,7 @@
 
 #include <corekit/corekit.h>
 #include <corekit/reportconstants.h>
+#include <corekit/secretredactor.h>
 
 #include <webhost/pluginwebengineview.h>
 
@@ -76,7 +77,9 @@ bool NativeAndJsonDlg::event(QEvent *event)
 
 void NativeAndJsonDlg::onFrameError(const QString &error)
 {
+    // The text names the page's address, whose query may carry the user's token or ticket.
     CoreKit::Instance()->logReport({ReportKey::Function, QStringLiteral("strError")},
-                                   {QStringLiteral("PluginWebEngineView::frameError signal"), error},
+                                   {QStringLiteral("PluginWebEngineView::frameError signal"),
+                                    SecretRedactor::redact(error)},
                                    ReportCategory::JsCpp);
 }

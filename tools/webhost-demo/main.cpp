@@ -81,7 +81,8 @@ int main(int argc, char **argv)
 
         if (parser.isSet(shotOption)) {
             const QString file = parser.value(shotOption);
-            // Let the page load and a few frames arrive, type into it through the view, then grab the screen.
+            // Let the page load and a few frames arrive, press its button (a script click, so that the
+            // page's message goes through the bridge and back), then grab the screen.
             QTimer::singleShot(2500, view, [view] {
                 view->ExecuteJavaScript("document.getElementById('send').click()");
             });

@@ -451,6 +451,13 @@ bool CefViewWidget::nativeEvent(const QByteArray &eventType, void *message, long
     return QWidget::nativeEvent(eventType, message, result);
 }
 
+bool CefViewWidget::focusNextPrevChild(bool)
+{
+    // Keys reach the browser through Qt's key events here, and Qt would spend Tab on moving the focus to the
+    // next widget: the page would lose the key and the keyboard with it.
+    return false;
+}
+
 void CefViewWidget::inputMethodEvent(QInputMethodEvent *event)
 {
     if (CefRefPtr<CefBrowser> browser = getBrowser())

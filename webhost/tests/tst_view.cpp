@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -282,6 +283,30 @@ TEST_F(View, KeysReachTheFieldAndSpaceOnlyThere)
     for (const QJsonObject &r : view->reports)
         EXPECT_NE(r["data"].toObject()["key"].toString(), " ") << r["kind"].toString().toStdString();
     EXPECT_EQ(view->count("keydown"), 1);
+}
+
+TEST_F(View, TabKeysStayWithThePageBesideOtherWidgets)
+{
+    // A focusable neighbour, as in every window of the program: Qt's focus chain must not take the key.
+    QLineEdit neighbour(window);
+    neighbour.setGeometry(600, 440, 30, 20);
+    neighbour.show();
+    const QPair<Qt::KeyboardModifiers, int> cases[] = {{Qt::NoModifier, 0}, {Qt::ShiftModifier, 1}};
+    for (const auto &c : cases) {
+        // The window's own focus widget, not the application's: other programs on the test display may
+        // hold the active window.
+        view->reports.clear();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 22)); // into the field
+        ASSERT_FALSE(view->waitFor("focus").isEmpty());
+        ASSERT_EQ(window->focusWidget(), view);
+        settle();
+        view->reports.clear();
+        QTest::keyClick(view, Qt::Key_Tab, c.first);
+        EXPECT_FALSE(view->waitFor("keydown", 15000, [](const QJsonObject &r) {
+            return r["data"].toObject()["key"].toString() == "Tab";
+        }).isEmpty()) << "shift " << c.second;
+        EXPECT_EQ(window->focusWidget(), view) << "the focus left the page, shift " << c.second;
+    }
 }
 
 TEST_F(View, InputMethodTextIsCommittedToTheField)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 // The page answers every native message with {"echo": <what it got>} and sends two messages of
@@ -139,34 +141,49 @@ TEST_F(WebDialog, LeftPressOnThePageAndAMoveDragTheDialog)
 
 TEST_F(WebDialog, FrameErrorsAreOnlyReported)
 {
+    struct Case
+    {
+        QString error;  // what the view signals
+        QString logged; // what the report record holds: no secret of the address
+    };
+    const QString prefix = QString::fromUtf8("CefViewWidget::loadUrl，get frame is null,url:");
+    const Case cases[] = {
+        {QStringLiteral("loadUrl: no frame for file:///x.html"), QStringLiteral("loadUrl: no frame for file:///x.html")},
+        {prefix + "https://quiz.example/p?room=5&token=s3cret&ticket=t1#top",
+         prefix + "https://quiz.example/p?room=5&token=***&ticket=***#top"},
+    };
     NativeAndJsonDlg dialog(QSize(200, 100), 2, nullptr);
     PluginWebEngineView *view = viewOf(dialog);
     ASSERT_NE(view, nullptr);
     const QSize before = dialog.size();
-    emit view->frameError(QStringLiteral("loadUrl: no frame for file:///x.html"));
+    for (const Case &c : cases)
+        emit view->frameError(c.error);
     EXPECT_EQ(dialog.size(), before);
     EXPECT_FALSE(dialog.isVisible());
 
     logDBManager reader;
     QElapsedTimer clock;
     clock.start();
-    bool found = false;
-    while (!found && clock.elapsed() < 10000) {
+    QStringList logged;
+    while (logged.size() < int(std::size(cases)) && clock.elapsed() < 10000) {
         QJsonArray rows;
         reader.createDB();
         reader.queryLogData(rows);
+        logged.clear();
         for (const QJsonValue &row : rows) {
             const QJsonObject record = row.toObject();
             const QJsonObject content = record.value("content").toObject();
             if (record.value("category") == "JSCPP"
-                && content.value("function") == "PluginWebEngineView::frameError signal"
-                && content.value("strError") == "loadUrl: no frame for file:///x.html")
-                found = true;
+                && content.value("function") == "PluginWebEngineView::frameError signal")
+                logged << content.value("strError").toString();
         }
-        if (!found)
+        if (logged.size() < int(std::size(cases)))
             QTest::qWait(50);
     }
-    EXPECT_TRUE(found);
+    for (const Case &c : cases)
+        EXPECT_TRUE(logged.contains(c.logged)) << c.logged.toStdString();
+    for (const QString &text : logged)
+        EXPECT_FALSE(text.contains("s3cret") || text.contains("t1#")) << text.toStdString();
 }
 
 } // namespace

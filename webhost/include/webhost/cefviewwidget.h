@@ -78,6 +78,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // Tab and Shift+Tab belong to the page (its own fields), not to Qt's focus chain.
+    bool focusNextPrevChild(bool next) override;
 
 private slots:
     void onStarDownload(QString name, int id);
