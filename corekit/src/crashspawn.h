@@ -17,8 +17,9 @@ char *hexAddress(std::uint64_t value, char *buffer, std::size_t size);
 pid_t threadId();
 
 // Starts the program in a process group of its own and waits for it at most limitSeconds;
-// after that the whole group is killed. The program and its children may trace the caller. Started is false when the program could not be run;
-// ended is true when it ended by itself within the limit.
+// after that the whole group is killed. The program and its children may trace the caller.
+// Started is false when the program could not be run; ended is true when it ended by itself
+// within the limit.
 struct WaitResult
 {
     bool started = false;

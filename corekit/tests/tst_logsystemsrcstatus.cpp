@@ -233,11 +233,13 @@ TEST(LogSystemSrcStatus, ProcessesOfOtherUsersAreNotWatched)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to start a process as another user";
+    // A name of this test's own: processes of this user under a common name (another test run
+    // on the machine) would otherwise be counted as well.
+    const QString name = QStringLiteral("watched%1").arg(::getpid());
     Children children;
-    ASSERT_TRUE(children.start(QStringLiteral("cefclient"),
-                               {QStringLiteral("nobody"), QStringLiteral("hold"), QStringLiteral("16")}));
+    ASSERT_TRUE(children.start(name, {QStringLiteral("nobody"), QStringLiteral("hold"), QStringLiteral("16")}));
 
-    LogSystemSrcStatus sampler({QStringLiteral("cefclient.exe")}, 200, false);
+    LogSystemSrcStatus sampler({name + QStringLiteral(".exe")}, 200, false);
     Samples samples(sampler);
     ASSERT_TRUE(waitFor([&] { return !samples.lists.isEmpty(); }, 20000));
     const QList<SysStatus> statuses = samples.lists.first();
