@@ -152,11 +152,16 @@ TEST(IniCheck, ABadIniFileEndsTheStartBeforeAnythingElse)
     EXPECT_FALSE(QFile::exists(appFolder() + QStringLiteral("/log.db"))) << "something was reported";
 }
 
-TEST(TaskbarPrompt, OnlyTheRecordingClientWithAHidingTaskbarIsAsked)
+class TaskbarPrompt : public ::testing::Test
 {
+protected:
     int argc = 1;
-    char name[] = "tavora";
-    char *argv[] = {name, nullptr};
+    char name[7] = "tavora";
+    char *argv[2] = {name, nullptr};
+};
+
+TEST_F(TaskbarPrompt, OnlyTheRecordingClientWithAHidingTaskbarIsAsked)
+{
     struct Case
     {
         const char *what;
@@ -180,11 +185,8 @@ TEST(TaskbarPrompt, OnlyTheRecordingClientWithAHidingTaskbarIsAsked)
     }
 }
 
-TEST(TaskbarPrompt, EachAnswer)
+TEST_F(TaskbarPrompt, EachAnswer)
 {
-    int argc = 1;
-    char name[] = "tavora";
-    char *argv[] = {name, nullptr};
     struct Case
     {
         const char *what;
@@ -209,7 +211,7 @@ TEST(TaskbarPrompt, EachAnswer)
     }
 }
 
-TEST(TaskbarPrompt, QuitEndsTheStartWithMinusTwo)
+TEST_F(TaskbarPrompt, QuitEndsTheStartWithMinusTwo)
 {
     writeIni(QStringLiteral("[msn]\ndomain=127.0.0.1\n[appInfo]\nclient-type=3\n"));
     TestTaskbar taskbar(true, Taskbar::AutoHide);
