@@ -47,7 +47,6 @@ public:
         qputenv("XDG_CACHE_HOME", m_home.filePath(QStringLiteral("cache")).toUtf8());
         static char name[] = "tavora_app_tests";
         static char *argv[] = {name, nullptr};
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         application() = std::make_unique<QDefApplication>(arguments(), argv);
         const QStringList failed = ResourceFiles::registerFiles(
             binFolder(), {QStringLiteral("appres.rcc"), QStringLiteral("ppt.rcc"), QStringLiteral("qipao.rcc"),

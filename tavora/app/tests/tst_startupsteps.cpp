@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -193,19 +194,26 @@ TEST_F(TaskbarPrompt, EachAnswer)
         QString caption; // empty: closed without a button
         bool goesOn;
         QList<int> set;
+        const char *action; // the click's record, none without a button
     };
     const Case cases[] = {
-        {"auto-hide off", QStringLiteral("Auto-hide off"), true, {Taskbar::AlwaysOnTop}},
-        {"quit", QStringLiteral("Quit"), false, {}},
-        {"closed without a button", QString(), true, {}},
+        {"auto-hide off", QStringLiteral("Auto-hide off"), true, {Taskbar::AlwaysOnTop},
+         "DealTaskBarHiddenWidget::pCancleHideBtn BtnClicked "},
+        {"quit", QStringLiteral("Quit"), false, {}, "DealTaskBarHiddenWidget::pQuitBtn BtnClicked "},
+        {"closed without a button", QString(), true, {}, nullptr},
     };
     bool first = true;
     for (const Case &c : cases) {
         TestTaskbar taskbar(true, Taskbar::AutoHide);
         answerTaskbarPrompt(c.caption, first ? QStringLiteral("tavora-taskbar-prompt") : QString());
         first = false;
+        const qint64 mark = reportlog::mark();
         EXPECT_EQ(promptTaskbarAutoHide(true, argc, argv, apptest::application(), taskbar), c.goesOn) << c.what;
         EXPECT_EQ(taskbar.set, c.set) << c.what;
+        QStringList actions;
+        for (const QJsonObject &record : reportlog::since(mark, QStringLiteral("ACTION")))
+            actions.append(record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionname")).toString());
+        EXPECT_EQ(actions, c.action ? QStringList{QString::fromLatin1(c.action)} : QStringList()) << c.what;
         if (!c.goesOn)
             runTheQuitOff();
     }
