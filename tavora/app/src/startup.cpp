@@ -151,7 +151,8 @@ int runStartup(int &argc, char **argv, std::unique_ptr<QDefApplication> &app, Ta
     const int subprocessResult = CefExecuteProcess(mainArgs, browserApp, nullptr);
     if (subprocessResult >= 0)
         return subprocessResult;
-    CefInitialize(mainArgs, browserSettings(), browserApp, nullptr);
+    if (!CefInitialize(mainArgs, browserSettings(), browserApp, nullptr))
+        CoreKit::Instance()->logMsg(QStringLiteral("startup: the browser engine did not start"), QStringLiteral("tavora"));
 
     // 16-18. The resource monitor, every feature, "app_init", the crash handler.
     auto monitor = std::make_unique<LogSystemSrcStatus>(

@@ -9,10 +9,12 @@
 
 #include <corekit/clickablelabel.h>
 #include <corekit/corekit.h>
+#include <corekit/datasingleton.h>
 #include <corekit/totalcommon.h>
 
 #include <cef/cef_types.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -296,4 +298,11 @@ TEST(TabletInput, TheWindowsInkSettingChoosesThePath)
     native.sync();
     EXPECT_EQ(setupTabletInput(apptest::application().get()), TabletInput::CustomTablet);
     native.remove(QStringLiteral("settings/input/windowsink"));
+}
+
+TEST(SetupApplication, TheProgramsFontIsTheDefaultFamily)
+{
+    setupApplication(apptest::application().get());
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Microsoft YaHei"));
+    EXPECT_EQ(DataSingleton::Instance()->getDefaultFontFamily(), QStringLiteral("Microsoft YaHei"));
 }
