@@ -40,7 +40,6 @@ void ClientTest::TearDown()
     reportlog::waitFor([] { return false; }, 50);
     link->setKickedByServer(false);
     *Mirrow::getInstance()->m_pJoinRoomInfo = JoinRoomInfo();
-    Mirrow::getInstance()->setGroups({});
     WireLink::client_IP = 0;
 }
 
@@ -72,7 +71,7 @@ JoinRoomInfo ClientTest::joinRoom()
         return JoinRoomInfo();
     const JoinRoomInfo answer = *joins.last().as<JoinRoomInfo>();
     room->token = answer.token;
-    Mirrow::getInstance()->setGroups(answer.groups);
+    room->groups = answer.groups;
     return answer;
 }
 

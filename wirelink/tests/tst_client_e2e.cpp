@@ -39,7 +39,7 @@ public:
                 const auto *answer = static_cast<JoinRoomInfo *>(record);
                 user->m_pJoinRoomInfo->token = answer->token;
                 user->m_pJoinRoomInfo->course_name = answer->course_name;
-                user->setGroups(answer->groups);
+                user->m_pJoinRoomInfo->groups = answer->groups;
                 m_link->getLiveConfigInfo();
                 m_link->getCourseInfo();
             }

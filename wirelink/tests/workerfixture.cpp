@@ -5,15 +5,12 @@
 
 #include "msg_type.pb.h"
 
-#include <mirrow/mirrow.h>
-
 #include <QElapsedTimer>
 
 void WorkerTest::SetUp()
 {
     QString error;
     ASSERT_TRUE(service.start(&error)) << error.toStdString();
-    Mirrow::getInstance()->setGroups({});
     reportMark = reportlog::mark();
     owner = std::make_unique<TestOwner>();
     owner->worker()->setIps({loopback()});
