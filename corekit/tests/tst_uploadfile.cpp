@@ -7,8 +7,9 @@
 #include <corekit/uploadinstallapp.h>
 
 #include "httptestsupport.h"
-#include "localhttpserver.h"
 #include "testsupport.h"
+
+#include <testsupport/localhttpserver.h>
 
 #include <QCryptographicHash>
 #include <QDateTime>

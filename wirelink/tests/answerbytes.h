@@ -8,16 +8,12 @@
 
 #include <QString>
 
+#include <testsupport/qtprinters.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
-
-inline void PrintTo(const QString &value, std::ostream *os)
-{
-    *os << '"' << value.toStdString() << '"';
-}
 
 namespace answerbytes {
 

@@ -1,5 +1,6 @@
 // The socket worker's ping: every 3000 ms while joined, with the user's group, answered by PONG.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "kodec.pb.h"
@@ -56,7 +57,7 @@ TEST_F(WorkerPing, EveryThreeSecondsWhileJoinedCarryingTheSecondGroup)
     }
 
     // Every ping is answered; the service counts one joined user.
-    ASSERT_TRUE(reportlog::waitFor([&] { return pongs.count() >= 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pongs.count() >= 3; }));
     EXPECT_EQ(pongs.first().at(0).toUInt(), 1u);
     EXPECT_EQ(reports(QStringLiteral("SocketWorker::sendPing")).size(), 3);
 }
