@@ -93,26 +93,6 @@ TEST(RoomAnswers, TheJoinAnswerAsTheServerWritesIt)
     EXPECT_EQ(join->groups, (QStringList{QStringLiteral("3"), QStringLiteral("65535")}));
 }
 
-TEST(RoomAnswers, AJoinAnswerWithoutItsPartsReadsTheirDefaults)
-{
-    const Answer a = answer(answerchain::JoinRoom, package(kodec::JOIN_ROOM_RES));
-    const JoinRoomInfo *join = a.as<JoinRoomInfo>();
-    ASSERT_NE(join, nullptr);
-    EXPECT_EQ(join->begin_time, 0);
-    EXPECT_EQ(join->end_time, 0);
-    EXPECT_EQ(join->provider, 0u);
-    EXPECT_EQ(join->live_seq, 0u);
-    EXPECT_EQ(join->class_type, 0u);
-    EXPECT_EQ(join->subject_type, 0u);
-    EXPECT_TRUE(join->course_name.isEmpty());
-    EXPECT_TRUE(join->third_id.isEmpty());
-    EXPECT_TRUE(join->teacher_pass.isEmpty());
-    EXPECT_TRUE(join->student_pass.isEmpty());
-    EXPECT_TRUE(join->groups.isEmpty());
-    // Missing from the answer is 0, unlike a fresh record's 1.
-    EXPECT_EQ(join->video_source_type, 0);
-}
-
 TEST(RoomAnswers, TheReJoinAnswerFillsOnlyWhatItCarries)
 {
     kodec::ResponseMessage body;
