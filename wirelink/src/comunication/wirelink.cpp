@@ -338,8 +338,10 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
     QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
     QList<QVariant> values;
     const std::unique_ptr<Context> record = answerchain::process(*owned, keys, values);
-    if (record && (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES))
-        applyRoomAnswer(type, static_cast<const JoinRoomInfo &>(*record));
+    if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
+        if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record.get()))
+            applyRoomAnswer(type, *room);
+    }
     CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
     if (record)
         procMessage(type, record.get());
