@@ -105,11 +105,11 @@ bool checkIniFile(const QString &appFolder, int &argc, char **argv, std::unique_
 
 int runStartup(int &argc, char **argv, std::unique_ptr<QDefApplication> &app, Taskbar &taskbar)
 {
-    // 1-2. Crash dumps of this program, and the folder of the ini file, the logs and "log.db".
+    // 1-2. Crash dumps of this program, and the folder of the ini file, the logs and "log.db",
+    // named for this process and the programs it starts.
     totalcommon::enableSystemGenerateDump(ProgramName::MainExe);
     const QString appFolder = totalcommon::applicationFolder();
-    DataSingleton::Instance()->setAppPath(appFolder);
-    CoreKit::Instance()->setAppPath(appFolder);
+    totalcommon::setApplicationFolder(appFolder);
 
     // 3-6. Nothing else runs without a usable ini file.
     if (!checkIniFile(appFolder, argc, argv, app))

@@ -1,7 +1,6 @@
 #include "apptestsupport.h"
 
 #include "qdefapplication.h"
-#include "reportlog.h"
 
 #include <corekit/buttonicon.h>
 #include <corekit/clickablelabel.h>
@@ -18,6 +17,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include <gtest/gtest.h>
 
@@ -244,7 +246,7 @@ QJsonObject Installation::waitForRecord(const QString &category, const std::func
                                         int timeoutMs) const
 {
     QJsonObject found;
-    reportlog::waitFor(
+    testsupport::waitUntil(
         [&] {
             for (const QJsonObject &record : records(category)) {
                 if (test(record)) {
@@ -321,7 +323,7 @@ int closeWindowsOf(qint64 pid)
 
 bool closeDialogOf(qint64 pid, int timeoutMs)
 {
-    return reportlog::waitFor([pid] { return closeWindowsOf(pid) > 0; }, timeoutMs);
+    return testsupport::waitUntil([pid] { return closeWindowsOf(pid) > 0; }, timeoutMs);
 }
 
 void stop(QProcess &process)

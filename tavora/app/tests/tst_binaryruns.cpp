@@ -1,11 +1,13 @@
 // The built program, run in an installation of its own under the display: what a start leaves
 // in "log.db", its exit codes, the single instance across processes and the start from the web.
 #include "apptestsupport.h"
-#include "reportlog.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ qint64 idOf(const QJsonObject &record)
 // ended; true for the first.
 bool reachesAppInit(const Installation &installation, int before, QProcess &process)
 {
-    reportlog::waitFor(
+    testsupport::waitUntil(
         [&] { return installation.appInitCount() > before || process.state() == QProcess::NotRunning; }, 60000);
     return installation.appInitCount() > before;
 }

@@ -5,8 +5,6 @@
 #include "applicationcommand.h"
 #include "appstartcommand.h"
 
-#include "reportlog.h"
-
 #include <chat/chatcommand.h>
 #include <clouddisk/clouddiskcommand.h>
 #include <greenscreen/greenscreencommand.h>
@@ -31,6 +29,8 @@
 #include <pulsekit/mediator.h>
 
 #include <QStringList>
+
+#include <testsupport/reportlog.h>
 
 #include <gtest/gtest.h>
 

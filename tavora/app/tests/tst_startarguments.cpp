@@ -3,7 +3,6 @@
 #include "startupsteps.h"
 
 #include "apptestsupport.h"
-#include "reportlog.h"
 
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
@@ -11,6 +10,8 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+
+#include <testsupport/reportlog.h>
 
 #include <gtest/gtest.h>
 

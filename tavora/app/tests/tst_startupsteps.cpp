@@ -4,7 +4,6 @@
 
 #include "apptestsupport.h"
 #include "qdefapplication.h"
-#include "reportlog.h"
 #include "taskbar.h"
 
 #include <corekit/clickablelabel.h>
@@ -23,6 +22,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <testsupport/reportlog.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 #include <common/housekeeping.h>
 
 #include "commontestsupport.h"
-#include "reportlog.h"
 
 #include <corekit/datasingleton.h>
 
@@ -12,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include <gtest/gtest.h>
 
@@ -161,7 +163,7 @@ protected:
     QStringList calls(int atLeast)
     {
         QStringList lines;
-        reportlog::waitFor(
+        testsupport::waitUntil(
             [&] {
                 QFile file(m_calls);
                 lines.clear();

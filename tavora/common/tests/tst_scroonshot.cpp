@@ -3,7 +3,6 @@
 #include <common/scroonshot.h>
 
 #include "commontestsupport.h"
-#include "reportlog.h"
 
 #include <corekit/datasingleton.h>
 #include <corekit/globalenum.h>

@@ -3,13 +3,13 @@
 #include <common/starturl.h>
 #include <common/webcourseware.h>
 
-#include "reportlog.h"
-
 #include <mirrow/mirrow.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <testsupport/reportlog.h>
 
 #include <gtest/gtest.h>
 

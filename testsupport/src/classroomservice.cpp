@@ -1,7 +1,7 @@
 // The local classroom service as a test's peer: started as a child process, steered over its control port.
-#include "classroomservice.h"
+#include <testsupport/classroomservice.h>
+#include <testsupport/waituntil.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -67,14 +67,10 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
     args.insert(QStringLiteral("cmd"), cmd);
     m_control.write(QJsonDocument(args).toJson(QJsonDocument::Compact) + '\n');
     m_control.flush();
-    QElapsedTimer timer;
-    timer.start();
-    while (!m_control.canReadLine()) {
-        if (timer.elapsed() > timeoutMs || m_control.state() != QAbstractSocket::ConnectedState)
-            return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        m_control.waitForReadyRead(5);
-    }
+    testsupport::waitUntil(
+        [&] { return m_control.canReadLine() || m_control.state() != QAbstractSocket::ConnectedState; }, timeoutMs);
+    if (!m_control.canReadLine())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
     return QJsonDocument::fromJson(m_control.readLine()).object();
 }
 

@@ -1,12 +1,11 @@
 // The report records of a test process, read back from "log.db" of its own temporary application folder.
+// Linking testsupport_reportlog gives a test program that folder (TAVORA_APP_DIR) before any test runs.
 #pragma once
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-
-#include <functional>
 
 namespace reportlog {
 
@@ -22,9 +21,6 @@ struct Row
 // The rows of log_table in the file with an id above afterId, in order, read through a
 // connection of the test's own.
 QList<Row> readRows(const QString &dbPath, qint64 afterId = 0);
-
-// Spins the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 // The row id up to which records are stored now; what is reported later has higher ids.
 qint64 mark();

@@ -39,8 +39,8 @@ struct JoinRoomInfo : public Context
     QString token;                      // the session token of every later request
     bool is_forbidden = false;          // the user may not chat
     bool chat_disabled = false;         // chat is closed for the room
-    // Decimal texts in the answer's order. For the record held by Mirrow, write it through
-    // Mirrow::setGroups so the socket thread's copy stays in step.
+    // Decimal texts in the answer's order. The client hands the join answer's groups to its
+    // connection for the ping; the record held by Mirrow is the GUI thread's alone.
     QStringList groups;
     quint32 subject_type = 0;
     int video_source_type = 1;          // 0 other, 1 courseware, 2 full screen, 3 green screen

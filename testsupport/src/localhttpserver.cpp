@@ -1,5 +1,5 @@
-// The tests' HTTP responder: one request per connection, answered by route and then closed.
-#include "localhttpserver.h"
+// The tests' HTTP server: one request per connection, answered by route and then closed.
+#include <testsupport/localhttpserver.h>
 
 #include <QHostAddress>
 #include <QSslSocket>
@@ -37,6 +37,16 @@ LocalHttpServer::LocalHttpServer(QObject *parent)
     m_default.body = "no such route";
 }
 
+LocalHttpServer::~LocalHttpServer()
+{
+    // Open connections go first, while the counters their signals report to still exist.
+    // Direct children only: a TLS socket owns a plain socket of its own.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly)) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
 bool LocalHttpServer::start()
 {
     return listen(QHostAddress::LocalHost, 0);
@@ -49,10 +59,10 @@ void LocalHttpServer::setTls(const QSslCertificate &certificate, const QSslKey &
     m_key = key;
 }
 
-QString LocalHttpServer::url(const QString &target) const
+QString LocalHttpServer::url(const QString &target, const QString &host) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
-        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"), host)
         .arg(serverPort())
         .arg(target);
 }
@@ -60,6 +70,14 @@ QString LocalHttpServer::url(const QString &target) const
 void LocalHttpServer::route(const QString &path, const Reply &reply)
 {
     m_routes.insert(path, reply);
+}
+
+void LocalHttpServer::routePage(const QString &path, const QByteArray &html)
+{
+    Reply page;
+    page.body = html;
+    page.contentType = "text/html; charset=utf-8";
+    route(path, page);
 }
 
 void LocalHttpServer::setDefaultReply(const Reply &reply)
@@ -135,6 +153,7 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
     const QString path = QString::fromUtf8(request.target.left(request.target.indexOf('?') < 0
                                                                    ? request.target.size()
                                                                    : request.target.indexOf('?')));
+    m_hits[path] += 1;
     const Reply reply = m_routes.value(path, m_default);
     emit requestReceived();
     if (reply.silent)
@@ -152,9 +171,14 @@ void LocalHttpServer::answer(QTcpSocket *socket, const Reply &reply)
     socket->setProperty("pending", false);
     socket->setProperty("done", true);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
-    head += "Content-Type: text/plain; charset=utf-8\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    if (reply.status == 302)
+    bool located = false;
+    for (const auto &h : reply.headers) {
+        head += h.first + ": " + h.second + "\r\n";
+        located = located || h.first.compare("Location", Qt::CaseInsensitive) == 0;
+    }
+    if (reply.status == 302 && !located)
         head += "Location: /elsewhere\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);

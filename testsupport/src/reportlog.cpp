@@ -1,17 +1,16 @@
 // The report records of a test process: a temporary application folder for the whole program,
 // and reads of its "log.db" that wait for the writer thread through a marker record.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include <corekit/corekit.h>
+#include <corekit/totalcommon.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
@@ -30,7 +29,7 @@ public:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_dir->isValid());
-        qputenv("TAVORA_APP_DIR", m_dir->path().toUtf8());
+        totalcommon::setApplicationFolder(m_dir->path());
     }
     void TearDown() override { m_dir.reset(); }
     QString path() const { return m_dir ? m_dir->path() : QString(); }
@@ -55,7 +54,7 @@ qint64 flush()
     const QString marker = QUuid::createUuid().toString();
     CoreKit::Instance()->logReport({QStringLiteral("marker")}, {marker}, QStringLiteral("TEST"));
     qint64 markerId = -1;
-    const bool landed = waitFor([&] {
+    const bool landed = testsupport::waitUntil([&] {
         for (const Row &row : readRows(logDb(), g_lastMarker)) {
             if (row.content.contains(marker)) {
                 markerId = row.id;
@@ -99,19 +98,6 @@ QList<Row> readRows(const QString &dbPath, qint64 afterId)
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 qint64 mark()

@@ -1,4 +1,4 @@
-// Recording stand-ins for the engine's browser, frame, download and menu interfaces, for handler unit tests.
+// Recording stand-ins for the browser engine's browser, frame, download and menu interfaces, for handler tests.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// A small HTTP/1.1 responder on 127.0.0.1 for the tests: replies by path, optional TLS, captured requests.
+// A small HTTP/1.1 server on 127.0.0.1 for the tests: replies by path, optional TLS, captured requests.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +12,8 @@
 
 class QTcpSocket;
 
+// One request a connection: the request is read whole (head and a Content-Length body), answered
+// by its path and the connection closed. Paths without a route get the default reply (404).
 class LocalHttpServer : public QTcpServer
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
         QByteArray body;
         int delayMs = 0;     // answer this much later
         bool silent = false; // never answer; the connection stays open
+        QByteArray contentType = "text/plain; charset=utf-8";
+        QList<QPair<QByteArray, QByteArray>> headers = {}; // a 302 without "Location" goes to /elsewhere
     };
 
     struct Request
@@ -36,17 +40,25 @@ public:
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override;
 
     // Listens on 127.0.0.1, port chosen by the system.
     bool start();
+    quint16 port() const { return serverPort(); }
     // Every later connection is TLS with this certificate and key.
     void setTls(const QSslCertificate &certificate, const QSslKey &key);
 
-    QString url(const QString &target) const;
+    // The address of a target (path and query); host reaches the same server under another name
+    // ("localhost").
+    QString url(const QString &target, const QString &host = QStringLiteral("127.0.0.1")) const;
     void route(const QString &path, const Reply &reply); // path without the query
+    // An HTML page.
+    void routePage(const QString &path, const QByteArray &html);
     void setDefaultReply(const Reply &reply);
 
     const QList<Request> &requests() const { return m_requests; }
+    // Requests of a path, routed or not.
+    int hits(const QString &path) const { return m_hits.value(path); }
     int answered() const { return m_answered; }
     // Requests whose client went away before the answer was sent.
     int abandoned() const { return m_abandoned; }
@@ -65,6 +77,7 @@ private:
     QHash<QString, Reply> m_routes;
     Reply m_default;
     QList<Request> m_requests;
+    QHash<QString, int> m_hits;
     int m_answered = 0;
     int m_abandoned = 0;
     bool m_tls = false;
