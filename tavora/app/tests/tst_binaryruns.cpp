@@ -43,6 +43,21 @@ bool reachesAppInit(const Installation &installation, int before, QProcess &proc
     return installation.appInitCount() > before;
 }
 
+// Starts the program, which must refuse: it shows its dialog, which is closed, and ends with -1.
+// Returns the refusal's record, which names the result.
+QJsonObject expectRefused(const Installation &installation, const QStringList &arguments, const char *result)
+{
+    auto process = installation.start(arguments);
+    EXPECT_TRUE(apptest::closeDialogOf(process->processId())) << result << ": no dialog came";
+    EXPECT_TRUE(process->waitForFinished(30000)) << result;
+    EXPECT_EQ(process->exitCode(), 255) << result << ": the exit code -1";
+    const QJsonObject refusal = installation.waitForRecord(QStringLiteral("FLAG"), [result](const QJsonObject &r) {
+        return isFunction(r, "analysisArguments") && content(r, "result") == QLatin1String(result);
+    });
+    EXPECT_FALSE(refusal.isEmpty()) << "no record of " << result;
+    return refusal;
+}
+
 QString webStart(const char *query)
 {
     return QStringLiteral("tavora://") + QString::fromLatin1(QByteArray(query).toBase64());
@@ -132,14 +147,7 @@ TEST(SecondStart, RefusedWhileTheFirstRunsAndNotAfterItWasKilled)
     auto first = installation.start({});
     ASSERT_TRUE(reachesAppInit(installation, 0, *first));
 
-    auto second = installation.start({});
-    ASSERT_TRUE(apptest::closeDialogOf(second->processId())) << "no tip came";
-    ASSERT_TRUE(second->waitForFinished(30000));
-    EXPECT_EQ(second->exitCode(), 255);
-    const QJsonObject refusal = installation.waitForRecord(QStringLiteral("FLAG"), [](const QJsonObject &r) {
-        return isFunction(r, "analysisArguments");
-    });
-    EXPECT_EQ(content(refusal, "result"), QStringLiteral("start failed: tavora already exist"));
+    const QJsonObject refusal = expectRefused(installation, {}, "start failed: tavora already exist");
     EXPECT_EQ(content(refusal, "starttype"), QStringLiteral("enStartNormal"));
     EXPECT_EQ(first->state(), QProcess::Running) << "the refused start touched the running one";
 
@@ -159,14 +167,7 @@ TEST(WebStart, ChecksTheUserTypeAndReplacesTheRunningInstance)
     ASSERT_TRUE(reachesAppInit(installation, 0, *running));
 
     // A student's start URL is refused and leaves the running instance alone.
-    auto student = installation.start({webStart("live_id=20481&nickname=Chen")});
-    ASSERT_TRUE(apptest::closeDialogOf(student->processId())) << "no warning came";
-    ASSERT_TRUE(student->waitForFinished(30000));
-    EXPECT_EQ(student->exitCode(), 255);
-    const QJsonObject refusal = installation.waitForRecord(QStringLiteral("FLAG"), [](const QJsonObject &r) {
-        return isFunction(r, "analysisArguments");
-    });
-    EXPECT_EQ(content(refusal, "result"), QStringLiteral("start failed: awake user type is rong"));
+    expectRefused(installation, {webStart("live_id=20481&nickname=Chen")}, "start failed: awake user type is rong");
     EXPECT_EQ(running->state(), QProcess::Running);
 
     // A teacher's ends the running instance and goes on, its login data kept out of the records.
@@ -179,9 +180,6 @@ TEST(WebStart, ChecksTheUserTypeAndReplacesTheRunningInstance)
     EXPECT_EQ(content(arguments, "arg1"), QStringLiteral("tavora://user_type=***&live_id=***&ticket=***"));
 
     // It holds the single instance now.
-    auto normal = installation.start({});
-    EXPECT_TRUE(apptest::closeDialogOf(normal->processId())) << "a normal start beside it was not refused";
-    EXPECT_TRUE(normal->waitForFinished(30000));
-    EXPECT_EQ(normal->exitCode(), 255);
+    expectRefused(installation, {}, "start failed: tavora already exist");
     apptest::stop(*teacher);
 }
