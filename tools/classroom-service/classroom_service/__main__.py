@@ -15,6 +15,11 @@ from .control import ControlServer
 from .events import EventLog
 from .message_server import MessageServer
 from .room import RoomService
+from .rtc_control import RtcControl
+from .rtc_room import RtcRoom
+
+# The RTC room's App ID unless --rtc-app-id names another (the local tavora.ini holds the same).
+DEFAULT_RTC_APP_ID = "5e0c7d2a9b814f36a1d8c4e27f90b653"
 
 
 def parse_args(argv):
@@ -25,6 +30,9 @@ def parse_args(argv):
     parser.add_argument("--schema-dir", help="folder of the generated kodec_pb2, msg_type_pb2 and logical_pb2")
     parser.add_argument("--proto-dir", default=schema_module.DEFAULT_PROTO_DIR,
                         help="schema files to generate from when no --schema-dir is given")
+    parser.add_argument("--rtc-port", type=int, default=0, help="RTC room signalling port, 0 for any free one")
+    parser.add_argument("--rtc-relay-port", type=int, default=0, help="RTC room UDP relay port, 0 for any free one")
+    parser.add_argument("--rtc-app-id", default=DEFAULT_RTC_APP_ID, help="the App ID the RTC room admits")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -38,6 +46,9 @@ async def serve(args):
     control = ControlServer(message_server, events, args.host, room_service.room)
     await message_server.start(args.port)
     await control.start(args.control_port)
+    rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
+    await rtc_room.start(args.rtc_port, args.rtc_relay_port)
+    control.extensions.append(RtcControl(rtc_room))
 
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
@@ -45,9 +56,10 @@ async def serve(args):
     if args.stdin_quits:
         loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or control.finished.set())
 
-    print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port}),
-          flush=True)
+    print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
+                      "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port}), flush=True)
     await control.finished.wait()
+    await rtc_room.stop()
 
 
 def main(argv=None):

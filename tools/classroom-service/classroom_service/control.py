@@ -18,6 +18,8 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
   stall     on                            stop (or resume) reading and answering
   listen    on                            close (or reopen) the listening socket
   quit
+
+Modules with control commands of their own (the RTC room's, rtc_control.py) are in `extensions`.
 """
 
 import asyncio
@@ -33,6 +35,7 @@ class ControlServer:
         self.port = 0
         self._listener = None
         self.finished = asyncio.Event()
+        self.extensions = []
 
     async def start(self, port=0):
         self._listener = await asyncio.start_server(self._serve, self.host, port, reuse_address=True)
@@ -61,6 +64,8 @@ class ControlServer:
     async def handle(self, request):
         cmd = request.get("cmd")
         handler = getattr(self, "cmd_" + str(cmd), None)
+        for extension in self.extensions:
+            handler = handler or getattr(extension, "cmd_" + str(cmd), None)
         if handler is None:
             raise ValueError("unknown cmd %r" % cmd)
         result = handler(request)
