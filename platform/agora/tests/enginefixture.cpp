@@ -1,12 +1,11 @@
 // The engine tests' recorder, engine and room fixture.
 #include "enginefixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <testsupport/waituntil.h>
+
 #include <QJsonArray>
 
 #include <atomic>
-#include <chrono>
 
 namespace rtctest {
 
@@ -15,29 +14,6 @@ const char *const kAppId = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 std::unique_ptr<ClassroomService> RoomTest::s_service;
 
 namespace {
-
-// Waits on the recorder's changes in short slices, keeping the Qt loop of the test (widgets,
-// the service's control socket) going in between.
-template <typename Condition>
-bool waitSliced(std::mutex &mutex, std::condition_variable &changed, int timeoutMs, Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (true) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (condition())
-                return true;
-            changed.wait_for(lock, std::chrono::milliseconds(20));
-            if (condition())
-                return true;
-        }
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
 
 Yuv centreOf(const agora::media::IVideoFrameObserver::VideoFrame &frame)
 {
@@ -58,7 +34,6 @@ void Recorder::add(Event event)
     event.thread = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_events.push_back(std::move(event));
-    m_changed.notify_all();
 }
 
 std::vector<Event> Recorder::events() const
@@ -86,7 +61,8 @@ std::size_t Recorder::count() const
 bool Recorder::waitFor(const std::string &name, const std::function<bool(const Event &)> &match, int timeoutMs,
                        Event *found, std::size_t since)
 {
-    return waitSliced(m_mutex, m_changed, timeoutMs, [&] {
+    return testsupport::waitUntil([&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (std::size_t i = since; i < m_events.size(); ++i) {
             const Event &event = m_events[i];
             if (event.name == name && match(event)) {
@@ -96,25 +72,7 @@ bool Recorder::waitFor(const std::string &name, const std::function<bool(const E
             }
         }
         return false;
-    });
-}
-
-bool Recorder::waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    // The condition reads the recorder through its own accessors, so it runs unlocked.
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    }, timeoutMs);
 }
 
 int Recorder::renderedFrames(unsigned int uid) const
@@ -301,7 +259,6 @@ bool Recorder::onCaptureVideoFrame(VideoFrame &frame)
     m_captured.width = frame.width;
     m_captured.height = frame.height;
     m_captured.centre = centreOf(frame);
-    m_changed.notify_all();
     return true;
 }
 
@@ -313,7 +270,6 @@ bool Recorder::onRenderVideoFrame(unsigned int uid, VideoFrame &frame)
     frames.width = frame.width;
     frames.height = frame.height;
     frames.centre = centreOf(frame);
-    m_changed.notify_all();
     return true;
 }
 

@@ -13,7 +13,6 @@
 
 #include <QJsonObject>
 
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,9 +61,6 @@ public:
     {
         return waitFor(name, [](const Event &) { return true; }, timeoutMs, found);
     }
-    // Waits for a condition on the recorder's state, re-checked at every event and frame.
-    bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
-
     int renderedFrames(unsigned int uid) const;
     int capturedFrames() const;
     Yuv lastRenderedCentre(unsigned int uid, int *width = nullptr, int *height = nullptr) const;
@@ -113,7 +109,6 @@ private:
     void add(Event event);
 
     mutable std::mutex m_mutex;   // guards everything below
-    std::condition_variable m_changed;
     std::vector<Event> m_events;
     std::map<unsigned int, Frames> m_rendered;
     Frames m_captured;

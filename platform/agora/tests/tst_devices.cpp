@@ -1,6 +1,8 @@
 // Devices: none listed where the machine has none; the synthetic ones listed and switched.
 #include "enginefixture.h"
 
+#include <testsupport/waituntil.h>
+
 #include <QDir>
 
 using namespace rtctest;
@@ -90,13 +92,13 @@ TEST_F(Devices, SyntheticListedAndSwitched)
     engine.engine().setupLocalVideo(agora::rtc::VideoCanvas(&marker, agora::rtc::RENDER_MODE_HIDDEN, 0));
     engine.engine().startPreview();
     Recorder &seen = engine.recorder();
-    ASSERT_TRUE(seen.waitUntil([&] { return seen.capturedFrames() >= 3; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seen.capturedFrames() >= 3; }, 5000));
     EXPECT_TRUE(near(seen.lastCapturedCentre(), {82, 90, 240}, 3)) << "red";
     EXPECT_TRUE(seen.waitFor("cameraReady", 3000));
     EXPECT_TRUE(seen.waitFor("firstLocalFrame", 3000));
 
     ASSERT_EQ(managers.video->setDevice("test-camera-blue"), 0);
-    EXPECT_TRUE(seen.waitUntil([&] { return near(seen.lastCapturedCentre(), {41, 240, 110}, 3); }, 5000)) << "blue";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return near(seen.lastCapturedCentre(), {41, 240, 110}, 3); }, 5000)) << "blue";
 
     // A camera that cannot be opened is an error; the last good one comes back when chosen.
     const std::size_t before = seen.count();
@@ -105,7 +107,7 @@ TEST_F(Devices, SyntheticListedAndSwitched)
     EXPECT_TRUE(seen.waitFor("error", [](const Event &) { return true; }, 5000, &error, before));
     EXPECT_EQ(error.a, agora::rtc::ERR_START_CAMERA);
     ASSERT_EQ(managers.video->setDevice("test-camera-red"), 0);
-    EXPECT_TRUE(seen.waitUntil([&] { return near(seen.lastCapturedCentre(), {82, 90, 240}, 3); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return near(seen.lastCapturedCentre(), {82, 90, 240}, 3); }, 5000));
 
     // Unbinding the view stops the capture.
     engine.engine().setupLocalVideo(agora::rtc::VideoCanvas(nullptr, agora::rtc::RENDER_MODE_HIDDEN, 0));

@@ -1,6 +1,8 @@
 // The relay drops a share of a broadcaster's packets: the quality callbacks show it.
 #include "enginefixture.h"
 
+#include <testsupport/waituntil.h>
+
 using namespace rtctest;
 using agora::rtc::CLIENT_ROLE_AUDIENCE;
 
@@ -16,7 +18,7 @@ TEST_F(Quality, RelayDropsShowInTheCallbacks)
     ASSERT_EQ(teacher.join(channel, 6001), 6001u);
     ASSERT_EQ(student.join(channel, 6002, CLIENT_ROLE_AUDIENCE), 6002u);
     Recorder &watcher = student.recorder();
-    ASSERT_TRUE(watcher.waitUntil([&] { return watcher.renderedFrames(6001) > 0; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return watcher.renderedFrames(6001) > 0; }, 10000));
 
     // Without loss: good qualities, the last mile from the pings, the sender's statistics.
     ASSERT_TRUE(watcher.waitFor("networkQuality", [](const Event &e) { return e.uid == 0 && e.b >= 1 && e.b <= 2; }, 6000));

@@ -1,6 +1,8 @@
 // Release while frames and callbacks flow: nothing arrives afterwards, nothing is left behind.
 #include "enginefixture.h"
 
+#include <testsupport/waituntil.h>
+
 using namespace rtctest;
 using agora::rtc::CLIENT_ROLE_AUDIENCE;
 
@@ -22,7 +24,7 @@ TEST_F(Release, WhileFramesAndCallbacksFlow)
     ASSERT_NE(student->join(channel, 9002, CLIENT_ROLE_AUDIENCE), 0u);
     control("rtc_join", {{"channel", QString::fromStdString(channel)}, {"uid", 9003}, {"video", "pattern"}, {"audio", "tone"}});
     Recorder &watcher = student->recorder();
-    ASSERT_TRUE(watcher.waitUntil([&] { return watcher.renderedFrames(9001) > 5 && watcher.renderedFrames(9003) > 5; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return watcher.renderedFrames(9001) > 5 && watcher.renderedFrames(9003) > 5; }, 10000));
 
     // The receiver goes first, in the middle of its frames; then the sender, while it captures.
     Recorder &told = student->recorder();
@@ -31,8 +33,7 @@ TEST_F(Release, WhileFramesAndCallbacksFlow)
     const int frames = told.renderedFrames(9001);
     EXPECT_TRUE(teacher->recorder().waitFor("volume", 3000));
     teacher->release();
-    Recorder idle;
-    idle.waitUntil([] { return false; }, 300);
+    testsupport::waitUntil([] { return false; }, 300);
     EXPECT_EQ(told.count(), after) << "no callback after release";
     EXPECT_EQ(told.renderedFrames(9001), frames) << "no frame after release";
     student.reset();

@@ -1,6 +1,8 @@
 // Screen capture of a rectangle: a widget of a known colour arrives at the rectangle's size.
 #include "enginefixture.h"
 
+#include <testsupport/waituntil.h>
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -22,8 +24,7 @@ TEST_F(Screen, ARectangleOfAWidget)
     green.setPalette(palette);
     green.setGeometry(200, 150, 320, 240);
     green.show();
-    Recorder shown;
-    ASSERT_TRUE(shown.waitUntil([&] { return green.isVisible() && green.windowHandle() && green.windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return green.isVisible() && green.windowHandle() && green.windowHandle()->isExposed(); }, 5000));
 
     const std::string channel = channelName();
     TestEngine teacher;
@@ -45,7 +46,7 @@ TEST_F(Screen, ARectangleOfAWidget)
 
     Recorder &watcher = student.recorder();
     int width = 0, height = 0;
-    ASSERT_TRUE(watcher.waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         watcher.lastRenderedCentre(5001, &width, &height);
         return watcher.renderedFrames(5001) >= 5 && width == area.width();
     }, 10000)) << "frames " << watcher.renderedFrames(5001) << " of " << width << "x" << height;

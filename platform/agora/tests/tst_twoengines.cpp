@@ -2,6 +2,10 @@
 // stops its packets at the relay; a role change and the "became audience" offline.
 #include "enginefixture.h"
 
+#include <testsupport/waituntil.h>
+
+#include <QElapsedTimer>
+
 using namespace rtctest;
 using agora::rtc::CLIENT_ROLE_AUDIENCE;
 using agora::rtc::CLIENT_ROLE_BROADCASTER;
@@ -13,26 +17,38 @@ protected:
     {
         return members(channel)[uid].value("counters").toObject().value(name).toInt();
     }
+    // Polls the room (outside any event-loop callback: each question runs a loop of its own)
+    // until the condition holds or the deadline passes.
+    template <typename Condition>
+    bool pollRoom(int timeoutMs, Condition condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            testsupport::waitUntil([] { return false; }, 100);
+        }
+        return true;
+    }
     // The member's counter grows by more than a few packets within the deadline.
     bool grows(const std::string &channel, unsigned int uid, const char *name)
     {
         const int start = counter(channel, uid, name);
-        Recorder poll;
-        return poll.waitUntil([&] { return counter(channel, uid, name) > start + 2; }, 3000);
+        return pollRoom(3000, [&] { return counter(channel, uid, name) > start + 2; });
     }
     // The counter comes to rest (what was in flight has arrived) and then stays there for a
     // second: the member sends no such packets.
     bool stopped(const std::string &channel, unsigned int uid, const char *name)
     {
-        Recorder poll;
         int last = counter(channel, uid, name);
-        const bool rested = poll.waitUntil([&] {
+        const bool rested = pollRoom(3000, [&] {
             const int now = counter(channel, uid, name);
             const bool same = now == last;
             last = now;
             return same;
-        }, 3000);
-        return rested && !poll.waitUntil([&] { return counter(channel, uid, name) > last + 2; }, 1000);
+        });
+        return rested && !pollRoom(1000, [&] { return counter(channel, uid, name) > last + 2; });
     }
 };
 
@@ -48,7 +64,7 @@ TEST_F(TwoEngines, PictureMutesAndRoles)
     // its own capture and hears of no audience member.
     Recorder &watcher = student.recorder();
     ASSERT_TRUE(watcher.waitFor("userJoined", [](const Event &e) { return e.uid == 3001; }, 5000));
-    ASSERT_TRUE(watcher.waitUntil([&] { return watcher.renderedFrames(3001) >= 10; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return watcher.renderedFrames(3001) >= 10; }, 10000));
     int width = 0, height = 0;
     watcher.lastRenderedCentre(3001, &width, &height);
     EXPECT_EQ(width, 320);
@@ -81,5 +97,5 @@ TEST_F(TwoEngines, PictureMutesAndRoles)
     // And the student goes on stage: the teacher (now audience) hears of it and gets its picture.
     ASSERT_EQ(student.engine().setClientRole(CLIENT_ROLE_BROADCASTER, nullptr), 0);
     EXPECT_TRUE(teacher.recorder().waitFor("userJoined", [](const Event &e) { return e.uid == 3002; }, 5000));
-    EXPECT_TRUE(teacher.recorder().waitUntil([&] { return teacher.recorder().renderedFrames(3002) >= 5; }, 10000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return teacher.recorder().renderedFrames(3002) >= 5; }, 10000));
 }
