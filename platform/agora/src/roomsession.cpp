@@ -84,7 +84,7 @@ void RoomSession::open()
                                      if (generation == m_generation)
                                          onClosed(reason);
                                      else
-                                         m_thread.post([this] { endLeaving(); });
+                                         endLeavingSoon();
                                  }});
     m_connection->open(m_host, m_port);
 }
@@ -237,7 +237,18 @@ void RoomSession::leave()
     m_leaving->send(textOf({{"op", "leave"}}));
     m_leaveTimer = m_thread.addTimer(1000, [this] {
         m_leaveTimer = 0;
-        m_thread.post([this] { endLeaving(); });
+        endLeaving();
+        return false;
+    });
+}
+
+void RoomSession::endLeavingSoon()
+{
+    // Not from within the connection's own callback; a timer the session cancels when it goes.
+    m_thread.cancel(m_leaveTimer);
+    m_leaveTimer = m_thread.addTimer(0, [this] {
+        m_leaveTimer = 0;
+        endLeaving();
         return false;
     });
 }

@@ -95,6 +95,7 @@ private:
     void sendJoin();
     void stopTimers();
     void endLeaving();
+    void endLeavingSoon();
     bool ping();
 
     LayerThread &m_thread;
