@@ -57,7 +57,8 @@ async def serve(args):
         loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or control.finished.set())
 
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
-                      "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port}), flush=True)
+                      "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
+                      "rtc_app_id": args.rtc_app_id}), flush=True)
     await control.finished.wait()
     await rtc_room.stop()
 
