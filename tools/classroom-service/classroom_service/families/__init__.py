@@ -6,7 +6,7 @@ and whose control-port commands (if any) are marked @command("<name>"); then add
 import line to classroom_service/families/__init__.py.
 Nothing else changes: the message server reads the handlers from the table that Classroom
 fills, the control port finds the commands there, and "room"/"set_room" reach the fields a
-family lists in `settable`. See base.py for the helpers a family has (answer, notice,
+family lists in `settable`. See base.py for the helpers a family has (answer, message,
 refuse_unless_staff, ...).
 """
 
@@ -17,3 +17,5 @@ from . import room  # noqa: F401,E402
 from . import classstate  # noqa: F401,E402
 from . import stage  # noqa: F401,E402
 from . import player  # noqa: F401,E402
+from . import chat  # noqa: F401,E402
+from . import notices  # noqa: F401,E402
