@@ -229,6 +229,22 @@ TEST(LogSystemSrcStatus, OnlyTheExactNamesOfRunningProcessesAreReported)
     }
 }
 
+TEST(LogSystemSrcStatus, TheEngineSubprocessCountsAsTheBrowser)
+{
+    // The browser engine here starts QtWebEngineProcess where the other platform starts
+    // cefclient.exe; the record keeps the name "cefclient.exe".
+    Children children;
+    ASSERT_TRUE(children.start(QStringLiteral("QtWebEngineProcess"), {QStringLiteral("hold"), QStringLiteral("24")}));
+
+    LogSystemSrcStatus sampler({QStringLiteral("cefclient.exe")}, 200, false);
+    Samples samples(sampler);
+    ASSERT_TRUE(waitUntil([&] { return !samples.lists.isEmpty(); }, 20000));
+    const QList<SysStatus> statuses = samples.lists.first();
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_EQ(statuses.first().name, QStringLiteral("cefclient.exe"));
+    EXPECT_GE(statuses.first().memory, 24.0);
+}
+
 TEST(LogSystemSrcStatus, ProcessesOfOtherUsersAreNotWatched)
 {
     if (::geteuid() != 0)
