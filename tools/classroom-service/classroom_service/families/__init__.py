@@ -6,7 +6,7 @@ and whose control-port commands (if any) are marked @command("<name>"); then add
 import line to classroom_service/families/__init__.py.
 Nothing else changes: the message server reads the handlers from the table that Classroom
 fills, the control port finds the commands there, and "room"/"set_room" reach the fields a
-family lists in `settable`. See base.py for the helpers a family has (answer, message,
+family lists in `settable`. See base.py for the helpers a family has (answer, notice,
 refuse_unless_staff, ...).
 """
 

@@ -66,6 +66,7 @@ class PlayedSession:
 
 
 def answer_to(server, session, package, code=0, msg=""):
+    """The answer to a request (see Family.answer)."""
     answer = server.response(package.head_frame.msg_type + 1, package.head_frame.msg_no, session.user_id, code, msg)
     for key, value in package.head_frame.extended_fields.items():
         answer.head_frame.extended_fields[key] = value
@@ -112,18 +113,14 @@ class Family:
         request's extended fields (a web page's "window_id" routes the answer back to the page)."""
         return answer_to(self.server, session, package, code, msg)
 
-    def message(self, msg_type, from_user=""):
-        """A package that no request asked for (a broadcast or a peer-to-peer notice) of the
-        type, sent in the name of from_user."""
+    def notice(self, msg_type, from_user=""):
+        """A broadcast or peer-to-peer package of the type, sent in the name of from_user."""
         package = self.server.response(msg_type)
         package.head_frame.msg_from_user_id = from_user
         return package
 
     def is_staff(self, session):
-        return self.is_staff_member(session.user_id)
-
-    def is_staff_member(self, user_id):
-        member = self.room.members.get(user_id)
+        member = self.room.members.get(session.user_id)
         return member is not None and member.user_type in (2, 3)
 
     def send_to_staff(self, package):

@@ -65,15 +65,15 @@ class ChatFamily(Family):
                                         user_type=member.user_type, device_type=package.head_frame.device_type)
         mt = self.schema.msg_type
         if not staff and member.user_id in self.shielded:
-            to_self = self.message(mt.FORBID_CHAT_NO_FEEL_P2P, member.user_id)
+            to_self = self.notice(mt.FORBID_CHAT_NO_FEEL_P2P, member.user_id)
             to_self.head_frame.msg_to_user_id = member.user_id
             to_self.logical_frame.forbid_chat_no_feel_p2p.CopyFrom(said)
             self.server.send_to_user(member.user_id, to_self)
-            to_staff = self.message(mt.FORBID_CHAT_NO_FEEL_BROADCAST, member.user_id)
+            to_staff = self.notice(mt.FORBID_CHAT_NO_FEEL_BROADCAST, member.user_id)
             to_staff.logical_frame.forbid_chat_no_feel_broadcast.CopyFrom(said)
             self.send_to_staff(to_staff)
             return
-        broadcast = self.message(package.head_frame.msg_type + 2, member.user_id)
+        broadcast = self.notice(package.head_frame.msg_type + 2, member.user_id)
         broadcast.logical_frame.chat_broadcast.CopyFrom(said)
         self.server.broadcast(broadcast, exclude=session)
         self.chat_history.append({"id": len(self.chat_history) + 1, "time": int(now_ms()), "content": chat.content,
@@ -170,7 +170,7 @@ class ChatFamily(Family):
         answer = self.answer(session, package)
         answer.logical_frame.forbid_chat.CopyFrom(forbid)
         self.server.send_package(session, answer)
-        broadcast = self.message(self.schema.msg_type.FORBID_CHAT_BROADCAST, session.user_id)
+        broadcast = self.notice(self.schema.msg_type.FORBID_CHAT_BROADCAST, session.user_id)
         broadcast.logical_frame.forbid_chat.CopyFrom(forbid)
         self.server.broadcast(broadcast)
 
@@ -202,7 +202,7 @@ class ChatFamily(Family):
         operation = request.chat_control.operation
         self.room.chat_disabled = operation != 0
         self.server.send_package(session, self.answer(session, package))
-        broadcast = self.message(self.schema.msg_type.CHAT_CONTROL_BROADCAST, session.user_id)
+        broadcast = self.notice(self.schema.msg_type.CHAT_CONTROL_BROADCAST, session.user_id)
         broadcast.logical_frame.chat_control_broadcast.operation = operation
         self.server.broadcast(broadcast)
 
@@ -222,7 +222,7 @@ class ChatFamily(Family):
         elif not ask.operate and member.user_id in self.shielded:
             self.shielded.remove(member.user_id)
         self.server.send_package(session, self.answer(session, package))
-        notice = self.message(self.schema.msg_type.FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST, session.user_id)
         body = notice.logical_frame.forbid_chat_no_feel_notice_broadcast
         body.user_id = member.user_id
         body.operate = ask.operate

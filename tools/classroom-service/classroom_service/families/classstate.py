@@ -15,7 +15,7 @@ class ClassStateFamily(Family):
         self.room.live_status = change.status
         self.room.video_source_type = change.video_source_type or self.room.video_source_type
         self.server.send_package(session, self.answer(session, package))
-        notice = self.message(self.schema.msg_type.LIVE_STATUS_CHANGE_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.LIVE_STATUS_CHANGE_BROADCAST, session.user_id)
         notice.logical_frame.live_status_change.status = change.status
         notice.logical_frame.live_status_change.video_source_type = change.video_source_type
         self.server.broadcast(notice)
@@ -27,7 +27,7 @@ class ClassStateFamily(Family):
         answer = self.answer(session, package)
         answer.logical_frame.ready_to_start_class_res.preparation_time = request.ready_to_start_class_req.preparation_time
         self.server.send_package(session, answer)
-        notice = self.message(self.schema.msg_type.READY_TO_START_CLASS_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.READY_TO_START_CLASS_BROADCAST, session.user_id)
         notice.logical_frame.ready_to_start_class_broadcast.preparation_time = \
             request.ready_to_start_class_req.preparation_time
         self.server.broadcast(notice, exclude=session)

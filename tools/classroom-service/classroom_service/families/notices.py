@@ -12,21 +12,21 @@ from .base import Family, handles, register
 @register
 class NoticeFamily(Family):
     name = "notices and hands"
-    settable = ("notice", "hands_up")
+    settable = ("class_notice", "hands_up")
 
     def __init__(self, classroom):
         super().__init__(classroom)
-        self.notice = None   # {"notice_content", "notice_link"} while one is published
-        self.hands_up = []   # the user ids whose hand is up, in the order they raised it
+        self.class_notice = None  # {"notice_content", "notice_link"} while one is published
+        self.hands_up = []        # the user ids whose hand is up, in the order they raised it
 
     @handles("NOTICE_PUBLISH_REQ")
     def _on_publish(self, session, package, request):
         if self.refuse_unless_staff(session, package):
             return
         published = request.notice_publish
-        self.notice = {"notice_content": published.notice_content, "notice_link": published.notice_link}
+        self.class_notice = {"notice_content": published.notice_content, "notice_link": published.notice_link}
         self.server.send_package(session, self.answer(session, package))
-        broadcast = self.message(self.schema.msg_type.NOTICE_PUBLISH_BROADCAST, session.user_id)
+        broadcast = self.notice(self.schema.msg_type.NOTICE_PUBLISH_BROADCAST, session.user_id)
         broadcast.logical_frame.notice_publish_broadcast.CopyFrom(published)
         self.server.broadcast(broadcast)
 
@@ -34,9 +34,9 @@ class NoticeFamily(Family):
     def _on_delete(self, session, package, request):
         if self.refuse_unless_staff(session, package):
             return
-        self.notice = None
+        self.class_notice = None
         self.server.send_package(session, self.answer(session, package))
-        broadcast = self.message(self.schema.msg_type.NOTICE_DELETE_BROADCAST, session.user_id)
+        broadcast = self.notice(self.schema.msg_type.NOTICE_DELETE_BROADCAST, session.user_id)
         broadcast.logical_frame.notice_delete_broadcast.SetInParent()
         self.server.broadcast(broadcast)
 
@@ -45,9 +45,9 @@ class NoticeFamily(Family):
         answer = self.answer(session, package)
         body = answer.logical_frame.notice_query_res
         body.SetInParent()
-        if self.notice:
-            body.notice_content = self.notice["notice_content"]
-            body.notice_link = self.notice["notice_link"]
+        if self.class_notice:
+            body.notice_content = self.class_notice["notice_content"]
+            body.notice_link = self.class_notice["notice_link"]
         self.server.send_package(session, answer)
 
     @handles("HANDS_UP_REQ")
@@ -62,7 +62,7 @@ class NoticeFamily(Family):
         answer = self.answer(session, package)
         answer.logical_frame.hands_up_res.operation = operation
         self.server.send_package(session, answer)
-        broadcast = self.message(self.schema.msg_type.HANDS_UP_BROADCAST, user_id)
+        broadcast = self.notice(self.schema.msg_type.HANDS_UP_BROADCAST, user_id)
         body = broadcast.logical_frame.hands_up_broadcast
         body.window_id = next((window for window, place in sorted(self.room.stage.items())
                                if place.get("user_id") == user_id), "")

@@ -18,7 +18,7 @@ class PlayerFamily(Family):
         answer = self.answer(session, package)
         answer.logical_frame.set_media_status_res.CopyFrom(status)
         self.server.send_package(session, answer)
-        notice = self.message(self.schema.msg_type.SET_MEDIA_STATUS_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.SET_MEDIA_STATUS_BROADCAST, session.user_id)
         notice.logical_frame.set_media_status_broadcast.CopyFrom(status)
         self.server.broadcast(notice, exclude=session)
 
@@ -30,7 +30,7 @@ class PlayerFamily(Family):
         answer = self.answer(session, package)
         answer.logical_frame.media_location_change_res.CopyFrom(location)
         self.server.send_package(session, answer)
-        notice = self.message(self.schema.msg_type.MEDIA_LOCATION_CHANGE_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.MEDIA_LOCATION_CHANGE_BROADCAST, session.user_id)
         notice.logical_frame.media_location_change_broadcast.CopyFrom(location)
         self.server.broadcast(notice, exclude=session)
 

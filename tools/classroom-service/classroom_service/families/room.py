@@ -114,7 +114,7 @@ class RoomFamily(Family):
             self._announce(member, enter, exclude=session)
 
     def _announce(self, member, enter, exclude=None):
-        notice = self.message(self.schema.msg_type.USER_LIST_CHANGE_BROADCAST, member.user_id)
+        notice = self.notice(self.schema.msg_type.USER_LIST_CHANGE_BROADCAST, member.user_id)
         change = notice.logical_frame.user_list_change
         change.user_id = member.user_id
         change.nickname = member.nickname

@@ -20,7 +20,7 @@ class StageFamily(Family):
         mt = self.schema.msg_type
         self.server.send_package(session, self.answer(session, package))
         for msg_type, target in ((mt.STAGE_UP_P2P, up.user_id), (mt.STAGE_UP_BROADCAST, None)):
-            notice = self.message(msg_type, session.user_id)
+            notice = self.notice(msg_type, session.user_id)
             body = notice.logical_frame.stage_up_p2p
             body.window_id = up.window_id
             body.point.x = up.point.x
@@ -40,7 +40,7 @@ class StageFamily(Family):
         mt = self.schema.msg_type
         self.server.send_package(session, self.answer(session, package))
         for msg_type, target in ((mt.STAGE_DOWN_P2P, down.user_id), (mt.STAGE_DOWN_BROADCAST, None)):
-            notice = self.message(msg_type, session.user_id)
+            notice = self.notice(msg_type, session.user_id)
             notice.logical_frame.stage_down_p2p.window_id = down.window_id
             notice.logical_frame.stage_down_p2p.teacher_id = session.user_id
             if target:
@@ -56,7 +56,7 @@ class StageFamily(Family):
         if move.window_id in self.room.stage and move.points:
             self.room.stage[move.window_id].update(x=move.points[-1].x, y=move.points[-1].y)
         self.server.send_package(session, self.answer(session, package))
-        notice = self.message(self.schema.msg_type.WINDOW_MOVE_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.WINDOW_MOVE_BROADCAST, session.user_id)
         notice.logical_frame.window_move_broadcast.CopyFrom(move)
         self.server.broadcast(notice, exclude=session)
 
@@ -75,12 +75,12 @@ class StageFamily(Family):
         body.user_id = privilege.user_id
         body.type = privilege.type
         self.server.send_package(session, answer)
-        notice = self.message(broadcast, session.user_id)
+        notice = self.notice(broadcast, session.user_id)
         target = notice.logical_frame.grant_privilege_broadcast if granted \
             else notice.logical_frame.revoke_privilege_broadcast
         target.CopyFrom(privilege)
         self.server.broadcast(notice)
-        personal = self.message(p2p, session.user_id)
+        personal = self.notice(p2p, session.user_id)
         personal.head_frame.msg_to_user_id = privilege.user_id
         body = personal.logical_frame.grant_privilege_p2p if granted else personal.logical_frame.revoke_privilege_p2p
         body.type = privilege.type
@@ -99,7 +99,7 @@ class StageFamily(Family):
         # A student declines the teacher's invitation to the stage.
         teacher_id = request.refuse_stage_up.teacher_id
         self.server.send_package(session, self.answer(session, package))
-        notice = self.message(self.schema.msg_type.REFUSE_STAGE_UP_P2P, session.user_id)
+        notice = self.notice(self.schema.msg_type.REFUSE_STAGE_UP_P2P, session.user_id)
         notice.head_frame.msg_to_user_id = teacher_id
         notice.logical_frame.refuse_stage_up_p2p.user_id = session.user_id
         self.server.send_to_user(teacher_id, notice)
@@ -111,7 +111,7 @@ class StageFamily(Family):
         note = request.stage_notification
         member = self.room.member(note.user_id)
         self.server.send_package(session, self.answer(session, package))
-        notice = self.message(self.schema.msg_type.STAGE_NOTIFICATION_BROADCAST, session.user_id)
+        notice = self.notice(self.schema.msg_type.STAGE_NOTIFICATION_BROADCAST, session.user_id)
         body = notice.logical_frame.stage_notification_broadcast
         body.operate_type = note.operate_type
         body.window_id = note.window_id
