@@ -10,11 +10,13 @@ import json
 import signal
 import sys
 
+from . import families, rtc_control
 from . import schema as schema_module
 from .control import ControlServer
 from .events import EventLog
+from .families import FAMILIES, Classroom
+from .families.base import declarations
 from .message_server import MessageServer
-from .room import RoomService
 from .rtc_control import RtcControl
 from .rtc_room import RtcRoom
 
@@ -22,8 +24,26 @@ from .rtc_room import RtcRoom
 DEFAULT_RTC_APP_ID = "5e0c7d2a9b814f36a1d8c4e27f90b653"
 
 
+def families_text():
+    """The families and what each answers, for --help."""
+    lines = ["protocol families (classroom_service/families/, one module each):"]
+    for family in FAMILIES:
+        types, commands = [], []
+        for _, type_names, name in declarations(family):
+            types.extend(type_names)
+            if name:
+                commands.append(name)
+        lines.append("  %s: %s" % (family.name, ", ".join(types)))
+        if commands:
+            lines.append("    control commands: %s" % ", ".join(commands))
+    lines.append("")
+    lines.append(families.__doc__.strip())
+    return "\n".join(lines)
+
+
 def parse_args(argv):
-    parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
+                                     epilog=families_text() + "\n\n" + rtc_control.__doc__.strip(), formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
     parser.add_argument("--control-port", type=int, default=0, help="control port, 0 for any free one")
@@ -42,8 +62,8 @@ async def serve(args):
     schema = schema_module.load(args.schema_dir, args.proto_dir)
     events = EventLog()
     message_server = MessageServer(schema, events, args.host)
-    room_service = RoomService(message_server)
-    control = ControlServer(message_server, events, args.host, room_service.room)
+    classroom = Classroom(message_server)
+    control = ControlServer(message_server, events, args.host, classroom)
     await message_server.start(args.port)
     await control.start(args.control_port)
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)

@@ -4,8 +4,10 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
 
   status                                  sessions, listening state, settings
   set       {settings...}                 join_code, join_msg, groups, pong_user_size, answer_pings, compress
-  room                                    the room: lesson, members, live state, stage, privileges, media
-  set_room  {fields...}                   change the room's lesson data or live state (see Room.SETTABLE)
+  room                                    the room: lesson, members, live state, stage, privileges, media,
+                                          and the fields of every family's state
+  set_room  {fields...}                   change the room's lesson data or live state (Room.SETTABLE) or
+                                          a field a family owns (its `settable`)
   events    since, where                  events from seq `since` whose fields equal `where`
   wait      where, count, since, timeout_ms   blocks until `count` such events exist ("found" tells)
   push      msg_type, message, code, msg, msg_no, to_user, from_user, extended_fields, compress, session
@@ -14,10 +16,24 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
   send_cmd  tp, d (hex), ct, compress, session
   send_free tp, d (hex), ct, compress, session
   raw       hex, session                  bytes as they are
+  as_user   user_id, msg_type, message    a request as a member in the room sends it (message: JSON of
+                                          RequestMessage), answered by its family as a client's request;
+                                          what goes to that member is logged only ("sent", "played")
   drop      mode ("close" or "reset"), session
   stall     on                            stop (or resume) reading and answering
   listen    on                            close (or reopen) the listening socket
   quit
+
+The families add commands of their own (marked @command in classroom_service/families/):
+"enter" and "leave" (user_id) move a member the service plays into or out of the room;
+classroom-service --help lists them all.
+
+Events (the "events" and "wait" commands): "request" for every request package a client sent,
+with its header (msg_type, msg_type_name, msg_no, from_user, to_user, ...), the token, the
+member set ("member"), the decoded body ("body"), the body's bytes as hex ("body_hex") and
+the whole frame's ("hex"); "sent" for every frame the service wrote ("played": to a member it
+plays); "played" for a request run by "as_user"; "connect", "disconnect", "cmd", "free" and
+the like for the rest.
 
 Modules with control commands of their own (the RTC room's, rtc_control.py) are in `extensions`.
 """
@@ -25,11 +41,13 @@ Modules with control commands of their own (the RTC room's, rtc_control.py) are 
 import asyncio
 import json
 
+from google.protobuf import json_format
+
 
 class ControlServer:
-    def __init__(self, message_server, events, host="127.0.0.1", room=None):
+    def __init__(self, message_server, events, host="127.0.0.1", classroom=None):
         self.server = message_server
-        self.room = room
+        self.classroom = classroom
         self.events = events
         self.host = host
         self.port = 0
@@ -64,6 +82,8 @@ class ControlServer:
     async def handle(self, request):
         cmd = request.get("cmd")
         handler = getattr(self, "cmd_" + str(cmd), None)
+        if handler is None and self.classroom is not None:
+            handler = self.classroom.commands.get(cmd)
         for extension in self.extensions:
             handler = handler or getattr(extension, "cmd_" + str(cmd), None)
         if handler is None:
@@ -89,18 +109,18 @@ class ControlServer:
         self.server.settings.update({k: v for k, v in request.items() if k != "cmd"})
         return {"settings": self.server.settings.as_dict()}
 
-    def _room(self):
-        if self.room is None:
+    def _classroom(self):
+        if self.classroom is None:
             raise LookupError("the service runs without a room")
-        return self.room
+        return self.classroom
 
     def cmd_room(self, request):
-        return {"room": self._room().as_dict()}
+        return {"room": self._classroom().as_dict()}
 
     def cmd_set_room(self, request):
-        room = self._room()
-        room.update({k: v for k, v in request.items() if k != "cmd"})
-        return {"room": room.as_dict()}
+        classroom = self._classroom()
+        classroom.update({k: v for k, v in request.items() if k != "cmd"})
+        return {"room": classroom.as_dict()}
 
     def cmd_events(self, request):
         return {"events": self.events.query(int(request.get("since", 0)), request.get("where")),
@@ -150,6 +170,13 @@ class ControlServer:
                                         bool(request.get("compress", False))).hex()
                   for s in self._sessions(request)]
         return {"frames": frames}
+
+    def cmd_as_user(self, request):
+        body = self.server.schema.logical.RequestMessage()
+        if request.get("message"):
+            json_format.ParseDict(request["message"], body)
+        self._classroom().play(request["user_id"], int(request["msg_type"]), body)
+        return {}
 
     def cmd_raw(self, request):
         data = bytes.fromhex(request["hex"])
