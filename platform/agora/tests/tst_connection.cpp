@@ -23,6 +23,7 @@ TEST_F(Connection, InterruptedLostRejoined)
     ASSERT_TRUE(told.waitFor("interrupted", 5000));
     EXPECT_TRUE(student.recorder().waitFor(
         "userOffline", [](const Event &e) { return e.uid == 7001 && e.a == agora::rtc::USER_OFFLINE_DROPPED; }, 5000));
+    const std::size_t dropped = student.recorder().count();
     ASSERT_TRUE(told.waitFor("lost", 5000)) << "after the grace time";
     EXPECT_TRUE(told.named("rejoined").empty()) << "not before the room takes it back";
     Event rejoined;
@@ -39,8 +40,8 @@ TEST_F(Connection, InterruptedLostRejoined)
     EXPECT_EQ(order, (std::vector<std::string>{"interrupted", "lost", "rejoined"}));
     EXPECT_EQ(told.named("joined").size(), 1u);
     EXPECT_TRUE(student.recorder().waitFor("userJoined", [](const Event &e) { return e.uid == 7001; }, 5000, nullptr,
-                                           0));
-    EXPECT_GE(student.recorder().named("userJoined").size(), 2u) << "joined, dropped and joined again";
+                                           dropped))
+        << "joined, dropped and joined again";
 }
 
 TEST_F(Connection, NoRoomAtAll)
