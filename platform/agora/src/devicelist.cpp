@@ -1,6 +1,8 @@
 // The device list over GStreamer's device monitor.
 #include "devicelist.h"
 
+#include "glibsource.h"
+
 #include <algorithm>
 
 namespace rtclayer {
@@ -130,11 +132,7 @@ void DeviceList::start()
 
 void DeviceList::stop()
 {
-    if (m_busSource) {
-        g_source_destroy(m_busSource);
-        g_source_unref(m_busSource);
-        m_busSource = nullptr;
-    }
+    dropSource(m_busSource);
     if (m_monitor) {
         gst_device_monitor_stop(m_monitor);
         gst_object_unref(m_monitor);

@@ -1,6 +1,8 @@
 // A line connection over a non-blocking GSocket.
 #include "lineconnection.h"
 
+#include "glibsource.h"
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
@@ -39,11 +41,7 @@ void LineConnection::watch(GSource **slot, GIOCondition condition, GSocketSource
 
 void LineConnection::unwatch(GSource **slot)
 {
-    if (!*slot)
-        return;
-    g_source_destroy(*slot);
-    g_source_unref(*slot);
-    *slot = nullptr;
+    dropSource(*slot);
 }
 
 void LineConnection::open(const std::string &host, unsigned short port)

@@ -1,6 +1,8 @@
 // The engine's UDP socket.
 #include "mediasocket.h"
 
+#include "glibsource.h"
+
 #include <sys/socket.h>
 
 namespace rtclayer {
@@ -71,11 +73,7 @@ gboolean MediaSocket::onReadable(GSocket *, GIOCondition, gpointer self)
 
 void MediaSocket::close()
 {
-    if (m_source) {
-        g_source_destroy(m_source);
-        g_source_unref(m_source);
-        m_source = nullptr;
-    }
+    dropSource(m_source);
     if (m_socket) {
         g_socket_close(m_socket, nullptr);
         g_object_unref(m_socket);

@@ -1,6 +1,8 @@
 // Pipelines watched on the engine's thread.
 #include "pipelinewatch.h"
 
+#include "glibsource.h"
+
 namespace rtclayer {
 
 Pipeline::~Pipeline()
@@ -28,11 +30,7 @@ bool Pipeline::play()
 
 void Pipeline::reset()
 {
-    if (m_busSource) {
-        g_source_destroy(m_busSource);
-        g_source_unref(m_busSource);
-        m_busSource = nullptr;
-    }
+    dropSource(m_busSource);
     if (m_pipeline) {
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
         gst_object_unref(m_pipeline);

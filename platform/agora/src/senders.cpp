@@ -10,44 +10,6 @@ namespace rtclayer {
 
 namespace {
 
-void configureSink(Pipeline &pipeline, const Target &target)
-{
-    if (GstElement *sink = pipeline.byName("out")) {
-        g_object_set(sink, "socket", target.socket, "close-socket", FALSE, "host", "127.0.0.1", "port",
-                     static_cast<int>(target.relayPort), "sync", FALSE, "async", FALSE, nullptr);
-        gst_object_unref(sink);
-    }
-}
-
-void continueSequence(Pipeline &pipeline, bool have, uint32_t next)
-{
-    if (!have)
-        return;
-    if (GstElement *pay = pipeline.byName("pay")) {
-        g_object_set(pay, "seqnum-offset", static_cast<int>(next & 0xffff), nullptr);
-        gst_object_unref(pay);
-    }
-}
-
-void rememberSequence(const Pipeline &pipeline, bool *have, uint32_t *next)
-{
-    if (GstElement *pay = pipeline.byName("pay")) {
-        guint sequence = 0;
-        g_object_get(pay, "seqnum", &sequence, nullptr);
-        gst_object_unref(pay);
-        *next = (sequence + 1) & 0xffff;
-        *have = true;
-    }
-}
-
-void setValve(const Pipeline &pipeline, bool open)
-{
-    if (GstElement *valve = pipeline.byName("send")) {
-        g_object_set(valve, "drop", open ? FALSE : TRUE, nullptr);
-        gst_object_unref(valve);
-    }
-}
-
 // Builds source ! tail into a pipeline; false (and nothing kept) when linking fails.
 GstElement *assemble(GstElement *source, const std::string &tail)
 {
@@ -69,6 +31,57 @@ GstElement *assemble(GstElement *source, const std::string &tail)
 }
 
 } // namespace
+
+// -- both --------------------------------------------------------------------------------------
+
+bool RtpOut::start(GstElement *pipeline, GMainContext *context, Pipeline::Handlers handlers, const Target &target,
+                   const std::function<void(const std::string &)> &failed, const char *what,
+                   const std::function<void()> &prepare)
+{
+    m_pipeline.adopt(pipeline, context, std::move(handlers));
+    if (GstElement *sink = m_pipeline.byName("out")) {
+        g_object_set(sink, "socket", target.socket, "close-socket", FALSE, "host", "127.0.0.1", "port",
+                     static_cast<int>(target.relayPort), "sync", FALSE, "async", FALSE, nullptr);
+        gst_object_unref(sink);
+    }
+    if (GstElement *pay = m_pipeline.byName("pay")) {
+        if (m_haveSequence)
+            g_object_set(pay, "seqnum-offset", static_cast<int>(m_nextSequence & 0xffff), nullptr);
+        gst_object_unref(pay);
+    }
+    setSending(m_sending);
+    if (prepare)
+        prepare();
+    if (!m_pipeline.play()) {
+        m_pipeline.reset();
+        failed(std::string("the ") + what + " source does not start");
+        return false;
+    }
+    return true;
+}
+
+void RtpOut::stop()
+{
+    if (!m_pipeline)
+        return;
+    if (GstElement *pay = m_pipeline.byName("pay")) {
+        guint sequence = 0;
+        g_object_get(pay, "seqnum", &sequence, nullptr);
+        gst_object_unref(pay);
+        m_nextSequence = (sequence + 1) & 0xffff;
+        m_haveSequence = true;
+    }
+    m_pipeline.reset();
+}
+
+void RtpOut::setSending(bool on)
+{
+    m_sending = on;
+    if (GstElement *valve = m_pipeline.byName("send")) {
+        g_object_set(valve, "drop", on ? FALSE : TRUE, nullptr);
+        gst_object_unref(valve);
+    }
+}
 
 // -- video -------------------------------------------------------------------------------------
 
@@ -96,46 +109,24 @@ bool VideoSender::start(GMainContext *context, Config config, const Target &targ
         failed("the video pipeline cannot be built");
         return false;
     }
-    m_pipeline.adopt(pipeline, context,
-                     {[failed](GError *error, const std::string &) { failed(error ? error->message : "error"); }, {}});
-    configureSink(m_pipeline, target);
-    continueSequence(m_pipeline, m_haveSequence, m_nextSequence);
-    if (GstElement *frames = m_pipeline.byName("frames")) {
-        GstPad *pad = gst_element_get_static_pad(frames, "src");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &VideoSender::onFrame, this, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(frames);
-    }
-    if (GstElement *out = m_pipeline.byName("out")) {
-        GstPad *pad = gst_element_get_static_pad(out, "sink");
-        // Payloaders push lists of packets as well as single ones.
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                          &VideoSender::onSent, this, nullptr);
-        gst_object_unref(pad);
-        gst_object_unref(out);
-    }
-    gst_video_info_init(&m_info);
-    setValve(m_pipeline, m_sending);
-    if (!m_pipeline.play()) {
-        m_pipeline.reset();
-        failed("the video source does not start");
-        return false;
-    }
-    return true;
-}
-
-void VideoSender::stop()
-{
-    if (!m_pipeline)
-        return;
-    rememberSequence(m_pipeline, &m_haveSequence, &m_nextSequence);
-    m_pipeline.reset();
-}
-
-void VideoSender::setSending(bool on)
-{
-    m_sending = on;
-    setValve(m_pipeline, on);
+    auto watch = [this](const char *name, const char *padName, GstPadProbeType type, GstPadProbeCallback callback) {
+        if (GstElement *element = m_out.pipeline().byName(name)) {
+            GstPad *pad = gst_element_get_static_pad(element, padName);
+            gst_pad_add_probe(pad, type, callback, this, nullptr);
+            gst_object_unref(pad);
+            gst_object_unref(element);
+        }
+    };
+    return m_out.start(
+        pipeline, context, {[failed](GError *error, const std::string &) { failed(error ? error->message : "error"); }, {}},
+        target, failed, "video",
+        // Before it plays: every frame passes the observer, and every packet sent is counted
+        // (payloaders push lists of packets as well as single ones).
+        [&] {
+            watch("frames", "src", GST_PAD_PROBE_TYPE_BUFFER, &VideoSender::onFrame);
+            watch("out", "sink", GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                  &VideoSender::onSent);
+        });
 }
 
 void VideoSender::takeCounters(uint64_t *bytes, uint64_t *frames)
@@ -227,37 +218,20 @@ bool AudioSender::start(GMainContext *context, Config config, const Target &targ
         failed("the audio pipeline cannot be built");
         return false;
     }
-    m_pipeline.adopt(pipeline, context,
-                     {[failed](GError *error, const std::string &) { failed(error ? error->message : "error"); },
-                      [this](const GstStructure *message, GstObject *) {
-                          double db;
-                          if (levelOf(message, &db))
-                              m_level = std::max(m_level, db);
-                      }});
-    configureSink(m_pipeline, target);
-    continueSequence(m_pipeline, m_haveSequence, m_nextSequence);
-    setValve(m_pipeline, m_sending);
-    if (!m_pipeline.play()) {
-        m_pipeline.reset();
-        failed("the audio source does not start");
-        return false;
-    }
-    return true;
+    return m_out.start(pipeline, context,
+                       {[failed](GError *error, const std::string &) { failed(error ? error->message : "error"); },
+                        [this](const GstStructure *message, GstObject *) {
+                            double db;
+                            if (levelOf(message, &db))
+                                m_level = std::max(m_level, db);
+                        }},
+                       target, failed, "audio");
 }
 
 void AudioSender::stop()
 {
-    if (!m_pipeline)
-        return;
-    rememberSequence(m_pipeline, &m_haveSequence, &m_nextSequence);
-    m_pipeline.reset();
+    m_out.stop();
     m_level = -1000.0;
-}
-
-void AudioSender::setSending(bool on)
-{
-    m_sending = on;
-    setValve(m_pipeline, on);
 }
 
 double AudioSender::takeLevel()

@@ -26,6 +26,29 @@ struct Target
     uint32_t ssrc = 0;
 };
 
+// What both senders share: a pipeline ending in the valve "send", the payloader "pay" and the
+// udpsink "out"; the next pipeline continues the last one's sequence numbers, so a switch of
+// source looks like no loss to the receivers.
+class RtpOut
+{
+public:
+    // Takes the pipeline over, aims it at the target, lets `prepare` add to it and plays it; false
+    // (failed told) when it does not start.
+    bool start(GstElement *pipeline, GMainContext *context, Pipeline::Handlers handlers, const Target &target,
+               const std::function<void(const std::string &)> &failed, const char *what,
+               const std::function<void()> &prepare = {});
+    void stop();
+    void setSending(bool on);
+    bool running() const { return static_cast<bool>(m_pipeline); }
+    Pipeline &pipeline() { return m_pipeline; }
+
+private:
+    Pipeline m_pipeline;
+    bool m_sending = false;
+    uint32_t m_nextSequence = 0;
+    bool m_haveSequence = false;
+};
+
 class VideoSender
 {
 public:
@@ -43,11 +66,11 @@ public:
     using Failed = std::function<void(const std::string &message)>;
 
     bool start(GMainContext *context, Config config, const Target &target, FrameProbe probe, Failed failed);
-    void stop();
-    bool running() const { return static_cast<bool>(m_pipeline); }
+    void stop() { m_out.stop(); }
+    bool running() const { return m_out.running(); }
     bool screen() const { return m_screen; }
 
-    void setSending(bool on);
+    void setSending(bool on) { m_out.setSending(on); }
     // Bytes and frames sent since the last take.
     void takeCounters(uint64_t *bytes, uint64_t *frames);
 
@@ -56,16 +79,11 @@ private:
     static GstPadProbeReturn onSent(GstPad *, GstPadProbeInfo *info, gpointer self);
     void count(GstBuffer *packet);
 
-    Pipeline m_pipeline;
+    RtpOut m_out;
     FrameProbe m_probe;
     bool m_screen = false;
-    bool m_sending = false;
-    GstVideoInfo m_info;
     std::atomic<uint64_t> m_bytes{0};
     std::atomic<uint64_t> m_frames{0};
-    // The next sender continues the sequence numbers, so a switch of source looks like no loss.
-    uint32_t m_nextSequence = 0;
-    bool m_haveSequence = false;
 };
 
 class AudioSender
@@ -82,20 +100,17 @@ public:
 
     bool start(GMainContext *context, Config config, const Target &target, Failed failed);
     void stop();
-    bool running() const { return static_cast<bool>(m_pipeline); }
+    bool running() const { return m_out.running(); }
     bool loopback() const { return m_loopback; }
 
-    void setSending(bool on);
+    void setSending(bool on) { m_out.setSending(on); }
     // The loudest level since the last take, in dB (-inf when nothing was measured).
     double takeLevel();
 
 private:
-    Pipeline m_pipeline;
+    RtpOut m_out;
     bool m_loopback = false;
-    bool m_sending = false;
     double m_level = -1000.0;
-    uint32_t m_nextSequence = 0;
-    bool m_haveSequence = false;
 };
 
 // The loudest channel's RMS of a "level" element message, in dB; false for other messages.
