@@ -84,7 +84,7 @@ void RoomSession::open()
                                      if (generation == m_generation)
                                          onClosed(reason);
                                      else
-                                         endLeavingSoon();
+                                         endLeavingIn(0);
                                  }});
     m_connection->open(m_host, m_port);
 }
@@ -235,18 +235,15 @@ void RoomSession::leave()
     ++m_generation;
     m_leaving = std::move(m_connection);
     m_leaving->send(textOf({{"op", "leave"}}));
-    m_leaveTimer = m_thread.addTimer(1000, [this] {
-        m_leaveTimer = 0;
-        endLeaving();
-        return false;
-    });
+    endLeavingIn(1000);
 }
 
-void RoomSession::endLeavingSoon()
+void RoomSession::endLeavingIn(unsigned int ms)
 {
-    // Not from within the connection's own callback; a timer the session cancels when it goes.
+    // Also for the connection's own callback, which cannot end it: a timer the session cancels
+    // when it goes.
     m_thread.cancel(m_leaveTimer);
-    m_leaveTimer = m_thread.addTimer(0, [this] {
+    m_leaveTimer = m_thread.addTimer(ms, [this] {
         m_leaveTimer = 0;
         endLeaving();
         return false;

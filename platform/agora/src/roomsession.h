@@ -95,7 +95,7 @@ private:
     void sendJoin();
     void stopTimers();
     void endLeaving();
-    void endLeavingSoon();
+    void endLeavingIn(unsigned int ms);
     bool ping();
 
     LayerThread &m_thread;

@@ -80,7 +80,6 @@ private:
         int height = 0;
     };
 
-    bool initialized() const { return m_handler != nullptr || m_initialized; }
     int elapsedMs() const;
     int setParameter(const std::string &key, const QJsonValue &value);
     void reconcile();

@@ -35,6 +35,7 @@ TEST_F(Quality, RelayDropsShowInTheCallbacks)
     EXPECT_TRUE(watcher.waitFor("audioQuality", [](const Event &e) { return e.uid == 6001 && e.c >= 10; }, 8000, &audio, seen))
         << "the receiver's loss from the sequence numbers";
     EXPECT_GE(audio.a, agora::rtc::QUALITY_POOR);
+    EXPECT_GE(audio.b, 60) << "the delay holds the jitter buffer's latency";
     EXPECT_TRUE(watcher.waitFor("networkQuality", [](const Event &e) { return e.uid == 0 && e.b >= agora::rtc::QUALITY_POOR; }, 8000, nullptr, seen))
         << "the audience's own reception";
     EXPECT_TRUE(watcher.waitFor("networkQuality", [](const Event &e) { return e.uid == 6001 && e.a >= agora::rtc::QUALITY_POOR; }, 8000, nullptr, seen))

@@ -74,6 +74,14 @@ TEST_F(TwoEngines, PictureMutesAndRoles)
     EXPECT_TRUE(teacher.recorder().named("userJoined").empty()) << "audience members are not announced";
     EXPECT_EQ(counter(channel, 3002, "video_in") + counter(channel, 3002, "audio_in"), 0) << "an audience sends nothing";
 
+    // A profile of another size: the receiver hears of the new size once.
+    ASSERT_EQ(teacher.engine().setVideoProfile(agora::rtc::VIDEO_PROFILE_240P, false), 0);
+    Event resized;
+    ASSERT_TRUE(watcher.waitFor("sizeChanged", [](const Event &e) { return e.uid == 3001; }, 5000, &resized));
+    EXPECT_EQ(resized.a, 320);
+    EXPECT_EQ(resized.b, 240);
+    EXPECT_EQ(watcher.named("firstDecoded").size(), 1u);
+
     // Muted video stops the video packets at the relay, the audio goes on; then the audio too.
     ASSERT_TRUE(grows(channel, 3001, "video_in"));
     ASSERT_EQ(teacher.params("{\"rtc.video.mute_me\":true,\"che.video.local.send\":false}"), 0);
