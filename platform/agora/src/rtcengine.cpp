@@ -35,6 +35,30 @@ std::string flag(bool value)
     return value ? "true" : "false";
 }
 
+// The relay is on the room's host: its IPv4 address (a name is resolved once).
+std::string addressOf(const std::string &host)
+{
+    if (GInetAddress *address = g_inet_address_new_from_string(host.c_str())) {
+        g_object_unref(address);
+        return host;
+    }
+    GResolver *resolver = g_resolver_get_default();
+    GList *found = g_resolver_lookup_by_name(resolver, host.c_str(), nullptr, nullptr);
+    g_object_unref(resolver);
+    std::string result = host;
+    for (GList *item = found; item; item = item->next) {
+        GInetAddress *address = G_INET_ADDRESS(item->data);
+        if (g_inet_address_get_family(address) == G_SOCKET_FAMILY_IPV4) {
+            gchar *text = g_inet_address_to_string(address);
+            result = text;
+            g_free(text);
+            break;
+        }
+    }
+    g_resolver_free_addresses(found);
+    return result;
+}
+
 bool gstReady()
 {
     static const bool ready = [] {
@@ -111,7 +135,8 @@ int RtcEngine::initialize(const RtcEngineContext &context)
         m_socket = std::make_unique<MediaSocket>(m_thread.context(), [this](const uint8_t *data, std::size_t size) {
             m_peers->receive(data, size);
         });
-        if (!m_socket->open())
+        m_relayHost = addressOf(m_settings.roomHost);
+        if (!m_socket->open(m_relayHost))
             return -ERR_NOT_INITIALIZED;
         m_session = std::make_unique<RoomSession>(m_thread, *this, m_settings.roomHost, m_settings.roomPort,
                                                   m_settings.lostAfterMs);
@@ -289,6 +314,7 @@ void RtcEngine::roomJoined(const std::string &channel, uint32_t uid, unsigned sh
     m_log.line(std::string(rejoin ? "rejoined " : "joined ") + channel + " as " + std::to_string(uid));
     m_uid = uid;
     m_relayPort = relayPort;
+    m_socket->setRelayPort(relayPort);
     m_inChannel = true;
     if (!m_joinedAtUs)
         m_joinedAtUs = g_get_monotonic_time();
@@ -535,7 +561,7 @@ void RtcEngine::startVideo(const std::string &spec)
     config.width = profile.width;
     config.height = profile.height;
     config.kbps = profile.kbps;
-    const Target target{m_socket->socket(), m_relayPort, m_uid};
+    const Target target{m_socket->socket(), m_relayHost, m_relayPort, m_uid};
     m_log.line("video from " + spec + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
     const bool screen = m_screen.on;
     auto failed = [this, spec, screen](const std::string &message) {
@@ -572,7 +598,7 @@ void RtcEngine::startAudio(const std::string &spec)
             m_log.line("loopback recording: no sound server monitor to mix in");
     }
     m_log.line("audio from " + spec + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
-    const Target target{m_socket->socket(), m_relayPort, m_uid};
+    const Target target{m_socket->socket(), m_relayHost, m_relayPort, m_uid};
     auto failed = [this, spec](const std::string &message) {
         m_thread.post([this, spec, message] {
             if (m_audioSpec != spec)

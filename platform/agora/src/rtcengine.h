@@ -156,6 +156,7 @@ private:
     bool m_inChannel = false;
     std::string m_channel;
     uint32_t m_uid = 0;
+    std::string m_relayHost;                        // the room's IPv4 address
     unsigned short m_relayPort = 0;
     std::atomic<int64_t> m_joinStartUs{0};     // read by the media threads too
     int64_t m_joinedAtUs = 0;

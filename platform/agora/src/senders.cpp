@@ -40,7 +40,7 @@ bool RtpOut::start(GstElement *pipeline, GMainContext *context, Pipeline::Handle
 {
     m_pipeline.adopt(pipeline, context, std::move(handlers));
     if (GstElement *sink = m_pipeline.byName("out")) {
-        g_object_set(sink, "socket", target.socket, "close-socket", FALSE, "host", "127.0.0.1", "port",
+        g_object_set(sink, "socket", target.socket, "close-socket", FALSE, "host", target.relayHost.c_str(), "port",
                      static_cast<int>(target.relayPort), "sync", FALSE, "async", FALSE, nullptr);
         gst_object_unref(sink);
     }

@@ -22,6 +22,7 @@ constexpr int kAudioPayload = 111;
 struct Target
 {
     GSocket *socket = nullptr;
+    std::string relayHost;
     unsigned short relayPort = 0;
     uint32_t ssrc = 0;
 };
