@@ -28,6 +28,9 @@
 
 namespace rtclayer {
 
+// The period of the quality callbacks and the receive reports.
+constexpr unsigned int kStatisticsMs = 2000;
+
 class RtcEngine final : public agora::rtc::IRtcEngine, public RoomSession::Listener
 {
 public:
