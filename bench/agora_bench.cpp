@@ -76,13 +76,13 @@ void ReceiveFrames(benchmark::State &state)
     const QString channel = QStringLiteral("bench-%1").arg(++round);
     service();   // the room first: the engine reads its address when it is initialised
     Counter counter;
-    agora::rtc::IRtcEngine *engine = createAgoraRtcEngine();
+    agora::rtc::IRtcEngine *engine = createRtcEngine();
     agora::rtc::RtcEngineContext context;
     context.eventHandler = &counter;
     context.appId = kAppId;
     engine->initialize(context);
     agora::media::IMediaEngine *media = nullptr;
-    engine->queryInterface(agora::rtc::AGORA_IID_MEDIA_ENGINE, reinterpret_cast<void **>(&media));
+    engine->queryInterface(agora::rtc::IID_MEDIA_ENGINE, reinterpret_cast<void **>(&media));
     media->registerVideoFrameObserver(&counter);
     media->release();
     engine->setChannelProfile(agora::rtc::CHANNEL_PROFILE_LIVE_BROADCASTING);

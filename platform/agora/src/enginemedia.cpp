@@ -91,11 +91,11 @@ void RtcEngine::reconcile()
     const bool videoSending = broadcasting && !m_videoMuted && m_localSend && (wantScreen || wantCamera);
     const bool wantAudio = m_audioEnabled && broadcasting;
 
-    std::string videoSpec;
+    std::string videoSetup;
     if (wantScreen || wantCamera) {
         VideoProfile profile{640, 360, 15, 400};
         videoProfile(m_videoProfile, m_swapWidthAndHeight, &profile);
-        videoSpec = (wantScreen ? "screen:" + std::to_string(m_screen.windowId) + ":" + std::to_string(m_screen.fps) +
+        videoSetup = (wantScreen ? "screen:" + std::to_string(m_screen.windowId) + ":" + std::to_string(m_screen.fps) +
                                       (m_screen.area ? ":" + std::to_string(m_screen.left) + "," + std::to_string(m_screen.top) +
                                                            "," + std::to_string(m_screen.right) + "," + std::to_string(m_screen.bottom)
                                                      : std::string())
@@ -103,10 +103,10 @@ void RtcEngine::reconcile()
                     "|" + std::to_string(profile.width) + "x" + std::to_string(profile.height) + "@" +
                     std::to_string(profile.fps) + "|" + std::to_string(m_uid) + "@" + std::to_string(m_relayPort);
     }
-    if (videoSpec != m_videoSpec) {
+    if (videoSetup != m_videoSetup) {
         m_video.stop();
-        m_videoSpec.clear();
-        if (videoSpec.empty()) {
+        m_videoSetup.clear();
+        if (videoSetup.empty()) {
             if (m_captureRunning) {
                 m_captureRunning = false;
                 m_firstLocalFrame = false;
@@ -116,26 +116,26 @@ void RtcEngine::reconcile()
                 }
                 later([](IRtcEngineEventHandler &h) { h.onVideoStopped(); });
             }
-        } else if (videoSpec != m_failedVideoSpec) {
-            startVideo(videoSpec);
+        } else if (videoSetup != m_failedVideoSetup) {
+            startVideo(videoSetup);
         }
     }
     m_video.setSending(videoSending);
 
-    std::string audioSpec;
+    std::string audioSetup;
     if (wantAudio)
-        audioSpec = "microphone:" + m_microphoneId + "|" + std::to_string(m_audioProfile) + "|" + flag(m_loopback) + "|" +
+        audioSetup = "microphone:" + m_microphoneId + "|" + std::to_string(m_audioProfile) + "|" + flag(m_loopback) + "|" +
                     std::to_string(m_uid) + "@" + std::to_string(m_relayPort);
-    if (audioSpec != m_audioSpec) {
+    if (audioSetup != m_audioSetup) {
         m_audio.stop();
-        m_audioSpec.clear();
-        if (!audioSpec.empty() && audioSpec != m_failedAudioSpec)
-            startAudio(audioSpec);
+        m_audioSetup.clear();
+        if (!audioSetup.empty() && audioSetup != m_failedAudioSetup)
+            startAudio(audioSetup);
     }
     m_audio.setSending(wantAudio && !m_audioMuted);
 }
 
-void RtcEngine::startVideo(const std::string &spec)
+void RtcEngine::startVideo(const std::string &setup)
 {
     VideoProfile profile{640, 360, 15, 400};
     videoProfile(m_videoProfile, m_swapWidthAndHeight, &profile);
@@ -161,28 +161,28 @@ void RtcEngine::startVideo(const std::string &spec)
     config.height = profile.height;
     config.kbps = profile.kbps;
     const Target target{m_socket->socket(), m_relayHost, m_relayPort, m_uid};
-    m_log.line("video from " + spec + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
+    m_log.line("video from " + setup + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
     const bool screen = m_screen.on;
-    auto failed = [this, spec, screen](const std::string &message) {
+    auto failed = [this, setup, screen](const std::string &message) {
         // Bus errors come while the pipeline runs; they are handled after the current message.
-        m_thread.post([this, spec, screen, message] {
-            if (m_videoSpec != spec)
+        m_thread.post([this, setup, screen, message] {
+            if (m_videoSetup != setup)
                 return;
             m_log.line("video source failed: " + message);
             m_video.stop();
-            m_videoSpec.clear();
-            m_failedVideoSpec = spec;
+            m_videoSetup.clear();
+            m_failedVideoSetup = setup;
             const int code = screen ? ERR_FAILED : ERR_START_CAMERA;
             later([code, message](IRtcEngineEventHandler &h) { h.onError(code, message.c_str()); });
         });
     };
-    m_videoSpec = spec;
+    m_videoSetup = setup;
     m_captureRunning = true;
     if (!m_video.start(m_thread.context(), config, target, [this](GstVideoFrame &frame) { onCaptured(frame); }, failed))
-        m_videoSpec = spec;   // the failure handler clears it
+        m_videoSetup = setup;   // the failure handler clears it
 }
 
-void RtcEngine::startAudio(const std::string &spec)
+void RtcEngine::startAudio(const std::string &setup)
 {
     AudioProfile profile{1, 32};
     audioProfile(m_audioProfile, &profile);
@@ -196,20 +196,20 @@ void RtcEngine::startAudio(const std::string &spec)
         if (!config.monitor)
             m_log.line("loopback recording: no sound server monitor to mix in");
     }
-    m_log.line("audio from " + spec + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
+    m_log.line("audio from " + setup + (usedId.empty() ? std::string() : " (device " + usedId + ")"));
     const Target target{m_socket->socket(), m_relayHost, m_relayPort, m_uid};
-    auto failed = [this, spec](const std::string &message) {
-        m_thread.post([this, spec, message] {
-            if (m_audioSpec != spec)
+    auto failed = [this, setup](const std::string &message) {
+        m_thread.post([this, setup, message] {
+            if (m_audioSetup != setup)
                 return;
             m_log.line("audio source failed: " + message);
             m_audio.stop();
-            m_audioSpec.clear();
-            m_failedAudioSpec = spec;
+            m_audioSetup.clear();
+            m_failedAudioSetup = setup;
             later([message](IRtcEngineEventHandler &h) { h.onError(ERR_ADM_START_RECORDING, message.c_str()); });
         });
     };
-    m_audioSpec = spec;
+    m_audioSetup = setup;
     m_audio.start(m_thread.context(), config, target, failed);
 }
 

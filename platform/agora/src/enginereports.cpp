@@ -194,7 +194,7 @@ int RtcEngine::setParameter(const std::string &key, const QJsonValue &value)
                 return -ERR_INVALID_ARGUMENT;
         }
         m_screen = screen;
-        m_failedVideoSpec.clear();
+        m_failedVideoSetup.clear();
         return 0;
     }
     if (key == "che.video.stop_screen_capture") {

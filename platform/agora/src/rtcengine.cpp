@@ -180,10 +180,10 @@ int RtcEngine::queryInterface(INTERFACE_ID_TYPE iid, void **inter)
         if (!m_initialized)
             return -ERR_NOT_INITIALIZED;
         switch (iid) {
-        case AGORA_IID_RTC_ENGINE_PARAMETER: *inter = static_cast<IRtcEngineParameter *>(new EngineParameters(*this)); return 0;
-        case AGORA_IID_AUDIO_DEVICE_MANAGER: *inter = static_cast<IAudioDeviceManager *>(new AudioDevices(*this)); return 0;
-        case AGORA_IID_VIDEO_DEVICE_MANAGER: *inter = static_cast<IVideoDeviceManager *>(new VideoDevices(*this)); return 0;
-        case AGORA_IID_MEDIA_ENGINE: *inter = static_cast<agora::media::IMediaEngine *>(new MediaEngine(*this)); return 0;
+        case IID_RTC_ENGINE_PARAMETER: *inter = static_cast<IRtcEngineParameter *>(new EngineParameters(*this)); return 0;
+        case IID_AUDIO_DEVICE_MANAGER: *inter = static_cast<IAudioDeviceManager *>(new AudioDevices(*this)); return 0;
+        case IID_VIDEO_DEVICE_MANAGER: *inter = static_cast<IVideoDeviceManager *>(new VideoDevices(*this)); return 0;
+        case IID_MEDIA_ENGINE: *inter = static_cast<agora::media::IMediaEngine *>(new MediaEngine(*this)); return 0;
         }
         return -ERR_NOT_SUPPORTED;
     });
@@ -409,8 +409,8 @@ int RtcEngine::selectDevice(DeviceKind kind, const std::string &id)
         if (!m_devices || !m_devices->has(kind, id))
             return -ERR_INVALID_ARGUMENT;
         switch (kind) {
-        case DeviceKind::Camera: m_cameraId = id; m_failedVideoSpec.clear(); break;
-        case DeviceKind::Microphone: m_microphoneId = id; m_failedAudioSpec.clear(); break;
+        case DeviceKind::Camera: m_cameraId = id; m_failedVideoSetup.clear(); break;
+        case DeviceKind::Microphone: m_microphoneId = id; m_failedAudioSetup.clear(); break;
         case DeviceKind::Speaker: m_speakerId = id; m_peers->setSpeaker(id); break;
         }
         reconcile();
@@ -420,7 +420,7 @@ int RtcEngine::selectDevice(DeviceKind kind, const std::string &id)
 
 } // namespace rtclayer
 
-extern "C" AGORA_API agora::rtc::IRtcEngine *createAgoraRtcEngine()
+extern "C" AGORA_API agora::rtc::IRtcEngine *createRtcEngine()
 {
     return new rtclayer::RtcEngine();
 }

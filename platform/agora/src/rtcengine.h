@@ -1,4 +1,4 @@
-// The engine behind createAgoraRtcEngine(): API calls run on the engine's thread (LayerThread),
+// The engine behind createRtcEngine(): API calls run on the engine's thread (LayerThread),
 // where the room session, the device list, the media socket and the pipelines live; reconcile()
 // turns the wanted state (video and audio enabled, preview, role, mutes, screen capture, chosen
 // devices) into running senders after every change.
@@ -86,8 +86,8 @@ private:
     int elapsedMs() const;
     int setParameter(const std::string &key, const QJsonValue &value);
     void reconcile();
-    void startVideo(const std::string &spec);
-    void startAudio(const std::string &spec);
+    void startVideo(const std::string &setup);
+    void startAudio(const std::string &setup);
     void onCaptured(GstVideoFrame &frame);
     void onDecoded(uint32_t uid, GstVideoFrame &frame);
     void tellVolumes();
@@ -125,10 +125,10 @@ private:
     std::unique_ptr<RoomSession> m_session;
     VideoSender m_video;
     AudioSender m_audio;
-    std::string m_videoSpec;         // what the running video sender was built from
-    std::string m_audioSpec;
-    std::string m_failedVideoSpec;   // a source that failed is not tried again until something changes
-    std::string m_failedAudioSpec;
+    std::string m_videoSetup;         // what the running video sender was built from
+    std::string m_audioSetup;
+    std::string m_failedVideoSetup;   // a source that failed is not tried again until something changes
+    std::string m_failedAudioSetup;
 
     int m_channelProfile = agora::rtc::CHANNEL_PROFILE_COMMUNICATION;
     int m_role = agora::rtc::CLIENT_ROLE_BROADCASTER;

@@ -276,14 +276,14 @@ bool Recorder::onRenderVideoFrame(unsigned int uid, VideoFrame &frame)
 // -- engine --------------------------------------------------------------------------------------
 
 TestEngine::TestEngine(const char *appId)
-    : m_engine(createAgoraRtcEngine())
+    : m_engine(createRtcEngine())
 {
     agora::rtc::RtcEngineContext context;
     context.eventHandler = &m_recorder;
     context.appId = appId;
     m_initResult = m_engine->initialize(context);
     agora::media::IMediaEngine *media = nullptr;
-    if (m_engine->queryInterface(agora::rtc::AGORA_IID_MEDIA_ENGINE, reinterpret_cast<void **>(&media)) == 0 && media) {
+    if (m_engine->queryInterface(agora::rtc::IID_MEDIA_ENGINE, reinterpret_cast<void **>(&media)) == 0 && media) {
         media->registerVideoFrameObserver(&m_recorder);
         media->release();
     }
@@ -304,7 +304,7 @@ void TestEngine::release()
 int TestEngine::params(const std::string &json)
 {
     agora::rtc::IRtcEngineParameter *parameters = nullptr;
-    if (m_engine->queryInterface(agora::rtc::AGORA_IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)) != 0)
+    if (m_engine->queryInterface(agora::rtc::IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)) != 0)
         return -7;
     const int result = parameters->setParameters(json.c_str());
     parameters->release();
@@ -317,7 +317,7 @@ unsigned int TestEngine::join(const std::string &channel, unsigned int uid, int 
     m_engine->setClientRole(static_cast<agora::rtc::CLIENT_ROLE_TYPE>(role), nullptr);
     if (video)
         m_engine->enableVideo();
-    m_engine->setVideoProfile(agora::rtc::VIDEO_PROFILE_180P, false);
+    m_engine->setVideoProfile(agora::rtc::VIDEO_PROFILE_320X180_15, false);
     if (m_engine->joinChannel(nullptr, channel.c_str(), nullptr, uid) != 0)
         return 0;
     Event joined;

@@ -33,8 +33,8 @@ struct Managers
     agora::rtc::IVideoDeviceManager *video = nullptr;
     explicit Managers(agora::rtc::IRtcEngine &engine)
     {
-        engine.queryInterface(agora::rtc::AGORA_IID_AUDIO_DEVICE_MANAGER, reinterpret_cast<void **>(&audio));
-        engine.queryInterface(agora::rtc::AGORA_IID_VIDEO_DEVICE_MANAGER, reinterpret_cast<void **>(&video));
+        engine.queryInterface(agora::rtc::IID_AUDIO_DEVICE_MANAGER, reinterpret_cast<void **>(&audio));
+        engine.queryInterface(agora::rtc::IID_VIDEO_DEVICE_MANAGER, reinterpret_cast<void **>(&video));
     }
     ~Managers()
     {

@@ -79,10 +79,10 @@ TEST_F(Join, CallsOutOfPlaceAreRefused)
     EXPECT_EQ(engine.params("{\"rtc.audio.mute_me\": 3}"), -agora::rtc::ERR_INVALID_ARGUMENT);
     EXPECT_EQ(engine.params("{\"some.other.key\": 3}"), 0) << "keys of no use here succeed";
 
-    agora::rtc::IRtcEngine *bare = createAgoraRtcEngine();
+    agora::rtc::IRtcEngine *bare = createRtcEngine();
     EXPECT_EQ(bare->joinChannel(nullptr, "x", nullptr, 0), -agora::rtc::ERR_NOT_INITIALIZED);
     void *parameters = nullptr;
-    EXPECT_EQ(bare->queryInterface(agora::rtc::AGORA_IID_RTC_ENGINE_PARAMETER, &parameters),
+    EXPECT_EQ(bare->queryInterface(agora::rtc::IID_RTC_ENGINE_PARAMETER, &parameters),
               -agora::rtc::ERR_NOT_INITIALIZED);
     EXPECT_EQ(parameters, nullptr);
     bare->release(true);

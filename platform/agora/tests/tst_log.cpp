@@ -17,7 +17,7 @@ TEST_F(Log, CallsInOrder)
     {
         TestEngine engine;
         agora::rtc::IRtcEngineParameter *parameters = nullptr;
-        ASSERT_EQ(engine.engine().queryInterface(agora::rtc::AGORA_IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)), 0);
+        ASSERT_EQ(engine.engine().queryInterface(agora::rtc::IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)), 0);
         EXPECT_EQ(parameters->setString("rtc.log_file", path.c_str()), 0);
         EXPECT_EQ(parameters->setParameters("{\"rtc.audio.mute_me\":true,\"che.audio.mute_me\":true}"), 0);
         EXPECT_EQ(parameters->setObject("rtc.audio.mute_peer", "{\"uid\":12,\"mute\":true}"), 0);
@@ -26,7 +26,7 @@ TEST_F(Log, CallsInOrder)
         engine.engine().setChannelProfile(agora::rtc::CHANNEL_PROFILE_LIVE_BROADCASTING);
         engine.engine().setClientRole(agora::rtc::CLIENT_ROLE_AUDIENCE, nullptr);
         engine.engine().enableVideo();
-        engine.engine().setVideoProfile(agora::rtc::VIDEO_PROFILE_180P, false);
+        engine.engine().setVideoProfile(agora::rtc::VIDEO_PROFILE_320X180_15, false);
         engine.engine().joinChannel(nullptr, channelName().c_str(), "info", 8001);
         engine.recorder().waitFor("joined", 5000);
         engine.engine().leaveChannel();

@@ -41,7 +41,7 @@ TEST_F(Screen, ARectangleOfAWidget)
                                 ",\"left\":" + std::to_string(area.left()) + ",\"bottom\":" +
                                 std::to_string(area.bottom()) + ",\"right\":" + std::to_string(area.right()) + "}";
     agora::rtc::IRtcEngineParameter *parameters = nullptr;
-    ASSERT_EQ(teacher.engine().queryInterface(agora::rtc::AGORA_IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)), 0);
+    ASSERT_EQ(teacher.engine().queryInterface(agora::rtc::IID_RTC_ENGINE_PARAMETER, reinterpret_cast<void **>(&parameters)), 0);
     EXPECT_EQ(parameters->setObject("che.video.start_screen_capture", capture.c_str()), 0);
 
     Recorder &watcher = student.recorder();

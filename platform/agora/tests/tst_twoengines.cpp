@@ -75,7 +75,7 @@ TEST_F(TwoEngines, PictureMutesAndRoles)
     EXPECT_EQ(counter(channel, 3002, "video_in") + counter(channel, 3002, "audio_in"), 0) << "an audience sends nothing";
 
     // A profile of another size: the receiver hears of the new size once.
-    ASSERT_EQ(teacher.engine().setVideoProfile(agora::rtc::VIDEO_PROFILE_240P, false), 0);
+    ASSERT_EQ(teacher.engine().setVideoProfile(agora::rtc::VIDEO_PROFILE_320X240_15, false), 0);
     Event resized;
     ASSERT_TRUE(watcher.waitFor("sizeChanged", [](const Event &e) { return e.uid == 3001; }, 5000, &resized));
     EXPECT_EQ(resized.a, 320);

@@ -26,8 +26,7 @@ class RtcControl:
                 "channels": sorted(self.room.channels), "unknown_packets": self.room.relay.unknown}
 
     async def _start_sender(self, member, request):
-        spec = member.sender_spec
-        args = pipeline(member.uid, self.room.host, self.room.relay.port, member.media_addr[1], **spec)
+        args = pipeline(member.uid, self.room.host, self.room.relay.port, member.media_addr[1], **member.sender_media)
         if args is None:
             return 0
         return await self.room.senders.start(member.channel.name, member.uid, args)
@@ -35,12 +34,12 @@ class RtcControl:
     async def cmd_rtc_join(self, request):
         channel = str(request["channel"])
         role = role_of(request.get("role", "broadcaster"))
-        spec = {key: request[key] for key in ("video", "audio", "freq", "width", "height", "fps") if key in request}
-        pipeline(1, "127.0.0.1", 1, 1, **spec)   # refuses an unknown kind before anyone hears of the member
+        media = {key: request[key] for key in ("video", "audio", "freq", "width", "height", "fps") if key in request}
+        pipeline(1, "127.0.0.1", 1, 1, **media)   # refuses an unknown kind before anyone hears of the member
         port = free_udp_port(self.room.host)
         member = self.room.add(channel, int(request.get("uid", 0)), role, int(request.get("profile", 1)),
                                (self.room.host, port), simulated=True)
-        member.sender_spec = spec
+        member.sender_media = media
         pid = await self._start_sender(member, request) if role == BROADCASTER else 0
         return {"uid": member.uid, "sender_pid": pid, "media_port": port}
 

@@ -65,7 +65,7 @@ class Member:
         self.counters = {"video_in": 0, "audio_in": 0, "forwarded": 0, "dropped": 0, "refused": 0}
         self.period = {"in": 0, "dropped": 0}
         self.reports = {}                 # sender uid -> (expected, received) of the last period
-        self.sender_spec = {}             # a simulated member's media (rtc_control)
+        self.sender_media = {}             # a simulated member's media (rtc_control)
 
     @property
     def forwardable(self):

@@ -1,4 +1,4 @@
-// The RTC engine: one object from createAgoraRtcEngine(), initialised with an App ID and an event
+// The RTC engine: one object from createRtcEngine(), initialised with an App ID and an event
 // handler; it joins one channel of the RTC room at a time, captures and sends the local camera (or
 // the screen) and microphone, and receives the other broadcasters. Further interfaces (parameters,
 // device managers, media engine) come from queryInterface and are released by their holders.
@@ -67,4 +67,4 @@ protected:
 // initialised: TAVORA_RTC_ROOM (host:port of the RTC room's signalling, default 127.0.0.1:7410)
 // and TAVORA_RTC_LOST_MS (how long a broken connection is interrupted before it counts as lost,
 // default 10000); TAVORA_RTC_TEST_DEVICES=1 adds synthetic cameras, microphones and a speaker.
-extern "C" AGORA_API agora::rtc::IRtcEngine *createAgoraRtcEngine();
+extern "C" AGORA_API agora::rtc::IRtcEngine *createRtcEngine();
