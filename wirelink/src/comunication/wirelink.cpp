@@ -219,7 +219,7 @@ QString WireLink::_sendMessage(kodec::RequestMessage *body, kodec::MsgType type,
 }
 
 QString WireLink::sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
-                              const ReportFields &extra, const QString &name)
+                              const ReportFields &extra, const QString &name, const QString &msgNo)
 {
     QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
     QList<QVariant> values{name.isEmpty() ? QString::fromStdString(kodec::MsgType_Name(type)) : name, int(type)};
@@ -231,7 +231,7 @@ QString WireLink::sendRequest(kodec::MsgType type, const std::function<void(kode
     kodec::RequestMessage *body = newRequest();
     if (fill)
         fill(*body);
-    return _sendMessage(body, type);
+    return _sendMessage(body, type, msgNo.toStdString());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,6 +341,9 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
     if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
         if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record.get()))
             applyRoomAnswer(type, *room);
+    } else if (type == kodec::COURSEWARE_CONFIG_RES) {
+        if (auto *config = dynamic_cast<getCoursewareInfo *>(record.get()))
+            putCoursewareHost(*config);
     }
     CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
     if (record)
