@@ -7,7 +7,8 @@ A family is a subclass of `Family` marked `@register`. In it:
     JSON object and returning a JSON object (or None);
   - `settable` names the state fields it owns that the control commands "room" and "set_room"
     show and set (its own attributes), beside the room's;
-  - `on_left(session)` hears of a session whose stay ends.
+  - `on_left(session)` hears of a session whose stay ends;
+  - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends.
 `Classroom` makes one object of every registered family over one room and fills the message
 server's table of request handlers from them; a request type claimed twice stops the service
 at start, so that two families never answer one type.
@@ -72,6 +73,9 @@ class Family:
     def on_left(self, session):
         """The session ended its stay (the leave command or a lost connection)."""
 
+    def on_free(self, session, free):
+        """The session sent a free frame (a kodec.Free)."""
+
     def state(self):
         return {key: getattr(self, key) for key in self.settable}
 
@@ -134,10 +138,15 @@ class Classroom:
         server.request_handlers.update(table)
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
+        server.on_free = self._on_free
 
     def _on_left(self, session):
         for family in self.families:
             family.on_left(session)
+
+    def _on_free(self, session, free):
+        for family in self.families:
+            family.on_free(session, free)
 
     def _on_page_request(self, session, package, request):
         """A web page's request that no family answers (its header carries "window_id"): its
