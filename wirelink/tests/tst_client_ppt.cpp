@@ -472,15 +472,16 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         const QJsonObject answer = service.call(QString::fromLatin1(cmd), args);
         EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
     };
-    // Another client of the room draws on page 3 of ppt-501 or on board 4.
+    // The assistant, whom the service plays, draws on page 3 of ppt-501 or on board 4.
+    const QString assistant = QStringLiteral("assistant-1");
     const auto drawOnPage = [&](QJsonObject pencil) {
         pencil.insert(QStringLiteral("ppt_id"), QStringLiteral("ppt-501"));
         pencil.insert(QStringLiteral("page_num"), 3);
-        call("draw", {{QStringLiteral("pencil"), pencil}});
+        play(assistant, kodec::PENCIL_REQ, {{QStringLiteral("pencil"), pencil}});
     };
     const auto drawOnBoard = [&](QJsonObject pencil) {
         pencil.insert(QStringLiteral("board_id"), 4);
-        call("draw", {{QStringLiteral("board_pencil"), pencil}});
+        play(assistant, kodec::ADD_BOARD_PENCIL_REQ, {{QStringLiteral("add_board_pencil"), pencil}});
     };
     const QJsonObject arrow{
         {QStringLiteral("type"), 8}, {QStringLiteral("color"), b64(QByteArray::fromHex("0a141eff"))},
@@ -558,9 +559,10 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
              EXPECT_EQ(change->ppt_name, QString());
          },
          report(QStringLiteral("CHANGE_PPT_PAGE_RES"), 131)},
-        {"another client turns the page", kodec::CHANGE_PPT_PAGE_BROADCAST,
+        {"the assistant turns the page", kodec::CHANGE_PPT_PAGE_BROADCAST,
          [&] {
-             call("turn_page", {{QStringLiteral("change"),
+             play(assistant, kodec::CHANGE_PPT_PAGE_REQ,
+                  {{QStringLiteral("change_ppt_page"),
                                  QJsonObject{{QStringLiteral("ppt_id"), QStringLiteral("ppt-501")}, {QStringLiteral("page_num"), 3},
                                              {QStringLiteral("page_step"), 2}, {QStringLiteral("original_width"), 1280},
                                              {QStringLiteral("original_height"), 720}, {QStringLiteral("page_count"), 15},
@@ -610,7 +612,7 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
              EXPECT_EQ(answer->content, QString());
          },
          report(QStringLiteral("PENCIL_RES"), 151, {{QStringLiteral("type"), 9}})},
-        {"another client's arrow", kodec::PENCIL_BROADCAST, [&] { drawOnPage(arrow); },
+        {"the assistant's arrow", kodec::PENCIL_BROADCAST, [&] { drawOnPage(arrow); },
          [](const Delivery &d) {
              const device_struct *shape = d.as<device_struct>();
              ASSERT_NE(shape, nullptr);
@@ -739,7 +741,7 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
              EXPECT_EQ(answer->type, 3);
          },
          report(QStringLiteral("ADD_BOARD_PENCIL_RES"), 561)},
-        {"another client's line on the board", kodec::ADD_BOARD_PENCIL_BORADCAST,
+        {"the assistant's line on the board", kodec::ADD_BOARD_PENCIL_BORADCAST,
          [&] {
              drawOnBoard({{QStringLiteral("type"), 4}, {QStringLiteral("width"), 1280}, {QStringLiteral("height"), 720},
                           {QStringLiteral("shape_pencil"), QJsonObject{{QStringLiteral("points"), QJsonArray{xy(1, 2), xy(3, 4)}}}}});
@@ -756,16 +758,19 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         {"a kind 12 element on the board makes no record", kodec::ADD_BOARD_PENCIL_BORADCAST,
          [&] { drawOnBoard({{QStringLiteral("type"), 12}}); }, nullptr,
          report(QStringLiteral("ADD_BOARD_PENCIL_BORADCAST"), 562, {{QStringLiteral("pencil_type"), 12}})},
-        {"another client's text on the board", kodec::ADD_BOARD_PENCIL_BORADCAST,
+        {"the assistant's text on the board", kodec::ADD_BOARD_PENCIL_BORADCAST,
          [&] { drawOnBoard(shortText); },
          [](const Delivery &d) {
              ASSERT_NE(d.as<text_struct>(), nullptr);
              EXPECT_EQ(d.as<text_struct>()->pencil_id, 4);
          },
          report(QStringLiteral("ADD_BOARD_PENCIL_BORADCAST"), 562, {{QStringLiteral("pencil_type"), 9}})},
-        {"another client switches to the board", kodec::CHANGE_BOARD_BROADCAST,
+        {"the assistant switches to the board", kodec::CHANGE_BOARD_BROADCAST,
          [&] {
-             call("switch_board", {{QStringLiteral("board_id"), 4}, {QStringLiteral("width"), 1280}, {QStringLiteral("height"), 720}});
+             play(assistant, kodec::CHANGE_BOARD_REQ,
+                  {{QStringLiteral("change_board"), QJsonObject{{QStringLiteral("board_id"), 4},
+                                                                {QStringLiteral("width"), 1280},
+                                                                {QStringLiteral("height"), 720}}}});
          },
          [](const Delivery &d) {
              const changeBoard *change = d.as<changeBoard>();
@@ -940,9 +945,18 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          report(QStringLiteral("COURSEWARE_EXERCISE_START_RES"), 1641)},
         {"the analysis of a question three students answered", kodec::GET_COURSEWARE_EXERCISE_ANALYSIS_RES,
          [&] {
-             for (const bool correct : {true, false, true})
-                 call("answer_exercise", {{QStringLiteral("question_index"), 1}, {QStringLiteral("correct"), correct}});
-             call("answer_exercise", {{QStringLiteral("question_index"), 0}, {QStringLiteral("correct"), true}});
+             // Three students answer question 1, two of them right, and one answers question 0.
+             const auto answer = [&](const char *student, int question, int level) {
+                 play(QString::fromLatin1(student), kodec::COURSEWARE_QUESTION_REPORT_REQ,
+                      {{QStringLiteral("courseware_question_report_req"),
+                        QJsonObject{{QStringLiteral("courseware_exercise_id"), QStringLiteral("cwe-1")},
+                                    {QStringLiteral("question_index"), question},
+                                    {QStringLiteral("complete_level"), level}}}});
+             };
+             answer("student-1", 1, 3);
+             answer("student-2", 1, 1);
+             answer("student-3", 1, 3);
+             answer("student-4", 0, 3);
              link->getCoursewareExerciseAnalysisReq(QStringLiteral("cwe-1"), 1);
          },
          [](const Delivery &d) {
@@ -1022,13 +1036,14 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
 
 using ClientPPtRoom = ClientTest;
 
-TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsAndTheLaserPointer)
+TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsTheLaserPointerAndTheScreenshot)
 {
     joinRoom();
+    // The assistant's own client, connected beside this one.
     TestOwner peer;
     peer.worker()->setIps({QStringLiteral("127.0.0.1")});
     peer.worker()->setPort(service.messagePort());
-    peer.join(QStringLiteral("peer-join"), QStringLiteral("student-1"));
+    peer.join(QStringLiteral("peer-join"), QStringLiteral("assistant-1"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return peer.worker()->isJoined(); }));
     processor(QStringLiteral("P"), {kodec::PENCIL_RES, kodec::PENCIL_BROADCAST, kodec::CHANGE_PPT_PAGE_RES,
                                     kodec::CHANGE_PPT_PAGE_BROADCAST});
@@ -1046,6 +1061,9 @@ TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsAndTheLaserPoin
     link->broadPptChange(QStringLiteral("ppt-501"), 3, 0, 1280, 720, 15, QString(), 0, 0, QStringLiteral("turn-1"), QString());
     link->broadSwitchWhiteBoard(4, 720, 1280);
     link->broadLaserPen(QPoint(640, 360));
+    link->sendShotScreenInfo(QStringLiteral("https://upload.classroom.local/shot-3.png"), QStringLiteral("ppt-501"), 3,
+                             true, QStringLiteral("screenshot"));
+    ASSERT_TRUE(peerGot(kodec::TEACHER_SCREEN_TO_ASSISTANT_RES));
     ASSERT_TRUE(peerGot(kodec::PENCIL_BROADCAST));
     ASSERT_TRUE(peerGot(kodec::CHANGE_PPT_PAGE_BROADCAST));
     ASSERT_TRUE(peerGot(kodec::CHANGE_BOARD_BROADCAST));
@@ -1055,8 +1073,15 @@ TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsAndTheLaserPoin
     qToLittleEndian<qint32>(360, d.data() + 4);
     EXPECT_EQ(peer.frees, (QList<QByteArray>{d}));
 
-    // The others got the element with its pencil id; this client its answer, not its own broadcast.
+    // The others got the element with its pencil id, the assistant the screenshot in the
+    // teacher's name; this client its answers, not its own broadcasts.
     for (const TestOwner::Received &r : peer.received) {
+        if (r.msgType == kodec::TEACHER_SCREEN_TO_ASSISTANT_RES) {
+            kodec::ResponsePackage package;
+            ASSERT_TRUE(package.ParseFromString(r.serialized));
+            EXPECT_EQ(package.head_frame().msg_from_user_id(), "teacher-1");
+            EXPECT_EQ(package.head_frame().msg_to_user_id(), "assistant-1");
+        }
         if (r.msgType != kodec::PENCIL_BROADCAST)
             continue;
         kodec::ResponsePackage package;

@@ -1,6 +1,9 @@
-// GoogleTest prints Qt texts in failure messages as the texts they hold.
+// GoogleTest prints Qt texts and JSON in failure messages as the texts they hold.
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <ostream>
@@ -8,4 +11,14 @@
 inline void PrintTo(const QString &value, std::ostream *os)
 {
     *os << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QJsonObject &value, std::ostream *os)
+{
+    *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
+}
+
+inline void PrintTo(const QJsonArray &value, std::ostream *os)
+{
+    *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
 }

@@ -29,10 +29,10 @@ void addressPage(const board_struct &element, kodec::Pencil *pencil)
 
 QString WireLink::broadBoard(device_struct element)
 {
-    if (!isConnectWithLiveServer())
-        return QString();
+    RequestVariant connected;
+    connected.onlyWhenConnected = true;
     return sendRequest(
-        kodec::PENCIL_REQ,
+        connected, kodec::PENCIL_REQ,
         [&](kodec::RequestMessage &body) {
             kodec::Pencil *pencil = body.mutable_pencil();
             addressPage(element, pencil);
@@ -45,10 +45,10 @@ QString WireLink::broadBoard(device_struct element)
 
 QString WireLink::broadBoard(text_struct element)
 {
-    if (!isConnectWithLiveServer())
-        return QString();
+    RequestVariant connected;
+    connected.onlyWhenConnected = true;
     return sendRequest(
-        kodec::PENCIL_REQ,
+        connected, kodec::PENCIL_REQ,
         [&](kodec::RequestMessage &body) {
             kodec::Pencil *pencil = body.mutable_pencil();
             addressPage(element, pencil);
@@ -62,9 +62,9 @@ QString WireLink::broadBoard(text_struct element)
 
 QString WireLink::broadWhiteBoard(int boardId, device_struct element)
 {
-    if (!isConnectWithLiveServer())
-        return QString();
-    return sendRequest(kodec::ADD_BOARD_PENCIL_REQ, [&](kodec::RequestMessage &body) {
+    RequestVariant connected;
+    connected.onlyWhenConnected = true;
+    return sendRequest(connected, kodec::ADD_BOARD_PENCIL_REQ, [&](kodec::RequestMessage &body) {
         kodec::BoardPencil *pencil = body.mutable_add_board_pencil();
         pencil->set_board_id(quint32(boardId));
         pencilcodec::write(element, pencil);
@@ -73,10 +73,10 @@ QString WireLink::broadWhiteBoard(int boardId, device_struct element)
 
 QString WireLink::broadWhiteBoard(int boardId, text_struct element)
 {
-    if (!isConnectWithLiveServer())
-        return QString();
+    RequestVariant connected;
+    connected.onlyWhenConnected = true;
     return sendRequest(
-        kodec::ADD_BOARD_PENCIL_REQ,
+        connected, kodec::ADD_BOARD_PENCIL_REQ,
         [&](kodec::RequestMessage &body) {
             kodec::BoardPencil *pencil = body.mutable_add_board_pencil();
             pencil->set_board_id(quint32(boardId));
@@ -223,8 +223,10 @@ void WireLink::broadLaserPen(QPoint position)
 void WireLink::broadPptChange(QString pptId, int pageNum, int step, int width, int height, int pageCount,
                               QString pptName, int innerIndex, int pptType, QString msgNo, QString domSelector)
 {
+    RequestVariant numbered;
+    numbered.msgNo = msgNo.toStdString();
     sendRequest(
-        kodec::CHANGE_PPT_PAGE_REQ,
+        numbered, kodec::CHANGE_PPT_PAGE_REQ,
         [&](kodec::RequestMessage &body) {
             kodec::ChangePptPage *change = body.mutable_change_ppt_page();
             change->set_ppt_id(pptId.toStdString());
@@ -246,8 +248,7 @@ void WireLink::broadPptChange(QString pptId, int pageNum, int step, int width, i
          {QStringLiteral("height"), height},
          {QStringLiteral("page_count"), pageCount},
          {QStringLiteral("name"), pptName},
-         {QStringLiteral("domselector"), domSelector}},
-        {}, msgNo);
+         {QStringLiteral("domselector"), domSelector}});
 }
 
 void WireLink::broadPptImage(int pageNum, QString pptId, int innerIndex)
@@ -313,8 +314,10 @@ void WireLink::sendCoursewareExerciseStartReq(QString coursewareId, QString cour
                                               int onlineUserCount, const QVector<coursewareQuestion> &questions,
                                               int pageNum, int countdownSeconds, QString msgNo)
 {
+    RequestVariant numbered;
+    numbered.msgNo = msgNo.toStdString();
     sendRequest(
-        kodec::COURSEWARE_EXERCISE_START_REQ,
+        numbered, kodec::COURSEWARE_EXERCISE_START_REQ,
         [&](kodec::RequestMessage &body) {
             auto *start = body.mutable_courseware_exercise_start_req();
             start->set_courseware_id(coursewareId.toStdString());
@@ -332,25 +335,29 @@ void WireLink::sendCoursewareExerciseStartReq(QString coursewareId, QString cour
             start->set_page_num(quint32(pageNum));
             start->set_countdown_seconds(quint32(countdownSeconds));
         },
-        {}, QStringLiteral("COURSEWARE_EXERCISE_START_REQ  "), msgNo);
+        {}, QStringLiteral("COURSEWARE_EXERCISE_START_REQ  "));
 }
 
 void WireLink::sendCoursewareExerciseStopReq(QString exerciseId, QString msgNo)
 {
+    RequestVariant numbered;
+    numbered.msgNo = msgNo.toStdString();
     sendRequest(
-        kodec::COURSEWARE_EXERCISE_STOP_REQ,
+        numbered, kodec::COURSEWARE_EXERCISE_STOP_REQ,
         [&](kodec::RequestMessage &body) {
             body.mutable_courseware_exercise_stop_req()->set_courseware_exercise_id(exerciseId.toStdString());
         },
-        {}, QStringLiteral("COURSEWARE_EXERCISE_STOP_REQ  "), msgNo);
+        {}, QStringLiteral("COURSEWARE_EXERCISE_STOP_REQ  "));
 }
 
 void WireLink::getCoursewareExerciseStatusReq(QString msgNo)
 {
     // The server answers the status to this member, not to get_courseware_exercise_status_req.
+    RequestVariant numbered;
+    numbered.msgNo = msgNo.toStdString();
     sendRequest(
-        kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ,
-        [](kodec::RequestMessage &body) { body.mutable_check_courseware_exercise_status_req(); }, {}, {}, msgNo);
+        numbered, kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ,
+        [](kodec::RequestMessage &body) { body.mutable_check_courseware_exercise_status_req(); });
 }
 
 void WireLink::getCoursewareExerciseAnalysisReq(QString exerciseId, int questionIndex)

@@ -4,8 +4,8 @@ the screenshot hand-over; the laser pointer's frames are relayed to the others o
 
 Every element gets its pencil id from the service, counted per courseware page (courseware id,
 page and inner index) or per board from 1. Answers go to the requester under its message number,
-broadcasts to the others. The control commands play another client of the room: it draws, turns
-the page, switches the board or answers an exercise, and the room's clients get the broadcasts.
+broadcasts to the others. Another member of the room draws, turns the page, switches the board or
+answers an exercise through the control port's "as_user"; "pens" shows the elements kept.
 """
 
 from google.protobuf import json_format
@@ -14,6 +14,7 @@ from ..events import now_ms
 from .base import Family, command, handles, register
 
 CLEAR = 10          # the element kind that clears a page or board
+ALL_RIGHT = 3       # a question report's complete_level: every answer right
 UNKNOWN_CODE = 404  # an undo, redo or stop of something the room does not have
 
 
@@ -51,13 +52,12 @@ class CoursewareFamily(Family):
                  {"page_name": "summary", "question_count": 0, "has_question": False}]},
         ]
         self.pages = {}        # (courseware id, page, inner index) -> [Pencil]
-        self.boards = {}       # board id -> [BoardPencil]
-        self._last_ids = {}    # ("page", ...) or ("board", id) -> the last pencil id given
+        self.boards = {}       # (board id,) -> [BoardPencil]
+        self._last_ids = {}    # ("page" or "board", its key) -> the last pencil id given there
         self.steps = {}        # (courseware id, page) -> animation step
         self.board_id = 0      # the board shown now
         self.exercises = {}    # exercise id -> what was started, and the answers
         self.unfinished_exercise = ""
-        self.screenshots = []  # the screenshots handed to the assistant, in order
         self._next_exercise = 1
 
     # -- elements ---------------------------------------------------------------------
@@ -70,52 +70,38 @@ class CoursewareFamily(Family):
     def _page_key(message):
         return (message.ppt_id, message.page_num, message.inner_index)
 
-    def _add_page_element(self, pencil):
-        key = self._page_key(pencil)
-        pencil.pencil_id = self._next_id(("page",) + key)
+    def _keep(self, store, kind, key, pencil):
+        """Gives the element the next pencil id of its page or board (kind "page" or "board")
+        and keeps it there; a clear empties the page or board."""
+        pencil.pencil_id = self._next_id((kind,) + key)
         if pencil.type == CLEAR:
-            self.pages[key] = []
+            store[key] = []
         else:
-            self.pages.setdefault(key, []).append(self._copy(pencil))
-        return pencil.pencil_id
+            store.setdefault(key, []).append(self._copy(pencil))
 
-    def _add_board_element(self, pencil):
-        pencil.pencil_id = self._next_id(("board", pencil.board_id))
-        if pencil.type == CLEAR:
-            self.boards[pencil.board_id] = []
-        else:
-            self.boards.setdefault(pencil.board_id, []).append(self._copy(pencil))
-        return pencil.pencil_id
-
-    def _page_broadcast(self, pencil, from_user, exclude=None):
-        notice = self.notice(self.schema.msg_type.PENCIL_BROADCAST, from_user)
-        notice.logical_frame.pencil_broadcast.CopyFrom(pencil)
-        self.server.broadcast(notice, exclude=exclude)
-
-    def _board_broadcast(self, pencil, from_user, exclude=None):
-        notice = self.notice(self.schema.msg_type.ADD_BOARD_PENCIL_BORADCAST, from_user)
-        notice.logical_frame.add_board_pencil_broadcast.CopyFrom(pencil)
-        self.server.broadcast(notice, exclude=exclude)
+    def _answer_element(self, session, package, pencil, answer_member, broadcast_type, broadcast_member):
+        """Its kind and pencil id to the drawer, the element to the others."""
+        answer = self.answer(session, package)
+        getattr(answer.logical_frame, answer_member).type = pencil.type
+        getattr(answer.logical_frame, answer_member).pencil_id = pencil.pencil_id
+        self.server.send_package(session, answer)
+        notice = self.notice(broadcast_type, session.user_id)
+        getattr(notice.logical_frame, broadcast_member).CopyFrom(pencil)
+        self.server.broadcast(notice, exclude=session)
 
     @handles("PENCIL_REQ")
     def _on_pencil(self, session, package, request):
         pencil = request.pencil
-        self._add_page_element(pencil)
-        answer = self.answer(session, package)
-        answer.logical_frame.pencil_res.type = pencil.type
-        answer.logical_frame.pencil_res.pencil_id = pencil.pencil_id
-        self.server.send_package(session, answer)
-        self._page_broadcast(pencil, session.user_id, exclude=session)
+        self._keep(self.pages, "page", self._page_key(pencil), pencil)
+        self._answer_element(session, package, pencil, "pencil_res", self.schema.msg_type.PENCIL_BROADCAST,
+                             "pencil_broadcast")
 
     @handles("ADD_BOARD_PENCIL_REQ")
     def _on_add_board_pencil(self, session, package, request):
         pencil = request.add_board_pencil
-        self._add_board_element(pencil)
-        answer = self.answer(session, package)
-        answer.logical_frame.add_board_pencil_res.type = pencil.type
-        answer.logical_frame.add_board_pencil_res.pencil_id = pencil.pencil_id
-        self.server.send_package(session, answer)
-        self._board_broadcast(pencil, session.user_id, exclude=session)
+        self._keep(self.boards, "board", (pencil.board_id,), pencil)
+        self._answer_element(session, package, pencil, "add_board_pencil_res",
+                             self.schema.msg_type.ADD_BOARD_PENCIL_BORADCAST, "add_board_pencil_broadcast")
 
     def _revoke(self, session, package, elements, pencil_id, revoked, answer_member, broadcast_type, fill):
         element = next((e for e in elements if e.pencil_id == pencil_id), None)
@@ -150,7 +136,7 @@ class CoursewareFamily(Family):
         def fill(frame):
             body = getattr(frame, member)
             body.board_id, body.pencil_id = target.board_id, target.pencil_id
-        self._revoke(session, package, self.boards.get(target.board_id, []), target.pencil_id, revoked,
+        self._revoke(session, package, self.boards.get((target.board_id,), []), target.pencil_id, revoked,
                      "board_pencil_undo_res" if revoked else "board_pencil_redo_res", broadcast, fill)
 
     @handles("PPT_PENCIL_UNDO_REQ")
@@ -184,21 +170,18 @@ class CoursewareFamily(Family):
         answer = self.answer(session, package)
         body = answer.logical_frame.get_board_pencil_list_res
         body.board_id = ask.board_id
-        body.pencils.extend(e for e in self.boards.get(ask.board_id, []) if e.pencil_id > ask.start_pencil_id)
+        body.pencils.extend(e for e in self.boards.get((ask.board_id,), []) if e.pencil_id > ask.start_pencil_id)
         self.server.send_package(session, answer)
 
     # -- boards -----------------------------------------------------------------------
-
-    def _switch_board(self, change):
-        self.board_id = change.board_id
-        change.max_pencil_id = self._last_ids.get(("board", change.board_id), 0)
 
     @handles("CHANGE_BOARD_REQ")
     def _on_change_board(self, session, package, request):
         if self.refuse_unless_staff(session, package):
             return
         change = request.change_board
-        self._switch_board(change)
+        self.board_id = change.board_id
+        change.max_pencil_id = self._last_ids.get(("board", change.board_id), 0)
         answer = self.answer(session, package)
         answer.logical_frame.change_board_res.CopyFrom(change)
         self.server.send_package(session, answer)
@@ -208,7 +191,11 @@ class CoursewareFamily(Family):
 
     # -- courseware pages -------------------------------------------------------------
 
-    def _turn(self, change):
+    @handles("CHANGE_PPT_PAGE_REQ")
+    def _on_change_ppt_page(self, session, package, request):
+        if self.refuse_unless_staff(session, package):
+            return
+        change = request.change_ppt_page
         current = self.current_ppt
         current.update(current_id=change.ppt_id, current_page=change.page_num, current_step=change.page_step,
                        current_inner_index=change.inner_index, current_ppt_type=change.ppt_type)
@@ -219,13 +206,6 @@ class CoursewareFamily(Family):
                 current[field] = source
         self.steps[(change.ppt_id, change.page_num)] = change.page_step
         change.max_pencil_id = self._last_ids.get(("page",) + self._page_key(change), 0)
-
-    @handles("CHANGE_PPT_PAGE_REQ")
-    def _on_change_ppt_page(self, session, package, request):
-        if self.refuse_unless_staff(session, package):
-            return
-        change = request.change_ppt_page
-        self._turn(change)
         answer = self.answer(session, package)
         answer.logical_frame.change_ppt_page_res.CopyFrom(change)
         self.server.send_package(session, answer)
@@ -307,6 +287,22 @@ class CoursewareFamily(Family):
         notice.logical_frame.courseware_exercise_stop_broadcast.courseware_exercise_id = exercise_id
         self.server.broadcast(notice, exclude=session)
 
+    @handles("COURSEWARE_QUESTION_REPORT_REQ")
+    def _on_question_report(self, session, package, request):
+        """A student's answer to one question of a running exercise."""
+        report = request.courseware_question_report_req
+        exercise = self.exercises.get(report.courseware_exercise_id)
+        if exercise is None or exercise["stopped"]:
+            self.server.send_package(session, self.answer(session, package, UNKNOWN_CODE, "no such exercise"))
+            return
+        exercise["answers"].append({"user_id": session.user_id, "question_index": report.question_index,
+                                    "correct": report.complete_level == ALL_RIGHT})
+        answer = self.answer(session, package)
+        body = answer.logical_frame.courseware_question_report_res
+        body.courseware_exercise_id = report.courseware_exercise_id
+        body.question_index = report.question_index
+        self.server.send_package(session, answer)
+
     @handles("GET_COURSEWARE_EXERCISE_ANALYSIS_REQ")
     def _on_exercise_analysis(self, session, package, request):
         ask = request.get_courseware_exercise_analysis_req
@@ -340,9 +336,6 @@ class CoursewareFamily(Family):
     def _on_screen_to_assistant(self, session, package, request):
         if self.refuse_unless_staff(session, package):
             return
-        shot = self._as_dict(request.teacher_screen_to_assistant_req)
-        shot["from_user"] = session.user_id
-        self.screenshots.append(shot)
         self.server.send_package(session, self.answer(session, package))
         # The room's assistants hear of it in the teacher's name.
         for member in self.room.members.values():
@@ -362,76 +355,18 @@ class CoursewareFamily(Family):
             if other.joined and other is not session and not other.closing:
                 self.server.send_free(other, free.tp, free.d, free.ct)
 
-    # -- another client of the room, played through the control port ------------------
-
-    @command("draw")
-    def cmd_draw(self, request):
-        """{"pencil": JSON of Pencil} on a courseware page, or {"board_pencil": JSON of BoardPencil};
-        "from_user" (default assistant-1). Every client of the room gets the broadcast."""
-        from_user = request.get("from_user", "assistant-1")
-        if "board_pencil" in request:
-            pencil = self.schema.logical.BoardPencil()
-            json_format.ParseDict(request["board_pencil"], pencil)
-            pencil_id = self._add_board_element(pencil)
-            self._board_broadcast(pencil, from_user)
-        else:
-            pencil = self.schema.logical.Pencil()
-            json_format.ParseDict(request.get("pencil", {}), pencil)
-            pencil_id = self._add_page_element(pencil)
-            self._page_broadcast(pencil, from_user)
-        return {"pencil_id": pencil_id}
-
-    @command("turn_page")
-    def cmd_turn_page(self, request):
-        """{"change": JSON of ChangePptPage}, "from_user" (default assistant-1)."""
-        change = self.schema.logical.ChangePptPage()
-        json_format.ParseDict(request.get("change", {}), change)
-        self._turn(change)
-        notice = self.notice(self.schema.msg_type.CHANGE_PPT_PAGE_BROADCAST, request.get("from_user", "assistant-1"))
-        notice.logical_frame.change_ppt_page_broadcast.CopyFrom(change)
-        self.server.broadcast(notice)
-        return {"current_ppt": self.current_ppt}
-
-    @command("switch_board")
-    def cmd_switch_board(self, request):
-        """{"board_id", "width", "height"}, "from_user" (default assistant-1)."""
-        change = self.schema.logical.ChangeBoard(board_id=int(request.get("board_id", 0)),
-                                                 width=int(request.get("width", 0)),
-                                                 height=int(request.get("height", 0)))
-        self._switch_board(change)
-        notice = self.notice(self.schema.msg_type.CHANGE_BOARD_BROADCAST, request.get("from_user", "assistant-1"))
-        notice.logical_frame.change_board_broadcast.CopyFrom(change)
-        self.server.broadcast(notice)
-        return {"max_pencil_id": change.max_pencil_id}
-
-    @command("answer_exercise")
-    def cmd_answer_exercise(self, request):
-        """A student answers: "question_index", "correct", "user_id" (default student-1),
-        "exercise_id" (default the running one)."""
-        exercise_id = request.get("exercise_id") or self.unfinished_exercise
-        exercise = self.exercises.get(exercise_id)
-        if exercise is None:
-            raise LookupError("no exercise %r" % exercise_id)
-        exercise["answers"].append({"user_id": request.get("user_id", "student-1"),
-                                    "question_index": int(request.get("question_index", 0)),
-                                    "correct": bool(request.get("correct", False))})
-        return {"exercise_id": exercise_id, "answers": len(exercise["answers"])}
+    # -- what the service keeps --------------------------------------------------------
 
     @command("pens")
     def cmd_pens(self, request):
         """The elements the service keeps of a board ("board_id") or of a courseware page
         ("ppt_id", "page_num", "inner_index"), as JSON, in order."""
         if "board_id" in request:
-            elements = self.boards.get(int(request["board_id"]), [])
+            elements = self.boards.get((int(request["board_id"]),), [])
         else:
             elements = self.pages.get((request.get("ppt_id", ""), int(request.get("page_num", 0)),
                                        int(request.get("inner_index", 0))), [])
         return {"pencils": [self._as_dict(e) for e in elements], "board_id": self.board_id}
-
-    @command("screenshots")
-    def cmd_screenshots(self, request):
-        """The screenshots handed to the assistant, in order."""
-        return {"screenshots": self.screenshots}
 
     # -- helpers ----------------------------------------------------------------------
 

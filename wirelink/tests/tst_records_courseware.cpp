@@ -1,4 +1,6 @@
 // The courseware records' initial values and their copies, which are independent of their source.
+//
+// Also built with AddressSanitizer (wirelink/fuzz, the clang build).
 #include <wirelink/coursewareexercise.h>
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/getmediainfo.h>

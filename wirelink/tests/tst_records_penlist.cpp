@@ -1,4 +1,7 @@
-// The element lists' ownership: deep copies and copy assignments, moves and destruction, under the sanitizers.
+// The element lists' ownership: deep copies and copy assignments, moves and destruction.
+//
+// Also built with AddressSanitizer (wirelink/fuzz, the clang build): there an element deleted
+// twice, read after its deletion, or never deleted fails the run.
 #include <wirelink/penlist.h>
 
 #include <gtest/gtest.h>
