@@ -13,19 +13,8 @@ namespace pencilcodec {
 
 namespace {
 
-// Truncation toward zero, held inside the wire field's range (a value outside it has no
-// truncation; NaN gives 0).
-qint32 toInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (value <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(value);
-}
-
+// Toward zero, held inside the unsigned wire field's range (as answerchain::truncated is inside
+// the signed one's).
 quint32 toUInt32(double value)
 {
     if (std::isnan(value) || value <= 0.0)
@@ -50,8 +39,8 @@ void writeShape(const device_struct &element, Shape *shape)
     shape->mutable_points()->Reserve(element.points.size());
     for (const PenPoint &point : element.points) {
         kodec::Point *out = shape->add_points();
-        out->set_x(toInt32(point.x));
-        out->set_y(toInt32(point.y));
+        out->set_x(answerchain::truncated(point.x));
+        out->set_y(answerchain::truncated(point.y));
         out->set_width(point.pressure);
         out->set_time(quint64(point.time));
     }

@@ -17,9 +17,6 @@
 
 #include <QDebug>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 using answerchain::text;
@@ -28,18 +25,6 @@ using answerchain::text;
 void logType(QList<QVariant> &values, kodec::MsgType type)
 {
     values << QString::fromStdString(kodec::MsgType_Name(type)) << int(type);
-}
-
-// A float play position truncated toward zero, inside int's range.
-int truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= float(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= float(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
 }
 
 getPptInfo *pptInfo(const kodec::ResponseMessage_GetPptInfo &in)
@@ -159,7 +144,7 @@ mediaStatus *mediaState(const kodec::MediaStatusAndLocation &in)
     const kodec::MediaStatus &status = in.media_status();
     state->media_type = int(status.type());
     state->status = int(status.status());
-    state->play_time = truncated(status.play_time());
+    state->play_time = answerchain::truncated(status.play_time());
     state->created_time = status.created_time();
     state->media_id = text(status.media_id());
     state->src_url = text(status.src_url());

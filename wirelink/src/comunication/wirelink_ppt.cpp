@@ -12,14 +12,60 @@
 #include <QDate>
 #include <QtEndian>
 
+#include <functional>
+
 namespace {
 
-// What addresses an element of a courseware page.
-void addressPage(const board_struct &element, kodec::Pencil *pencil)
+// The body of an element of a courseware page, addressed by the element's page fields.
+template <typename Element>
+std::function<void(kodec::RequestMessage &)> onPage(const Element &element)
 {
-    pencil->set_page_num(quint32(element.page_num));
-    pencil->set_ppt_id(element.ppt_id.toStdString());
-    pencil->set_inner_index(element.inner_index);
+    return [&element](kodec::RequestMessage &body) {
+        kodec::Pencil *pencil = body.mutable_pencil();
+        pencil->set_page_num(quint32(element.page_num));
+        pencil->set_ppt_id(element.ppt_id.toStdString());
+        pencil->set_inner_index(element.inner_index);
+        pencilcodec::write(element, pencil);
+    };
+}
+
+// The body of an element of a board; the element's page fields stay out.
+template <typename Element>
+std::function<void(kodec::RequestMessage &)> onBoard(int boardId, const Element &element)
+{
+    return [boardId, &element](kodec::RequestMessage &body) {
+        kodec::BoardPencil *pencil = body.mutable_add_board_pencil();
+        pencil->set_board_id(quint32(boardId));
+        pencilcodec::write(element, pencil);
+    };
+}
+
+// An undo or redo names one element of a page or of a board; the undo and the redo are messages
+// of their own with the same fields.
+template <typename PageElement>
+void addressPageElement(PageElement *element, const QString &pptId, int pageNum, int pencilId, int innerIndex)
+{
+    element->set_ppt_id(pptId.toStdString());
+    element->set_page_num(quint32(pageNum));
+    element->set_pencil_id(quint32(pencilId));
+    element->set_inner_index(innerIndex);
+}
+
+template <typename BoardElement>
+void addressBoardElement(BoardElement *element, int boardId, int pencilId)
+{
+    element->set_board_id(quint32(boardId));
+    element->set_pencil_id(quint32(pencilId));
+}
+
+QList<QPair<QString, QVariant>> pageElementReport(const QString &pptId, int pageNum, int pencilId)
+{
+    return {{QStringLiteral("pptid"), pptId}, {QStringLiteral("pagenum"), pageNum}, {QStringLiteral("pencilid"), pencilId}};
+}
+
+QList<QPair<QString, QVariant>> boardElementReport(int boardId, int pencilId)
+{
+    return {{QStringLiteral("boardid"), boardId}, {QStringLiteral("pencilid"), pencilId}};
 }
 
 } // namespace
@@ -31,58 +77,36 @@ QString WireLink::broadBoard(device_struct element)
 {
     RequestVariant connected;
     connected.onlyWhenConnected = true;
-    return sendRequest(
-        connected, kodec::PENCIL_REQ,
-        [&](kodec::RequestMessage &body) {
-            kodec::Pencil *pencil = body.mutable_pencil();
-            addressPage(element, pencil);
-            pencilcodec::write(element, pencil);
-        },
-        {{QStringLiteral("ppt_nnum"), element.page_num},
-         {QStringLiteral("ppt_ID"), element.ppt_id},
-         {QStringLiteral("width"), element.line_width}});
+    return sendRequest(connected, kodec::PENCIL_REQ, onPage(element),
+                       {{QStringLiteral("ppt_nnum"), element.page_num},
+                        {QStringLiteral("ppt_ID"), element.ppt_id},
+                        {QStringLiteral("width"), element.line_width}});
 }
 
 QString WireLink::broadBoard(text_struct element)
 {
     RequestVariant connected;
     connected.onlyWhenConnected = true;
-    return sendRequest(
-        connected, kodec::PENCIL_REQ,
-        [&](kodec::RequestMessage &body) {
-            kodec::Pencil *pencil = body.mutable_pencil();
-            addressPage(element, pencil);
-            pencilcodec::write(element, pencil);
-        },
-        {{QStringLiteral("ppt_nnum"), element.page_num},
-         {QStringLiteral("ppt_id"), element.ppt_id},
-         {QStringLiteral("width"), element.width}},
-        QStringLiteral("PENCIL_REQ text"));
+    return sendRequest(connected, kodec::PENCIL_REQ, onPage(element),
+                       {{QStringLiteral("ppt_nnum"), element.page_num},
+                        {QStringLiteral("ppt_id"), element.ppt_id},
+                        {QStringLiteral("width"), element.width}},
+                       QStringLiteral("PENCIL_REQ text"));
 }
 
 QString WireLink::broadWhiteBoard(int boardId, device_struct element)
 {
     RequestVariant connected;
     connected.onlyWhenConnected = true;
-    return sendRequest(connected, kodec::ADD_BOARD_PENCIL_REQ, [&](kodec::RequestMessage &body) {
-        kodec::BoardPencil *pencil = body.mutable_add_board_pencil();
-        pencil->set_board_id(quint32(boardId));
-        pencilcodec::write(element, pencil);
-    });
+    return sendRequest(connected, kodec::ADD_BOARD_PENCIL_REQ, onBoard(boardId, element));
 }
 
 QString WireLink::broadWhiteBoard(int boardId, text_struct element)
 {
     RequestVariant connected;
     connected.onlyWhenConnected = true;
-    return sendRequest(
-        connected, kodec::ADD_BOARD_PENCIL_REQ,
-        [&](kodec::RequestMessage &body) {
-            kodec::BoardPencil *pencil = body.mutable_add_board_pencil();
-            pencil->set_board_id(quint32(boardId));
-            pencilcodec::write(element, pencil);
-        },
-        {}, QStringLiteral("ADD_BOARD_PENCIL_REQ text"));
+    return sendRequest(connected, kodec::ADD_BOARD_PENCIL_REQ, onBoard(boardId, element), {},
+                       QStringLiteral("ADD_BOARD_PENCIL_REQ text"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,13 +117,9 @@ void WireLink::broadPptUndoReq(QString pptId, int pageNum, int pencilId, int inn
     sendRequest(
         kodec::PPT_PENCIL_UNDO_REQ,
         [&](kodec::RequestMessage &body) {
-            auto *undo = body.mutable_ppt_pencil_undo_req();
-            undo->set_ppt_id(pptId.toStdString());
-            undo->set_page_num(quint32(pageNum));
-            undo->set_pencil_id(quint32(pencilId));
-            undo->set_inner_index(innerIndex);
+            addressPageElement(body.mutable_ppt_pencil_undo_req(), pptId, pageNum, pencilId, innerIndex);
         },
-        {{QStringLiteral("pptid"), pptId}, {QStringLiteral("pagenum"), pageNum}, {QStringLiteral("pencilid"), pencilId}});
+        pageElementReport(pptId, pageNum, pencilId));
 }
 
 void WireLink::broadPptRedoReq(QString pptId, int pageNum, int pencilId, int innerIndex)
@@ -107,40 +127,25 @@ void WireLink::broadPptRedoReq(QString pptId, int pageNum, int pencilId, int inn
     sendRequest(
         kodec::PPT_PENCIL_REDO_REQ,
         [&](kodec::RequestMessage &body) {
-            auto *redo = body.mutable_ppt_pencil_redo_req();
-            redo->set_ppt_id(pptId.toStdString());
-            redo->set_page_num(quint32(pageNum));
-            redo->set_pencil_id(quint32(pencilId));
-            redo->set_inner_index(innerIndex);
+            addressPageElement(body.mutable_ppt_pencil_redo_req(), pptId, pageNum, pencilId, innerIndex);
         },
-        {{QStringLiteral("pptid"), pptId}, {QStringLiteral("pagenum"), pageNum}, {QStringLiteral("pencilid"), pencilId}},
-        QStringLiteral("PPT_PENCIL_REDO_REQ "));
+        pageElementReport(pptId, pageNum, pencilId), QStringLiteral("PPT_PENCIL_REDO_REQ "));
 }
 
 void WireLink::broadWhiteBoardUndoReq(int boardId, int pencilId)
 {
     sendRequest(
         kodec::BOARD_PENCIL_UNDO_REQ,
-        [&](kodec::RequestMessage &body) {
-            auto *undo = body.mutable_board_pencil_undo_req();
-            undo->set_board_id(quint32(boardId));
-            undo->set_pencil_id(quint32(pencilId));
-        },
-        {{QStringLiteral("boardid"), boardId}, {QStringLiteral("pencilid"), pencilId}},
-        QStringLiteral("BOARD_PENCIL_UNDO_REQ  "));
+        [&](kodec::RequestMessage &body) { addressBoardElement(body.mutable_board_pencil_undo_req(), boardId, pencilId); },
+        boardElementReport(boardId, pencilId), QStringLiteral("BOARD_PENCIL_UNDO_REQ  "));
 }
 
 void WireLink::broadWhiteBoardRedoReq(int boardId, int pencilId)
 {
     sendRequest(
         kodec::BOARD_PENCIL_REDO_REQ,
-        [&](kodec::RequestMessage &body) {
-            auto *redo = body.mutable_board_pencil_redo_req();
-            redo->set_board_id(quint32(boardId));
-            redo->set_pencil_id(quint32(pencilId));
-        },
-        {{QStringLiteral("boardid"), boardId}, {QStringLiteral("pencilid"), pencilId}},
-        QStringLiteral("BOARD_PENCIL_REDO_REQ   "));
+        [&](kodec::RequestMessage &body) { addressBoardElement(body.mutable_board_pencil_redo_req(), boardId, pencilId); },
+        boardElementReport(boardId, pencilId), QStringLiteral("BOARD_PENCIL_REDO_REQ   "));
 }
 
 void WireLink::broadClearPens(QString pptId, int pageNum, int innerIndex)

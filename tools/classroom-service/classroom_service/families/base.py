@@ -117,6 +117,16 @@ class Family:
         request's extended fields (a web page's "window_id" routes the answer back to the page)."""
         return answer_to(self.server, session, package, code, msg)
 
+    def answer_and_broadcast(self, session, package, message, answer_member, broadcast_type, broadcast_member):
+        """message as the answer's member answer_member to the requester, and as the member
+        broadcast_member of a broadcast of broadcast_type to the others of the room."""
+        answer = self.answer(session, package)
+        getattr(answer.logical_frame, answer_member).CopyFrom(message)
+        self.server.send_package(session, answer)
+        notice = self.notice(broadcast_type, session.user_id)
+        getattr(notice.logical_frame, broadcast_member).CopyFrom(message)
+        self.server.broadcast(notice, exclude=session)
+
     def notice(self, msg_type, from_user=""):
         """A broadcast or peer-to-peer package of the type, sent in the name of from_user."""
         package = self.server.response(msg_type)

@@ -182,12 +182,8 @@ class CoursewareFamily(Family):
         change = request.change_board
         self.board_id = change.board_id
         change.max_pencil_id = self._last_ids.get(("board", change.board_id), 0)
-        answer = self.answer(session, package)
-        answer.logical_frame.change_board_res.CopyFrom(change)
-        self.server.send_package(session, answer)
-        notice = self.notice(self.schema.msg_type.CHANGE_BOARD_BROADCAST, session.user_id)
-        notice.logical_frame.change_board_broadcast.CopyFrom(change)
-        self.server.broadcast(notice, exclude=session)
+        self.answer_and_broadcast(session, package, change, "change_board_res",
+                                  self.schema.msg_type.CHANGE_BOARD_BROADCAST, "change_board_broadcast")
 
     # -- courseware pages -------------------------------------------------------------
 
@@ -206,12 +202,8 @@ class CoursewareFamily(Family):
                 current[field] = source
         self.steps[(change.ppt_id, change.page_num)] = change.page_step
         change.max_pencil_id = self._last_ids.get(("page",) + self._page_key(change), 0)
-        answer = self.answer(session, package)
-        answer.logical_frame.change_ppt_page_res.CopyFrom(change)
-        self.server.send_package(session, answer)
-        notice = self.notice(self.schema.msg_type.CHANGE_PPT_PAGE_BROADCAST, session.user_id)
-        notice.logical_frame.change_ppt_page_broadcast.CopyFrom(change)
-        self.server.broadcast(notice, exclude=session)
+        self.answer_and_broadcast(session, package, change, "change_ppt_page_res",
+                                  self.schema.msg_type.CHANGE_PPT_PAGE_BROADCAST, "change_ppt_page_broadcast")
 
     @handles("GET_PPT_ANIMATION_CURRENT_STEP_REQ")
     def _on_get_step(self, session, package, request):
