@@ -60,6 +60,48 @@ TEST(PPtAnswers, AnElementsKindDecidesItsRecord)
     EXPECT_FALSE(clear.as<device_struct>()->color.isValid());
 }
 
+TEST(PPtAnswers, ListsKeepTheKindsTheyKnowInOrderWithTheirPlace)
+{
+    kodec::ResponseMessage page;
+    kodec::ResponseMessage_GetPencilList *pens = page.mutable_get_pencil_list();
+    pens->set_current_step(4);
+    kodec::ResponseMessage board;
+    kodec::ResponseMessage_GetBoardPencilRes *boardPens = board.mutable_get_board_pencil_list_res();
+    boardPens->set_board_id(7);
+    for (quint32 kind = 0; kind <= 12; ++kind) {
+        kodec::Pencil *p = pens->add_pencils();
+        p->set_type(kind);
+        p->set_pencil_id(100 + kind);
+        p->set_ppt_id("ppt-501");
+        p->set_page_num(3);
+        p->set_inner_index(2);
+        kodec::BoardPencil *b = boardPens->add_pencils();
+        b->set_type(kind);
+        b->set_pencil_id(100 + kind);
+    }
+    const Answer pageList = answer(answerchain::PPt, package(kodec::GET_PENCIL_LIST_RES, page));
+    const Answer boardList = answer(answerchain::PPt, package(kodec::GET_BOARD_PENCIL_LIST_RES, board));
+    for (const Answer *a : {&pageList, &boardList}) {
+        const PenList *list = a->as<PenList>();
+        ASSERT_NE(list, nullptr);
+        QList<int> kinds;
+        for (const board_struct *e : list->pens) {
+            kinds << e->type;
+            EXPECT_EQ(e->pencil_id, 100 + e->type) << "a clear keeps its pencil id too";
+            EXPECT_EQ(e->page_num, a == &pageList ? 3 : 7) << "a board's id is its elements' page";
+            if (a == &pageList) {
+                EXPECT_EQ(e->ppt_id, QStringLiteral("ppt-501"));
+                EXPECT_EQ(e->inner_index, 2);
+            }
+            EXPECT_EQ(dynamic_cast<const text_struct *>(e) != nullptr, e->type == ElementText);
+        }
+        EXPECT_EQ(kinds, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    }
+    EXPECT_EQ(pageList.as<PenList>()->current_step, 4);
+    EXPECT_EQ(boardList.as<PenList>()->current_step, 0);
+    EXPECT_EQ(boardList.values, (QList<QVariant>{QStringLiteral("GET_BOARD_PENCIL_LIST_RES"), 581, 13}));
+}
+
 TEST(PPtAnswers, ColourBytesAreReadWithinWhatArrived)
 {
     const std::pair<std::string, QColor> cases[] = {
