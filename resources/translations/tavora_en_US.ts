@@ -51,4 +51,11 @@
         <translation>Quit</translation>
     </message>
 </context>
+<context>
+    <name>WindowOperation</name>
+    <message>
+        <source>setting</source>
+        <translation>Setting</translation>
+    </message>
+</context>
 </TS>

@@ -51,4 +51,11 @@
         <translation>退出</translation>
     </message>
 </context>
+<context>
+    <name>WindowOperation</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
 </TS>
