@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>WindowOperation</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>ApplicatinMediator</name>
     <message>
         <source>Tips</source>

@@ -53,7 +53,7 @@ public:
     {
         const QString folder = qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
         const QStringList failed =
-            ResourceFiles::registerFiles(folder, {QStringLiteral("appres.rcc"), QStringLiteral("tavora.rcc")});
+            ResourceFiles::registerFiles(folder, {QStringLiteral("appres.rcc"), QStringLiteral("tavora.rcc"), QStringLiteral("qipao.rcc")});
         ASSERT_TRUE(failed.isEmpty()) << "not registered from " << qPrintable(folder);
     }
 };
