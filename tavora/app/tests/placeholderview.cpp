@@ -16,7 +16,7 @@ void PlaceholderView::setViewGeometry(int x, int y, int width, int height)
     given.append(QRect(x, y, width, height));
     if (m_placement == Placement::Record)
         return;
-    if (width > 0 && height > 0)
+    if (m_placement == Placement::Follow && width > 0 && height > 0)
         setGeometry(x, y, width, height);
     else
         move(x, y);

@@ -16,7 +16,8 @@ class PlaceholderView : public QWidget, public kxmoduleview::IModuleView
 public:
     enum class Placement {
         Record, // keeps its own geometry: what it was given is only noted
-        Follow, // moves to (x, y), and takes the rectangle when it has a size, as most views do
+        Move,   // moves to (x, y) and keeps its size
+        Follow, // moves to (x, y), and takes the rectangle when it has a size
     };
 
     PlaceholderView(int moduleId, const QString &label, QSize size, Placement placement = Placement::Record,
