@@ -37,8 +37,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The room record as the login step fills it before the join: the service's teacher.
-    static void fillRoomRecord(JoinRoomInfo *info);
     // Fills the room record, joins, waits for the answer and, as the login step does, keeps
     // its token and groups in the room record. The answer's record is returned.
     JoinRoomInfo joinRoom();

@@ -2,6 +2,8 @@
 
 #include "mainwindowstate.h"
 
+#include <app/moduleids.h>
+
 #include <corekit/datasingleton.h>
 #include <corekit/imoduleview.h>
 
@@ -47,4 +49,16 @@ void BaseLayout::raise(int moduleId)
 QRect BaseLayout::titleRect()
 {
     return DataSingleton::Instance()->getClassTitleRect();
+}
+
+void BaseLayout::placeAroundBoard(const QRect &cw)
+{
+    place(ModuleId::PageThumbnails, QRect(cw.x() - 170, cw.y() + 75, 0, cw.height() - 150), Raise::Yes);
+    place(ModuleId::ThumbnailToggle, QRect(cw.x() - 18, cw.y() + cw.height() - 60, 18, 50), Raise::Yes);
+    place(ModuleId::GoToPageBar, QPoint(cw.x() + cw.width() / 2 - 70, cw.y() + cw.height() + 5));
+    place(ModuleId::BoardSwitch, QRect(cw.x() - 50, cw.y() + 10, 40, cw.height()));
+    place(ModuleId::ClassBegin,
+          QRect((cw.width() - viewSize(ModuleId::ClassBegin).width()) / 2 + cw.x(), cw.y() + 10, cw.width(), cw.height()),
+          Raise::Yes);
+    place(ModuleId::RecordingTime, QPoint(titleRect().right() + 10, 25));
 }

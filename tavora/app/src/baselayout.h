@@ -46,4 +46,8 @@ protected:
     static void raise(int moduleId);
     // The class title's rectangle, which the login stores with the title.
     static QRect titleRect();
+    // The views around the 4:3 board of types 1 and 3, alike in both: thumbnails (29) and their
+    // toggle (41), the go-to-page bar (6), the board switch (4), the class-begin view (17) and
+    // the recording time beside the title (18), in this order.
+    static void placeAroundBoard(const QRect &board);
 };

@@ -49,14 +49,7 @@ void OPENLayout::relayout()
     place(ModuleId::PageBar, m_pageBar);
     placeCameraWindows(mode, rec);
     place(ModuleId::Chat, m_rightColumn, Raise::Yes);
-    place(ModuleId::PageThumbnails, QRect(cw.x() - 170, cw.y() + 75, 0, cw.height() - 150), Raise::Yes);
-    place(ModuleId::ThumbnailToggle, QRect(cw.x() - 18, cw.y() + cw.height() - 60, 18, 50), Raise::Yes);
-    place(ModuleId::GoToPageBar, QPoint(cw.x() + cw.width() / 2 - 70, cw.y() + cw.height() + 5));
-    place(ModuleId::BoardSwitch, QRect(cw.x() - 50, cw.y() + 10, 40, cw.height()));
-    place(ModuleId::ClassBegin,
-          QRect((cw.width() - viewSize(ModuleId::ClassBegin).width()) / 2 + cw.x(), cw.y() + 10, cw.width(), cw.height()),
-          Raise::Yes);
-    place(ModuleId::RecordingTime, QPoint(title.right() + 10, 25));
+    placeAroundBoard(cw);
     place(ModuleId::Questionnaire, QPoint(title.right() + 240, 25));
     place(ModuleId::UndoRedo, QPoint(title.right() + 340, 25));
     place(ModuleId::CoursewareRefresh, below);

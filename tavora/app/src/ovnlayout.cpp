@@ -31,19 +31,11 @@ void OVNLayout::setLayoutRect(QRect)
 void OVNLayout::relayout()
 {
     const QRect &cw = m_courseware;
-    const QRect title = titleRect();
     place(ModuleId::Courseware, cw);
     place(ModuleId::DrawingToolBar, m_toolBar);
     place(ModuleId::PageBar, m_pageBar);
     place(ModuleId::TeacherCamera, m_teacherVideo);
     place(ModuleId::Chat, m_chat, Raise::Yes);
-    place(ModuleId::PageThumbnails, QRect(cw.x() - 170, cw.y() + 75, 0, cw.height() - 150), Raise::Yes);
-    place(ModuleId::ThumbnailToggle, QRect(cw.x() - 18, cw.y() + cw.height() - 60, 18, 50), Raise::Yes);
-    place(ModuleId::GoToPageBar, QPoint(cw.x() + cw.width() / 2 - 70, cw.y() + cw.height() + 5));
-    place(ModuleId::BoardSwitch, QRect(cw.x() - 50, cw.y() + 10, 40, cw.height()));
-    place(ModuleId::ClassBegin,
-          QRect((cw.width() - viewSize(ModuleId::ClassBegin).width()) / 2 + cw.x(), cw.y() + 10, cw.width(), cw.height()),
-          Raise::Yes);
-    place(ModuleId::RecordingTime, QPoint(title.right() + 10, 25));
+    placeAroundBoard(cw);
     place(ModuleId::VideoTab, QRect(cw.x() + cw.width(), cw.y() + cw.height() - 150, 26, 76));
 }

@@ -1,5 +1,6 @@
 #include "roomfixture.h"
 
+#include <testsupport/roomclient.h>
 #include <testsupport/waituntil.h>
 
 #include <mirrow/mirrow.h>
@@ -22,7 +23,7 @@ public:
     }
     bool answered = false;
     QString token;
-    decltype(JoinRoomInfo::groups) groups;
+    QStringList groups;
 };
 
 } // namespace
@@ -31,34 +32,18 @@ void RoomTest::SetUp()
 {
     QString error;
     ASSERT_TRUE(service.start(&error)) << error.toStdString();
-    link = WireLink::getInstance();
-    link->setIps({QStringLiteral("127.0.0.1")});
-    link->setPort(service.messagePort());
-    link->setCurrentIpIndex(0);
+    link = roomclient::pointAt(service);
 }
 
 void RoomTest::TearDown()
 {
-    link->setLeaveRoom(true);
-    service.stop();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }, 5000));
-    // What the old connection still had queued for this thread arrives now, to nobody.
-    testsupport::waitUntil([] { return false; }, 50);
-    link->setKickedByServer(false);
-    *Mirrow::getInstance()->m_pJoinRoomInfo = JoinRoomInfo();
+    roomclient::takeOff(link, service);
 }
 
 bool RoomTest::joinAsTeacher()
 {
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
-    room->nickname = QStringLiteral("Lin Wei");
-    room->user_id = QStringLiteral("teacher-1");
-    room->user_type = 3;
-    room->room_index = 2;
-    room->timestamp = 1765000000123;
-    room->app_id = QStringLiteral("app-tavora");
-    room->sign = QStringLiteral("sig-5f2a");
-    room->live_id = QStringLiteral("live-20481");
+    roomclient::fillTeacherRecord(room);
 
     JoinAnswer answer;
     link->registerMsgResponseCall({kodec::MsgType(11)}, &answer);
