@@ -36,7 +36,7 @@ void ClientTest::TearDown()
     WireLink::client_IP = 0;
 }
 
-JoinRoomInfo ClientTest::joinRoom()
+JoinRoomInfo ClientTest::joinRoom(const std::function<void(JoinRoomInfo *)> &as)
 {
     // Its own log, so that the tests' logs hold only what they registered for.
     QList<Delivery> joins;
@@ -44,6 +44,8 @@ JoinRoomInfo ClientTest::joinRoom()
     link->registerMsgResponseCall({kodec::JOIN_ROOM_RES}, &answers);
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     roomclient::fillTeacherRecord(room);
+    if (as)
+        as(room);
     link->joinRoom(room);
     EXPECT_TRUE(testsupport::waitUntil([&] { return !joins.isEmpty(); })) << "no join-room answer";
     link->unregisterMsgResponseCall(&answers);
@@ -103,6 +105,15 @@ QJsonObject ClientTest::push(int type, const QJsonObject &message, const QJsonOb
     const QJsonObject answer = service.call(QStringLiteral("push"), args);
     EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
     return answer;
+}
+
+void ClientTest::play(const QString &userId, int type, const QJsonObject &message)
+{
+    QJsonObject args{{QStringLiteral("user_id"), userId}, {QStringLiteral("msg_type"), type}};
+    if (!message.isEmpty())
+        args.insert(QStringLiteral("message"), message);
+    const QJsonObject answer = service.call(QStringLiteral("as_user"), args);
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
 }
 
 QList<QJsonObject> ClientTest::reports(const QString &category)

@@ -1,6 +1,8 @@
 // A processor for the client tests: it keeps a copy of every record it is given, in one log shared by several.
 #include "recordingprocessor.h"
 
+#include "recordfields.h"
+
 #include <wirelink/course_info.h>
 #include <wirelink/grant_user_info.h>
 #include <wirelink/joinroominfo.h>
@@ -35,7 +37,7 @@ std::shared_ptr<Context> copyRecord(const Context *record)
 
 void RecordingProcessor::procMessage(kodec::MsgType type, Context *record)
 {
-    m_log->append({m_name, int(type), record, copyRecord(record)});
+    m_log->append({m_name, int(type), record, copyRecord(record), recordFields(record)});
     if (onCall)
         onCall(type, record);
 }

@@ -1,6 +1,9 @@
-// GoogleTest prints Qt texts and geometry in failure messages as the values they hold.
+// GoogleTest prints Qt texts, JSON and geometry in failure messages as the values they hold.
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -13,6 +16,16 @@
 inline void PrintTo(const QString &value, std::ostream *os)
 {
     *os << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QJsonObject &value, std::ostream *os)
+{
+    *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
+}
+
+inline void PrintTo(const QJsonArray &value, std::ostream *os)
+{
+    *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
 }
 
 // Geometry as "(x, y, w x h)" and "(x, y)".

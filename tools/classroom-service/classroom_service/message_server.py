@@ -181,6 +181,8 @@ class MessageServer:
     def send_raw(self, session, data, what="raw", **fields):
         session.writer.write(data)
         event = {"session": session.number, "what": what, "length": len(data)}
+        if getattr(session, "played", False):
+            event["played"] = True
         if len(data) <= LOGGED_FRAME_BYTES:
             event["hex"] = data.hex()
         event.update(fields)
@@ -286,7 +288,7 @@ class MessageServer:
             msg_no=head.msg_no, from_user=head.msg_from_user_id, to_user=head.msg_to_user_id,
             device_type=head.device_type, version=head.version, ip=head.ip, client_info=client_info,
             extended_fields=dict(head.extended_fields), token=request.token,
-            member=request.WhichOneof("msg_req") or "",
+            member=request.WhichOneof("msg_req") or "", body_hex=package.logical_frame.hex(),
             body=json_format.MessageToDict(request, preserving_proto_field_name=True, use_integers_for_enums=True),
             **base)
         handler = self.request_handlers.get(head.msg_type)

@@ -13,7 +13,6 @@
 
 #include <QAbstractSocket>
 #include <QList>
-#include <QMultiMap>
 #include <QObject>
 #include <QPair>
 #include <QPoint>
@@ -27,6 +26,7 @@
 #include <memory>
 #include <string>
 
+class AnswerDispatch;
 class FrameCodec;
 class QThread;
 class SocketWorker;
@@ -90,6 +90,26 @@ public:
                                QPoint point);
     void getStageUserList();
 
+    // Chat, the user list and moderation (family Chat, wirelink_chat.cpp).
+    // A chat message (type CHAT_REQ from staff, STUDENT_CHAT_REQ from a student) with the
+    // caller's running chat id, which the answer echoes. Only while the socket is connected:
+    // otherwise nothing is sent and the result is empty; else the request's message number.
+    QString broadMessage(QString content, int chatId, kodec::MsgType type);
+    // The first page of the history, page size entries: the request carries no begin id (the
+    // server's contract), the report record both values.
+    void broadGetChatRecord(int beginId, int pageSize);
+    // Forbids (or, by the operation, allows) one user's chat for the time-out in seconds.
+    void broadForbidChat(QString userId, QString nickname, int operation, int timeoutSeconds);
+    void broadChatControl(bool lock);
+    void refreshUserList(int page, int pageSize);
+    void refreshForbidList();
+    void refreshGrantList();
+    // Shields (operate 1) or unshields (0) one user's chat without telling the user.
+    void shieldToSpeakInChat(QString userId, int operate);
+    void refreshShieldSpeakList();
+    void GetStudentForbidedTime();
+    void getGroupCompetitionConfigReq();
+
     // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
     void sendChangeMediaStatus(int changeWinType, int Mediatype, QPoint point, int width, int height, QString id);
@@ -148,15 +168,30 @@ private:
 
     // Report fields of a request after "msgname" and "msgType", in order.
     using ReportFields = QList<QPair<QString, QVariant>>;
+    // How a builder's road differs from the common one.
+    struct RequestVariant
+    {
+        // Nothing at all (no record, no request) while the socket is not connected; the
+        // result is then an empty text.
+        bool onlyWhenConnected = false;
+        // False: the envelope's record is the request's only one.
+        bool ownReport = true;
+        // The caller's message number, for an answer it matches; empty: a new one.
+        std::string msgNo;
+    };
     // The one road of a request builder: a "MSG" record of "msgname" (the schema's name of the
     // type, unless the builder's report spells it otherwise in name), "msgType" and the extra
-    // fields; then a body carrying the room record's token, whose member fill sets (null for a
-    // body of the token alone); then _sendMessage. Returns the message number.
+    // fields (without any, the short form through logReport_MSG); then a body carrying the room
+    // record's token, whose member fill selects and fills (selecting it puts it on the wire even
+    // when it stays empty; null fill: the token alone); then _sendMessage. Returns the message
+    // number. A builder of several requests takes this road once for each.
     QString sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
                         const ReportFields &extra = {}, const QString &name = {});
+    QString sendRequest(const RequestVariant &variant, kodec::MsgType type,
+                        const std::function<void(kodec::RequestMessage &)> &fill, const ReportFields &extra = {},
+                        const QString &name = {});
 
     bool ifDisposErroeCode(kodec::MsgType type) const;
-    void procMessage(kodec::MsgType type, Context *record);
     // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
     void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
     // Why a web page's frame may not go out; empty when it may.
@@ -167,7 +202,7 @@ private:
     ILaserProcesser *m_pLaserProcesser = nullptr;
     SocketWorker *m_pSocketWorker = nullptr; // lives in m_pWorkerThread, deleted when it finishes
     QThread *m_pWorkerThread = nullptr;
-    QMultiMap<kodec::MsgType, IMessageProcesser *> m_processors;
+    std::unique_ptr<AnswerDispatch> m_pDispatch; // the processors, and the records' way to them
     std::atomic<bool> m_leaving{true}; // read by the worker's thread
     QString m_ownUserId;
     std::unique_ptr<FrameCodec> m_pProxyCodec; // inflates web pages' frames for their check
