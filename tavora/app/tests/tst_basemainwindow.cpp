@@ -255,6 +255,26 @@ TEST_F(MainWindow, TheWindowPlacesItsOwnViewsAndTheLandingPanels)
     EXPECT_EQ(personal->given.size(), 4); // once an add from its own on
 }
 
+TEST_F(MainWindow, AViewThatIsNoWidgetIsKeptAndPlacedOnly)
+{
+    // A view that places widgets of its own: the window neither shows nor adopts it.
+    struct Placer : kxmoduleview::IModuleView
+    {
+        void setViewGeometry(int x, int y, int width, int height) override { given.append(QRect(x, y, width, height)); }
+        QList<QRect> given;
+    } placer;
+    window->setWindowRect(QRect(0, 0, 1920, 1040));
+    window->setClassType(GlobalEnum::ClassTypeOVN);
+    const int children = window->children().size();
+    ModuleViewInfo info(&placer, ModuleId::Chat);
+    EXPECT_EQ(window->addModuleView(&info), &placer);
+    EXPECT_EQ(table(ModuleId::Chat), (QList<kxmoduleview::IModuleView *>{&placer}));
+    EXPECT_EQ(window->children().size(), children);
+    EXPECT_EQ(placer.given, QList<QRect>{QRect(1565, 300, 280, 710)});
+    window->removeModuleViews(ModuleId::Chat);
+    EXPECT_TRUE(table(ModuleId::Chat).isEmpty());
+}
+
 TEST_F(MainWindow, ForgettingEveryViewLeavesThemAsTheyAre)
 {
     window->show();
