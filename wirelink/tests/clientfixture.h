@@ -43,11 +43,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The room record as the login step fills it before the join: the service's teacher.
-    static void fillRoomRecord(JoinRoomInfo *info);
-    // Fills the room record (and lets `as` change it: another user), joins, waits for the
-    // answer and, as the login step does, keeps its token and groups in the room record. The
-    // answer's record is returned.
+    // Fills the room record as the service's teacher (and lets `as` change it: another user),
+    // joins, waits for the answer and, as the login step does, keeps its token and groups in the
+    // room record. The answer's record is returned.
     JoinRoomInfo joinRoom(const std::function<void(JoinRoomInfo *)> &as = nullptr);
     bool isJoined() const;
 

@@ -84,6 +84,8 @@ class MessageServer:
         self.page_request_handler = None
         # Called with a session whose stay ends: the leave command or a lost connection.
         self.on_left = None
+        # Called with a session and each free frame (kodec.Free) it sends.
+        self.on_free = None
 
     # -- listening --------------------------------------------------------------------
 
@@ -266,6 +268,8 @@ class MessageServer:
                 self.events.add("bad_frame", error=str(error), **base)
                 return
             self.events.add("free", tp=free.tp, ct=free.ct, d=free.d.hex(), **base)
+            if self.on_free:
+                self.on_free(session, free)
         else:
             self.events.add("frame", **base)
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <wirelink/context.h>
+#include <wirelink/coursewareinfo.h>
+#include <wirelink/device_struct.h>
 #include <wirelink/grant_user_info.h>
 #include <wirelink/ilaserprocesser.h>
 #include <wirelink/imessageprocesser.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/kodectypes.h>
+#include <wirelink/text_struct.h>
 #include <wirelink/wirelink_global.h>
 
 #include <mirrow/mirrow.h>
@@ -72,6 +75,52 @@ public:
     void changeLiveStatus(int status, int videoSourceType);
     void readyToStartClassReq(int preparationTime);
     void broadBoardImage(int boardId);
+
+    // Courseware pages, the whiteboard and courseware exercises (family PPt, wirelink_ppt.cpp).
+    // An element of a courseware page (a stroke or shape, or a text), addressed by its courseware
+    // id, page and inner index. Only while the socket is connected, else nothing is sent and the
+    // result is empty; else the message number, which the answer with the pencil id carries.
+    QString broadBoard(device_struct element);
+    QString broadBoard(text_struct element);
+    // The same on a whiteboard; the element's page fields are not sent.
+    QString broadWhiteBoard(int boardId, device_struct element);
+    QString broadWhiteBoard(int boardId, text_struct element);
+    void broadPptUndoReq(QString pptId, int pageNum, int pencilId, int innerIndex);
+    void broadPptRedoReq(QString pptId, int pageNum, int pencilId, int innerIndex);
+    void broadWhiteBoardUndoReq(int boardId, int pencilId);
+    void broadWhiteBoardRedoReq(int boardId, int pencilId);
+    // Clears a courseware page or a whiteboard (an element of kind 10).
+    void broadClearPens(QString pptId, int pageNum, int innerIndex);
+    void broadClearWhiteBoardPens(int boardId);
+    // The elements of a board after the first pencil id; the first board's from the start.
+    void refreshWhiteBoardAdd(int boardId, int startPencilId);
+    void refreshFirstBoardImage();
+    void broadSwitchWhiteBoard(int boardId, int height, int width);
+    // The laser pointer's position, as a free frame (no request, no report).
+    void broadLaserPen(QPoint position);
+    // Turns the courseware to a page, step or inner position under the caller's message number
+    // (empty: a new one), which its answer carries.
+    void broadPptChange(QString pptId, int pageNum, int step, int width, int height, int pageCount, QString pptName,
+                        int innerIndex, int pptType, QString msgNo, QString domSelector);
+    // The elements of a page: all of them, or those after the first pencil id.
+    void broadPptImage(int pageNum, QString pptId, int innerIndex);
+    void broadPptImageAdd(QString pptId, int pageNum, int startPencilId, int innerIndex);
+    void getPPTPageStep(QString pptId, int pageNum);
+    // The room's courseware and current page; the interactive courseware's configuration.
+    void broadGetPptInfo();
+    void broadGetInteractivePptInfo();
+    // The exercise requests carry the caller's message number (empty: a new one), which their
+    // answers carry; the analysis goes under a new one.
+    void sendCoursewareExerciseStartReq(QString coursewareId, QString coursewareUrl, int questionCount,
+                                        int onlineUserCount, const QVector<coursewareQuestion> &questions,
+                                        int pageNum, int countdownSeconds, QString msgNo);
+    void sendCoursewareExerciseStopReq(QString exerciseId, QString msgNo);
+    void getCoursewareExerciseStatusReq(QString msgNo);
+    void getCoursewareExerciseAnalysisReq(QString exerciseId, int questionIndex);
+    // Hands the teacher's screenshot of a page to the assistant. The courseware id and the
+    // description are the caller's context; the request carries the address, page and flag.
+    void sendShotScreenInfo(QString screenUrl, QString coursewareId, int page, bool isAutoScreen,
+                            QString description);
 
     // Entering and leaving the room (family JoinRoom, wirelink_room.cpp). The room record is the
     // one Mirrow holds; every request but the join carries its token.
@@ -192,6 +241,9 @@ private:
                         const QString &name = {});
 
     bool ifDisposErroeCode(kodec::MsgType type) const;
+    // Puts the room's courseware host (the live configuration's) before each courseware's base
+    // address of the configuration answer (wirelink_ppt.cpp).
+    static void putCoursewareHost(getCoursewareInfo &config);
     // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
     void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
     // Why a web page's frame may not go out; empty when it may.

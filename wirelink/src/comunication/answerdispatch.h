@@ -24,9 +24,9 @@ public:
     // Removes every entry of the processor, whatever its type.
     void remove(IMessageProcesser *processor);
 
-    // What the chain made of a package: its record (null when none) and the report lists.
-    using AfterChain =
-        std::function<void(const Context *record, const QStringList &keys, const QList<QVariant> &values)>;
+    // What the chain made of a package: its record (null when none) and the report lists. The
+    // record may be completed here from what the handlers do not see (the user context).
+    using AfterChain = std::function<void(Context *record, const QStringList &keys, const QList<QVariant> &values)>;
 
     // A package that passed the result-code filter: the answer chain builds its record and the
     // report lists (keys starts as given); afterChain sees them; then every processor registered

@@ -24,9 +24,6 @@
 
 #include <QDebug>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 using answerchain::text;
@@ -122,19 +119,6 @@ change_media_location *mediaLocation(const kodec::MediaLocation &location)
     return record;
 }
 
-// Toward zero; a time the 32 bits cannot hold is held at their end rather than left undefined.
-qint32 wholeSeconds(float seconds)
-{
-    if (std::isnan(seconds))
-        return 0;
-    const double whole = std::trunc(double(seconds));
-    if (whole >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (whole <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(whole);
-}
-
 change_media_status *mediaStatus(const kodec::MediaStatus &status)
 {
     auto *record = new change_media_status;
@@ -143,7 +127,7 @@ change_media_status *mediaStatus(const kodec::MediaStatus &status)
     record->src_url = text(status.src_url());
     record->media_name = text(status.media_name());
     record->media_id = text(status.media_id());
-    record->play_time = wholeSeconds(status.play_time());
+    record->play_time = answerchain::truncated(status.play_time());
     return record;
 }
 

@@ -344,10 +344,13 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
     }
 
     m_pDispatch->dispatch(*owned, {ReportKey::MsgName, ReportKey::MsgType},
-                          [this, type](const Context *record, const QStringList &keys, const QList<QVariant> &values) {
+                          [this, type](Context *record, const QStringList &keys, const QList<QVariant> &values) {
                               if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
                                   if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record))
                                       applyRoomAnswer(type, *room);
+                              } else if (type == kodec::COURSEWARE_CONFIG_RES) {
+                                  if (auto *config = dynamic_cast<getCoursewareInfo *>(record))
+                                      putCoursewareHost(*config);
                               }
                               CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
                           });

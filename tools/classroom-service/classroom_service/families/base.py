@@ -7,7 +7,8 @@ A family is a subclass of `Family` marked `@register`. In it:
     JSON object and returning a JSON object (or None);
   - `settable` names the state fields it owns that the control commands "room" and "set_room"
     show and set (its own attributes), beside the room's;
-  - `on_left(session)` hears of a session whose stay ends.
+  - `on_left(session)` hears of a session whose stay ends;
+  - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends.
 `Classroom` makes one object of every registered family over one room and fills the message
 server's table of request handlers from them; a request type claimed twice stops the service
 at start, so that two families never answer one type.
@@ -99,6 +100,9 @@ class Family:
     def on_left(self, session):
         """The session ended its stay (the leave command or a lost connection)."""
 
+    def on_free(self, session, free):
+        """The session sent a free frame (a kodec.Free)."""
+
     def state(self):
         return {key: getattr(self, key) for key in self.settable}
 
@@ -112,6 +116,16 @@ class Family:
         """The answer to a request: the next type, its message number, to the requester, with the
         request's extended fields (a web page's "window_id" routes the answer back to the page)."""
         return answer_to(self.server, session, package, code, msg)
+
+    def answer_and_broadcast(self, session, package, message, answer_member, broadcast_type, broadcast_member):
+        """message as the answer's member answer_member to the requester, and as the member
+        broadcast_member of a broadcast of broadcast_type to the others of the room."""
+        answer = self.answer(session, package)
+        getattr(answer.logical_frame, answer_member).CopyFrom(message)
+        self.server.send_package(session, answer)
+        notice = self.notice(broadcast_type, session.user_id)
+        getattr(notice.logical_frame, broadcast_member).CopyFrom(message)
+        self.server.broadcast(notice, exclude=session)
 
     def notice(self, msg_type, from_user=""):
         """A broadcast or peer-to-peer package of the type, sent in the name of from_user."""
@@ -173,10 +187,15 @@ class Classroom:
         server.request_handlers.update(table)
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
+        server.on_free = self._on_free
 
     def _on_left(self, session):
         for family in self.families:
             family.on_left(session)
+
+    def _on_free(self, session, free):
+        for family in self.families:
+            family.on_free(session, free)
 
     def _on_page_request(self, session, package, request):
         """A web page's request that no family answers (its header carries "window_id"): an
