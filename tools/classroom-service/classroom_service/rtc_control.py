@@ -1,6 +1,6 @@
 """The RTC room's control commands (see control.py for the line protocol):
 
-  rtc_status                              signal_port, relay_port, channels
+  rtc_status                              signal_port, relay_port, channels, unknown_packets
   rtc_join     channel, uid (0: assigned), role (broadcaster|audience), video (pattern, a pattern
                name, #rrggbb, none), audio (tone, silence, none), freq, width, height, fps, profile
                                           a simulated student joins; its sender starts ("uid", "sender_pid")
