@@ -163,11 +163,12 @@ TEST_F(LogDatabase, CreateIsRetriedWhileTheTableIsMissing)
     db.receiveLog(QStringLiteral("{\"kept\":1}"));
     EXPECT_EQ(contents(), QStringList{QStringLiteral("{\"kept\":1}")});
 
-    // A table dropped behind the writer's back costs one record, not all later ones.
+    // A table dropped behind the writer's back is made again, and the record that found it
+    // missing is stored all the same.
     execElsewhere({QStringLiteral("DROP TABLE log_table")});
-    db.receiveLog(QStringLiteral("{\"lost\":2}"));
+    db.receiveLog(QStringLiteral("{\"retried\":2}"));
     db.receiveLog(QStringLiteral("{\"kept\":2}"));
-    EXPECT_EQ(contents(), QStringList{QStringLiteral("{\"kept\":2}")});
+    EXPECT_EQ(contents(), (QStringList{QStringLiteral("{\"retried\":2}"), QStringLiteral("{\"kept\":2}")}));
 }
 
 TEST_F(LogDatabase, AFileThatCannotBeOpenedIsTriedAgainWithTheNextRecord)
