@@ -22,11 +22,16 @@ const QString kCategory = QStringLiteral("SOCKET");
 const QString kFunction = QStringLiteral("function");
 const QString kNoGroup = QStringLiteral("65535");
 
-void report(const QString &function, QStringList keys = {}, QList<QVariant> values = {})
+// A received package or pong is reported at the rate the wire brings them: the record is
+// handed over as it stands, and the report writer builds it on its own thread.
+void report(const QString &function, std::initializer_list<ReportField> more = {})
 {
-    keys.prepend(kFunction);
-    values.prepend(function);
-    CoreKit::Instance()->logReport(keys, values, kCategory);
+    ReportFields fields;
+    fields.reserve(int(more.size()) + 1);
+    fields.append({kFunction, function});
+    for (const ReportField &field : more)
+        fields.append(field);
+    CoreKit::Instance()->report(kCategory, std::move(fields));
 }
 
 QString stateName(QAbstractSocket::SocketState state)
@@ -189,8 +194,8 @@ void SocketWorker::startSocket()
     }
     m_reader.clear();
     m_framingError = false;
-    report(QStringLiteral("SocketWorker::startSocket"), {QStringLiteral("msn_server"), QStringLiteral("port")},
-           {address, int(port)});
+    report(QStringLiteral("SocketWorker::startSocket"), {{QStringLiteral("msn_server"), address},
+                                                        {QStringLiteral("port"), int(port)}});
 
     if (m_pSocket) {
         m_pSocket->disconnect(this);
@@ -273,13 +278,13 @@ void SocketWorker::on_error(QAbstractSocket::SocketError error)
         ++m_ipIndex;
     }
     const QString text = m_pSocket ? m_pSocket->errorString() : QString();
-    report(QStringLiteral("SocketWorker::on_error"), {QStringLiteral("socket_error"), QStringLiteral("error_code")},
-           {text, int(error)});
+    report(QStringLiteral("SocketWorker::on_error"), {{QStringLiteral("socket_error"), text},
+                                                     {QStringLiteral("error_code"), int(error)}});
 }
 
 void SocketWorker::on_stateChanged(QAbstractSocket::SocketState state)
 {
-    report(QStringLiteral("SocketWorker::on_stateChanged"), {QStringLiteral("state")}, {stateName(state)});
+    report(QStringLiteral("SocketWorker::on_stateChanged"), {{QStringLiteral("state"), stateName(state)}});
 }
 
 void SocketWorker::startPing()
@@ -325,13 +330,13 @@ void SocketWorker::writeFrame(const QByteArray &frame)
 void SocketWorker::_sendMessage(kodec::RequestPackage *package)
 {
     std::unique_ptr<kodec::RequestPackage> owned(package);
-    report(QStringLiteral("SocketWorker::_sendMessage"), {QStringLiteral("msgType")},
-           {WireNames::msgTypeName(owned->head_frame().msg_type())});
+    report(QStringLiteral("SocketWorker::_sendMessage"),
+           {{QStringLiteral("msgType"), WireNames::msgTypeName(owned->head_frame().msg_type())}});
     QByteArray frame;
     if (!m_codec.packageFrame(*owned, &frame)) {
         // Nothing half-built goes out: the package is dropped.
-        report(QStringLiteral("SocketWorker::do_compress"), {QStringLiteral("error")},
-               {QStringLiteral("probably too large to be processed by this ")});
+        report(QStringLiteral("SocketWorker::do_compress"),
+               {{QStringLiteral("error"), QStringLiteral("probably too large to be processed by this ")}});
         return;
     }
     writeFrame(frame);
@@ -342,7 +347,7 @@ void SocketWorker::sendCmd(kodec::Cmd *cmd)
     std::unique_ptr<kodec::Cmd> owned(cmd);
     if (!owned || !m_joined.load())
         return;
-    report(QStringLiteral("SocketWorker::sendCmd"), {QStringLiteral("cmd")}, {WireNames::cmdTypeName(owned->tp())});
+    report(QStringLiteral("SocketWorker::sendCmd"), {{QStringLiteral("cmd"), WireNames::cmdTypeName(owned->tp())}});
     writeFrame(FrameCodec::cmdFrame(*owned));
 }
 
@@ -370,8 +375,8 @@ void SocketWorker::onSocketProxyRequest(QString strBase64)
     else if (!m_joined.load())
         refusal = QStringLiteral("not joined, dropped");
     if (!refusal.isEmpty()) {
-        report(QStringLiteral("SocketWorker::onSocketProxyRequest"), {QStringLiteral("error"), QStringLiteral("msgLength")},
-               {refusal, frame.size()});
+        report(QStringLiteral("SocketWorker::onSocketProxyRequest"), {{QStringLiteral("error"), refusal},
+                                                                     {QStringLiteral("msgLength"), frame.size()}});
         return;
     }
     writeFrame(FrameCodec::withLength(frame));
@@ -403,9 +408,9 @@ void SocketWorker::procData()
             return;
         if (status == FrameReader::Status::BadLength) {
             if (!m_framingError) {
-                report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("error"), QStringLiteral("msgLength")},
-                       {QStringLiteral("frame length out of range, connection dropped"),
-                        qint64(m_reader.badLength())});
+                report(QStringLiteral("SocketWorker::procData"),
+                       {{QStringLiteral("error"), QStringLiteral("frame length out of range, connection dropped")},
+                        {QStringLiteral("msgLength"), qint64(m_reader.badLength())}});
             }
             m_framingError = true;
             return;
@@ -416,29 +421,31 @@ void SocketWorker::procData()
         case FrameCodec::Decoded::Status::InflateFailed:
             switch (decoded.inflate) {
             case FrameCodec::InflateResult::TooLarge:
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("error")},
-                       {QStringLiteral("uncompress_size too large to be processed")});
+                report(QStringLiteral("SocketWorker::do_decompress"),
+                       {{QStringLiteral("error"), QStringLiteral("uncompress_size too large to be processed")}});
                 break;
             case FrameCodec::InflateResult::InsufficientSpace:
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("result"), QStringLiteral("msg")},
-                       {QStringLiteral("LIBDEFLATE_INSUFFICIENT_SPACE"), decoded.inflateCode});
+                report(QStringLiteral("SocketWorker::do_decompress"),
+                       {{QStringLiteral("result"), QStringLiteral("LIBDEFLATE_INSUFFICIENT_SPACE")},
+                        {QStringLiteral("msg"), decoded.inflateCode}});
                 break;
             case FrameCodec::InflateResult::Failed:
                 // Names the result that was expected, as the reports always have.
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("result"), QStringLiteral("msg")},
-                       {QStringLiteral("LIBDEFLATE_SUCCESS"), decoded.inflateCode});
+                report(QStringLiteral("SocketWorker::do_decompress"),
+                       {{QStringLiteral("result"), QStringLiteral("LIBDEFLATE_SUCCESS")},
+                        {QStringLiteral("msg"), decoded.inflateCode}});
                 break;
             case FrameCodec::InflateResult::TooShort:
             case FrameCodec::InflateResult::Ok:
                 break;
             }
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("msgLength")}, {frame.bodySize()});
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("result")},
-                   {QStringLiteral("message not ready")});
+            report(QStringLiteral("SocketWorker::procData"), {{QStringLiteral("msgLength"), frame.bodySize()}});
+            report(QStringLiteral("SocketWorker::procData"),
+                   {{QStringLiteral("result"), QStringLiteral("message not ready")}});
             break;
         case FrameCodec::Decoded::Status::Package: {
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("receiveType")},
-                   {WireNames::msgTypeName(decoded.package->head_frame().msg_type())});
+            report(QStringLiteral("SocketWorker::procData"),
+                   {{QStringLiteral("receiveType"), WireNames::msgTypeName(decoded.package->head_frame().msg_type())}});
             const QByteArray bytes = frame.bytes();
             {
                 QMutexLocker lock(&m_lastFrameLock);
@@ -464,7 +471,7 @@ void SocketWorker::handleCmd(const kodec::Cmd &cmd)
 {
     switch (cmd.tp()) {
     case kodec::Cmd_Type_KICK: {
-        report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("cmd_type")}, {QStringLiteral("Cmd_Type_KICK")});
+        report(QStringLiteral("SocketWorker::procData"), {{QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_KICK")}});
         // Kicked even when the payload is unreadable: the server has said it.
         m_kicked.store(true);
         kodec::Cmd_Kick kick;
@@ -473,7 +480,7 @@ void SocketWorker::handleCmd(const kodec::Cmd &cmd)
         break;
     }
     case kodec::Cmd_Type_PONG: {
-        report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("cmd_type")}, {QStringLiteral("Cmd_Type_PONG")});
+        report(QStringLiteral("SocketWorker::procData"), {{QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_PONG")}});
         kodec::Cmd_Pong pong;
         if (pong.ParseFromString(cmd.d()))
             emit pongCmd(uint(quint64(pong.usersize()) & 0xFFFFFFFFu));
