@@ -1,6 +1,8 @@
 // The report writer: queued values become JSON records, masked and stored in batches by a worker thread.
 #include "clogreport.h"
 
+#include "recordjson.h"
+
 #include <corekit/corekit.h>
 #include <corekit/logdbmanager.h>
 #include <corekit/reportconstants.h>
@@ -16,6 +18,9 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,11 +38,6 @@ QString levelText(int level)
     case 4: return QStringLiteral("debug");
     default: return QString();
     }
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 // The keys of the fixed-key entry points, by category, once each.
@@ -107,17 +107,52 @@ bool isRecordKey(const QString &key)
 }
 
 // Every record passes here before it is written anywhere.
+QJsonValue masked(const QString &key, const QJsonValue &value)
+{
+    return isRecordKey(key) ? SecretRedactor::redactJson(value) : SecretRedactor::redactMember(key, value);
+}
+
 void maskSecrets(QJsonObject &content)
 {
     for (auto it = content.begin(); it != content.end(); ++it) {
         const QJsonValue value = it.value();
-        if (value.isBool() || value.isDouble() || value.isNull())
-            continue;
-        const QJsonValue masked = isRecordKey(it.key()) ? SecretRedactor::redactJson(value)
-                                                        : SecretRedactor::redactMember(it.key(), value);
-        if (masked != value)
-            it.value() = masked;
+        const QJsonValue redacted = masked(it.key(), value);
+        if (redacted != value)
+            it.value() = redacted;
     }
+}
+
+// One member of a record's content, masked. The common types are written directly; the
+// others take QJsonObject's road (an undefined one leaves the key out, as there).
+bool appendMember(QString &out, const QString &key, const QVariant &value)
+{
+    const int type = value.userType();
+    if (type == QMetaType::QString || type == QMetaType::Bool || type == QMetaType::Int
+        || type == QMetaType::LongLong || type == QMetaType::UInt) {
+        recordjson::appendString(out, key);
+        out += QLatin1Char(':');
+        if (type == QMetaType::QString) {
+            const QString text = value.toString();
+            recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(text)
+                                                           : SecretRedactor::redactMember(key, text));
+        } else if (type == QMetaType::Bool) {
+            out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+        } else {
+            const qint64 number = value.toLongLong();
+            if (masked(key, QJsonValue(number)).isString())
+                recordjson::appendString(out, SecretRedactor::mask());
+            else
+                recordjson::appendInteger(out, number);
+        }
+        return true;
+    }
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isUndefined())
+        return false;
+    recordjson::appendString(out, key);
+    out += QLatin1Char(':');
+    recordjson::appendValue(out, masked(key, json));
+    return true;
 }
 
 } // namespace
@@ -165,29 +200,37 @@ CLogReport::~CLogReport()
 // ---------------------------------------------------------------------------------------------
 // Callers' side: any thread, no formatting.
 
-CLogReport::Pending CLogReport::record(Pending::Kind kind, const QString &category, int level)
+void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    Pending entry;
-    entry.kind = kind;
-    entry.text = category;
-    entry.number = level;
-    entry.msecs = QDateTime::currentMSecsSinceEpoch();
-    return entry;
+    if (count < kInlineFields)
+        inlineFields[count] = {key, value};
+    else
+        moreFields.append({key, value});
+    ++count;
 }
 
-void CLogReport::enqueue(Pending &&entry)
+template <typename Fill>
+void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill)
 {
-    const bool identifier = entry.kind != Pending::Kind::Fields && entry.kind != Pending::Kind::Samples
-                            && entry.kind != Pending::Kind::Content;
+    const bool isRecord = kind == Pending::Kind::Fields || kind == Pending::Kind::Samples
+                          || kind == Pending::Kind::Content;
+    const qint64 msecs = isRecord ? QDateTime::currentMSecsSinceEpoch() : 0;
     QMutexLocker lock(m_mutex);
     if (m_stopped)
         return;
     // Identifier changes always fit: the records queued after them depend on them.
-    if (!identifier && m_queue.size() >= size_t(m_queueLimit)) {
+    if (isRecord && m_queue.size() >= size_t(m_queueLimit)) {
         ++m_dropped;
         return;
     }
-    m_queue.push_back(std::move(entry));
+    // Filled in place: the values are copied once, and nothing is allocated for the entry.
+    m_queue.emplace_back();
+    Pending &entry = m_queue.back();
+    entry.kind = kind;
+    entry.text = category;
+    entry.number = level;
+    entry.msecs = msecs;
+    fill(entry);
     if (m_drainPosted)
         return;
     m_drainPosted = true;
@@ -198,14 +241,14 @@ void CLogReport::enqueue(Pending &&entry)
 void CLogReport::flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
                               const QString &firstKey)
 {
-    Pending entry = record(Pending::Kind::Fields, ReportCategory::Flag, 4);
-    entry.fields = {{ReportKey::Function, QString::fromLatin1(function)},
-                    {QStringLiteral("error"), QStringLiteral("keys and values differ in length")},
-                    {QStringLiteral("reportCategory"), category},
-                    {QStringLiteral("keyCount"), keyCount},
-                    {QStringLiteral("valueCount"), valueCount},
-                    {QStringLiteral("firstKey"), firstKey}};
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Fields, ReportCategory::Flag, 4, [&](Pending &entry) {
+        entry.addField(ReportKey::Function, QString::fromLatin1(function));
+        entry.addField(QStringLiteral("error"), QStringLiteral("keys and values differ in length"));
+        entry.addField(QStringLiteral("reportCategory"), category);
+        entry.addField(QStringLiteral("keyCount"), keyCount);
+        entry.addField(QStringLiteral("valueCount"), valueCount);
+        entry.addField(QStringLiteral("firstKey"), firstKey);
+    });
 }
 
 void CLogReport::reportFixedKeys(const char *function, const QStringList &keys, const QList<QVariant> &values,
@@ -219,11 +262,10 @@ void CLogReport::reportFixedKeys(const char *function, const QStringList &keys, 
         flagMismatch(function, category, keys.size(), n, keys.value(0));
         return;
     }
-    Pending entry = record(Pending::Kind::Fields, category, 4);
-    entry.fields.reserve(n);
-    for (int i = 0; i < n; ++i)
-        entry.fields.append({keys.at(i), values.at(i)});
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (int i = 0; i < n; ++i)
+            entry.addField(keys.at(i), values.at(i));
+    });
 }
 
 void CLogReport::logReport(const QStringList &keys, const QList<QVariant> &values, const QString &category)
@@ -235,20 +277,20 @@ void CLogReport::logReport(const QStringList &keys, const QList<QVariant> &value
     }
     if (n == 0)
         return;
-    Pending entry = record(Pending::Kind::Fields, category, 4);
-    entry.fields.reserve(n);
-    for (int i = 0; i < n; ++i)
-        entry.fields.append({keys.at(i), values.at(i)});
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (int i = 0; i < n; ++i)
+            entry.addField(keys.at(i), values.at(i));
+    });
 }
 
-void CLogReport::report(const QString &category, ReportFields fields)
+void CLogReport::report(const QString &category, std::initializer_list<ReportField> fields)
 {
-    if (fields.isEmpty())
+    if (fields.size() == 0)
         return;
-    Pending entry = record(Pending::Kind::Fields, category, 4);
-    entry.fields = std::move(fields);
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (const ReportField &field : fields)
+            entry.addField(field.first, field.second);
+    });
 }
 
 void CLogReport::logReport_ACTION(const QList<QVariant> &values)
@@ -294,48 +336,32 @@ void CLogReport::logReport_HTTP(const QList<QVariant> &values, bool isRequest)
 
 void CLogReport::log_Report_CPUMEM(const QList<SysStatus> &samples)
 {
-    Pending entry = record(Pending::Kind::Samples, ReportCategory::CpuMem, 4);
-    entry.samples = samples;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Samples, ReportCategory::CpuMem, 4, [&](Pending &entry) { entry.samples = samples; });
 }
 
 void CLogReport::setCurrentUserType(int userType)
 {
-    Pending entry;
-    entry.kind = Pending::Kind::UserType;
-    entry.number = userType;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::UserType, QString(), 0, [&](Pending &entry) { entry.number = userType; });
 }
 
 void CLogReport::setCurrentClassType(int classType)
 {
-    Pending entry;
-    entry.kind = Pending::Kind::ClassType;
-    entry.number = classType;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::ClassType, QString(), 0, [&](Pending &entry) { entry.number = classType; });
 }
 
 void CLogReport::setCurrentLiveID(const QString &liveId)
 {
-    Pending entry;
-    entry.kind = Pending::Kind::LiveId;
-    entry.text = liveId;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::LiveId, QString(), 0, [&](Pending &entry) { entry.text = liveId; });
 }
 
 void CLogReport::setCurrentUserID(const QString &userId)
 {
-    Pending entry;
-    entry.kind = Pending::Kind::UserId;
-    entry.text = userId;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::UserId, QString(), 0, [&](Pending &entry) { entry.text = userId; });
 }
 
 void CLogReport::writeRecord(const QString &category, const QJsonObject &content, int level)
 {
-    Pending entry = record(Pending::Kind::Content, category, level);
-    entry.content = content;
-    enqueue(std::move(entry));
+    enqueue(Pending::Kind::Content, category, level, [&](Pending &entry) { entry.content = content; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,33 +454,55 @@ void CLogReport::insert(const QStringList &texts)
     }
 }
 
-QString CLogReport::format(const Pending &entry)
+QString CLogReport::contentText(const Pending &entry)
 {
+    if (entry.kind == Pending::Kind::Fields) {
+        // Keys in ascending order, a key that repeats with its later value: as in a QJsonObject.
+        const int n = entry.fieldCount();
+        QVarLengthArray<int, Pending::kInlineFields * 2> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&entry](int a, int b) { return entry.field(a).first < entry.field(b).first; });
+        QString text;
+        text.reserve(64 * n);
+        text += QLatin1Char('{');
+        bool first = true;
+        for (int i = 0; i < n; ++i) {
+            const ReportField &field = entry.field(order[i]);
+            if (i + 1 < n && entry.field(order[i + 1]).first == field.first)
+                continue;
+            const int mark = text.size();
+            if (!first)
+                text += QLatin1Char(',');
+            if (appendMember(text, field.first, field.second))
+                first = false;
+            else
+                text.truncate(mark);
+        }
+        text += QLatin1Char('}');
+        return text;
+    }
     QJsonObject content;
-    switch (entry.kind) {
-    case Pending::Kind::Fields:
-        // A key that repeats keeps the later value.
-        for (const ReportField &field : entry.fields)
-            content.insert(field.first, QJsonValue::fromVariant(field.second));
-        break;
-    case Pending::Kind::Samples:
+    if (entry.kind == Pending::Kind::Samples) {
         for (const SysStatus &sample : entry.samples) {
             content.insert(sample.name + QStringLiteral("_cpu"), sample.cpu);
             content.insert(sample.name + QStringLiteral("_mem"), sample.memory);
         }
-        break;
-    case Pending::Kind::Content:
+    } else {
         content = entry.content;
-        break;
-    default:
-        break;
     }
     maskSecrets(content);
+    return recordjson::objectText(content);
+}
+
+QString CLogReport::format(const Pending &entry)
+{
+    const QString content = contentText(entry);
     const QString &category = entry.text;
 
     if (m_localLog) {
-        const QString line = compact(content) + QStringLiteral("------") + category
-                             + QStringLiteral("---liveid:") + m_liveId
+        const QString line = content + QStringLiteral("------") + category + QStringLiteral("---liveid:") + m_liveId
                              + QStringLiteral("---classType:") + QString::number(m_classType)
                              + QStringLiteral("---userID:") + m_userId
                              + QStringLiteral("---userType:") + QString::number(m_userType)
@@ -462,34 +510,53 @@ QString CLogReport::format(const Pending &entry)
         CoreKit::Instance()->logMsg(line, category);
     }
 
-    QJsonObject record;
-    record.insert(ReportKey::Content, content);
-    record.insert(ReportKey::Category, category);
-    record.insert(ReportKey::LogTime, QString::number(entry.msecs));
-    if (!m_liveId.isEmpty())
-        record.insert(ReportKey::LiveId, m_liveId);
-    if (!m_userId.isEmpty())
-        record.insert(ReportKey::UserId, m_userId);
-    if (m_classType >= 1 && m_classType <= 3)
-        record.insert(ReportKey::ClassType, m_classType);
-    if (m_userType >= 1 && m_userType <= 4)
-        record.insert(ReportKey::UserType, m_userType);
+    // The members in ascending order of their keys, as a QJsonObject writes them.
+    QString text;
+    text.reserve(content.size() + 160);
+    text += QLatin1String("{\"category\":");
+    recordjson::appendString(text, category);
+    if (m_classType >= 1 && m_classType <= 3) {
+        text += QLatin1String(",\"class_type\":");
+        recordjson::appendInteger(text, m_classType);
+    }
+    text += QLatin1String(",\"content\":");
+    text += content;
     const QString levelName = levelText(entry.number);
-    if (!levelName.isEmpty())
-        record.insert(ReportKey::Level, levelName);
+    if (!levelName.isEmpty()) {
+        text += QLatin1String(",\"level\":");
+        recordjson::appendString(text, levelName);
+    }
+    if (!m_liveId.isEmpty()) {
+        text += QLatin1String(",\"live_id\":");
+        recordjson::appendString(text, m_liveId);
+    }
+    text += QLatin1String(",\"log_time\":\"");
+    recordjson::appendInteger(text, entry.msecs);
+    text += QLatin1Char('"');
+    if (!m_userId.isEmpty()) {
+        text += QLatin1String(",\"user_id\":");
+        recordjson::appendString(text, m_userId);
+    }
+    if (m_userType >= 1 && m_userType <= 4) {
+        text += QLatin1String(",\"user_type\":");
+        recordjson::appendInteger(text, m_userType);
+    }
+    text += QLatin1Char('}');
 
-    const QString text = compact(record);
     emit sendlog(text);
     return text;
 }
 
 QString CLogReport::flagRecord(quint64 dropped, quint64 unstored)
 {
-    Pending entry = record(Pending::Kind::Fields, ReportCategory::Flag, 4);
-    entry.fields = {{ReportKey::Function, QStringLiteral("CLogReport::drain")},
-                    {QStringLiteral("dropped"), dropped},
-                    {QStringLiteral("unstored"), unstored},
-                    {QStringLiteral("queueLimit"), m_queueLimit}};
+    Pending entry;
+    entry.text = ReportCategory::Flag;
+    entry.number = 4;
+    entry.msecs = QDateTime::currentMSecsSinceEpoch();
+    entry.addField(ReportKey::Function, QStringLiteral("CLogReport::drain"));
+    entry.addField(QStringLiteral("dropped"), dropped);
+    entry.addField(QStringLiteral("unstored"), unstored);
+    entry.addField(QStringLiteral("queueLimit"), m_queueLimit);
     return format(entry);
 }
 

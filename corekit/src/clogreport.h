@@ -39,7 +39,7 @@ public:
 
     void logReport(const QStringList &keys, const QList<QVariant> &values, const QString &category);
     // The record logReport(keys, values, category) writes, from key and value pairs.
-    void report(const QString &category, ReportFields fields);
+    void report(const QString &category, std::initializer_list<ReportField> fields);
     void logReport_ACTION(const QList<QVariant> &values);
     void logReport_MSG(const QList<QVariant> &values);
     void logReport_NOTICE(const QList<QVariant> &values);
@@ -63,15 +63,25 @@ signals:
     void sendlog(const QString &record);
 
 private:
-    // One queued entry: a record's values, or a change of the identifiers.
+    // One queued entry: a record's values, or a change of the identifiers. The first few
+    // pairs are kept in the entry itself: most records have no more, and a report then
+    // allocates nothing that the writer thread would have to free.
     struct Pending
     {
         enum class Kind : quint8 { Fields, Samples, Content, UserType, ClassType, LiveId, UserId };
+        static constexpr int kInlineFields = 4;
+
+        void addField(const QString &key, const QVariant &value);
+        int fieldCount() const { return count; }
+        const ReportField &field(int i) const { return i < kInlineFields ? inlineFields[i] : moreFields[i - kInlineFields]; }
+
         Kind kind = Kind::Fields;
+        quint8 count = 0;
         int number = 0;   // a record's level; the new user or class type
         qint64 msecs = 0; // a record's time
         QString text;     // a record's category; the new live or user id
-        ReportFields fields;
+        ReportField inlineFields[kInlineFields];
+        QVector<ReportField> moreFields;
         QList<SysStatus> samples;
         QJsonObject content;
     };
@@ -81,9 +91,10 @@ private:
                          const QString &category);
     void flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
                       const QString &firstKey);
-    // A record of the kind, stamped with the time now; its payload is filled by the caller.
-    static Pending record(Pending::Kind kind, const QString &category, int level);
-    void enqueue(Pending &&entry);
+    // Queues an entry of the kind (a record is stamped with the time now) and lets fill()
+    // add its payload in place.
+    template <typename Fill>
+    void enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill);
 
     // Writer thread.
     void drain();
@@ -92,6 +103,8 @@ private:
     bool outOfTime() const;
     bool applyIdentifier(const Pending &entry);
     QString format(const Pending &record);
+    // The record's "content" object as compact JSON, masked.
+    static QString contentText(const Pending &record);
     QString flagRecord(quint64 dropped, quint64 unstored);
     void insert(const QStringList &texts);
 

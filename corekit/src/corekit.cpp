@@ -49,9 +49,9 @@ void CoreKit::logReport(QStringList keys, QList<QVariant> values, QString catego
     CLogReport::instance()->logReport(keys, values, category);
 }
 
-void CoreKit::report(const QString &category, ReportFields fields)
+void CoreKit::report(const QString &category, std::initializer_list<ReportField> fields)
 {
-    CLogReport::instance()->report(category, std::move(fields));
+    CLogReport::instance()->report(category, fields);
 }
 
 void CoreKit::logReport_ACTION(QList<QVariant> values)

@@ -371,3 +371,10 @@ QJsonValue SecretRedactor::redactMember(const QString &key, const QJsonValue &va
     bool changed = false;
     return redactMemberValue(key, value, 0, &changed);
 }
+
+QString SecretRedactor::redactMember(const QString &key, const QString &text)
+{
+    if (keyKind(key) == KeyKind::Plain)
+        return redact(text);
+    return text.isEmpty() ? text : mask();
+}

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -204,6 +205,43 @@ TEST_F(Reports, KeyedHelperWritesTheRecordOfItsPairs)
     EXPECT_EQ(record.value(QStringLiteral("content")).toObject(),
               (QJsonObject{{QStringLiteral("function"), QStringLiteral("A::b")}, {QStringLiteral("n"), 4}}));
     EXPECT_TRUE(recordsWrittenBy([] { CoreKit::Instance()->report(QStringLiteral("SOCKET"), {}); }).isEmpty());
+}
+
+TEST_F(Reports, RecordTextIsWhatQJsonDocumentWrites)
+{
+    // The writer writes the common values itself; the text must be the one a QJsonObject of
+    // the same values gives, key order and escapes included.
+    const QStringList keys{QStringLiteral("zeta"),  QStringLiteral("alpha"), QStringLiteral("Beta"),
+                           QStringLiteral("mid"),   QString::fromUtf8("ärger"), QStringLiteral("alpha"),
+                           QStringLiteral("gone"),  QStringLiteral("list"),   QStringLiteral("map"),
+                           QStringLiteral("real"),  QStringLiteral("big"),    QStringLiteral("unsigned"),
+                           QStringLiteral("words")};
+    const QList<QVariant> values{QString::fromUtf8("tab\there \"q\" 中 \x01"),
+                                 1,
+                                 true,
+                                 QString(),
+                                 -7,
+                                 QStringLiteral("later"),
+                                 QVariant(),
+                                 QVariantList{1, QStringLiteral("two"), 3.5},
+                                 QVariantMap{{QStringLiteral("n"), 3}, {QStringLiteral("m"), QStringLiteral("v")}},
+                                 0.1,
+                                 qint64(1700000000123),
+                                 4000000000u,
+                                 QStringList{QStringLiteral("a"), QStringLiteral("b")}};
+    ASSERT_EQ(keys.size(), values.size());
+    const QStringList texts = recordsWrittenBy([&] { CoreKit::Instance()->logReport(keys, values, QStringLiteral("MINE")); });
+    ASSERT_EQ(texts.size(), 1);
+
+    QJsonObject content;
+    for (int i = 0; i < keys.size(); ++i)
+        content.insert(keys.at(i), QJsonValue::fromVariant(values.at(i)));
+    const QJsonObject expected{{QStringLiteral("category"), QStringLiteral("MINE")},
+                               {QStringLiteral("content"), content},
+                               {QStringLiteral("level"), QStringLiteral("debug")},
+                               {QStringLiteral("log_time"), parseObject(texts.first()).value(QStringLiteral("log_time"))}};
+    EXPECT_EQ(texts.first().toStdString(),
+              QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
 }
 
 TEST_F(Reports, IdentifiersAreStampedOnlyWhenValid)

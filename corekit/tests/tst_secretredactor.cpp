@@ -108,7 +108,11 @@ TEST(SecretRedactor, JsonMembers)
         EXPECT_EQ(SecretRedactor::redactMember(QString::fromLatin1(members[i].first), members[i].second), expected[i])
             << members[i].first;
 
-    // A plain member is masked inside.
-    EXPECT_EQ(SecretRedactor::redactMember(QStringLiteral("url"), QStringLiteral("https://h/?token=t")),
+    // A plain member is masked inside; a text member the same way.
+    EXPECT_EQ(SecretRedactor::redactMember(QStringLiteral("url"), QJsonValue(QStringLiteral("https://h/?token=t"))),
               QJsonValue(QStringLiteral("https://h/?token=***")));
+    EXPECT_EQ(SecretRedactor::redactMember(QStringLiteral("url"), QStringLiteral("https://h/?token=t")),
+              QStringLiteral("https://h/?token=***"));
+    EXPECT_EQ(SecretRedactor::redactMember(QStringLiteral("accessToken"), QStringLiteral("t")), QStringLiteral("***"));
+    EXPECT_EQ(SecretRedactor::redactMember(QStringLiteral("accessToken"), QString()), QString());
 }

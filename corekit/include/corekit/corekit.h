@@ -9,13 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVector>
+
+#include <initializer_list>
 
 class QSettings;
 
 // One key of a report record's content with its value.
 using ReportField = QPair<QString, QVariant>;
-using ReportFields = QVector<ReportField>;
 
 class COREKIT_EXPORT CoreKit
 {
@@ -45,7 +45,7 @@ public:
     // The same record from key and value pairs, which cannot differ in length:
     //     CoreKit::Instance()->report(QStringLiteral("SOCKET"),
     //                                 {{QStringLiteral("function"), QStringLiteral("A::b")}, {QStringLiteral("n"), 3}});
-    void report(const QString &category, ReportFields fields);
+    void report(const QString &category, std::initializer_list<ReportField> fields);
     void logReport_ACTION(QList<QVariant> values);
     void logReport_MSG(QList<QVariant> values);
     void logReport_NOTICE(QList<QVariant> values);

@@ -36,4 +36,6 @@ public:
     // One member named `key`: masked whole when the key names a secret (as redactJson
     // judges it), otherwise masked inside.
     static QJsonValue redactMember(const QString &key, const QJsonValue &value);
+    // The same for a member whose value is a text.
+    static QString redactMember(const QString &key, const QString &text);
 };
