@@ -442,13 +442,7 @@ void CLogReport::insert(const QStringList &texts)
 {
     if (texts.isEmpty())
         return;
-    QDeadlineTimer deadline(logDBManager::kRetryMs);
-    {
-        QMutexLocker lock(m_mutex);
-        if (m_deadline.deadline() < deadline.deadline())
-            deadline = m_deadline;
-    }
-    if (!m_dbManager->insertLogs(texts, deadline)) {
+    if (!m_dbManager->insertLogs(texts)) {
         m_unstored += quint64(texts.size());
         qDebug() << "CLogReport: records not stored:" << texts.size();
     }
@@ -567,6 +561,7 @@ void CLogReport::stopWorker()
     {
         QMutexLocker lock(m_mutex);
         m_deadline = QDeadlineTimer(kExitBudgetMs);
+        m_dbManager->giveUpBy(m_deadline); // also an insert that is waiting for the file now
     }
     // Queued events run in order: once this call returns, every record queued before it has
     // been stored, or counted when the time ran out.

@@ -23,7 +23,7 @@ const char *const kQuery = "SELECT* FROM log_table";
 const char *const kClear = "delete from  log_table where id <= ?";
 
 // How long SQLite itself waits for another process's write lock before an attempt fails.
-const char *const kBusyOption = "QSQLITE_BUSY_TIMEOUT=1000";
+constexpr int kBusyMs = 500;
 
 // Another connection holds the file: worth waiting for.
 bool isBusy(const QSqlError &error)
@@ -80,7 +80,8 @@ bool logDBManager::openDB()
         m_db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
     }
     m_db.setDatabaseName(databasePath());
-    m_db.setConnectOptions(QLatin1String(kBusyOption));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMs));
+    m_busyMs = kBusyMs;
     if (!m_db.open()) {
         qDebug() << "tavora_logdb open failed:  " << m_db.lastError();
         return false;
@@ -119,11 +120,17 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
     int pause = 10;
     bool remadeTable = false;
     for (;;) {
+        if (m_giveUpBy.load() < deadline.deadline())
+            deadline.setDeadline(m_giveUpBy.load());
         if (!m_tableReady)
             createDB();
         QSqlError error = m_db.lastError();
         if (m_db.isOpen()) {
             QSqlQuery query(m_db);
+            // SQLite's own wait for another process's lock ends with the deadline too.
+            const int wait = deadline.isForever() ? kBusyMs : int(qBound<qint64>(0, deadline.remainingTime(), kBusyMs));
+            if (wait != m_busyMs && query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait)))
+                m_busyMs = wait;
             // The write lock is taken here, not at the first write: a transaction that has
             // read first could not take it later while another process writes.
             if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -151,6 +158,11 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
         QThread::msleep(ulong(qBound<qint64>(1, pause, deadline.remainingTime())));
         pause = qMin(pause * 4, 250);
     }
+}
+
+void logDBManager::giveUpBy(QDeadlineTimer deadline)
+{
+    m_giveUpBy.store(deadline.deadline());
 }
 
 bool logDBManager::insertLog(const QString &record)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QJsonArray;
@@ -41,6 +42,9 @@ public:
     // All records in one transaction, in order: all of them are stored or none. Tried again
     // until the deadline while the file is busy or the table missing.
     bool insertLogs(const QStringList &records, QDeadlineTimer deadline = QDeadlineTimer(kRetryMs));
+    // Callable from any thread: every write, one under way included, stops trying at the
+    // deadline (leaving the program has a time budget).
+    void giveUpBy(QDeadlineTimer deadline);
     // Appends the record of every row not returned before, parsed, to out; a row that is no
     // JSON object gives {}. Remembers the highest row id read for clearLogData().
     bool queryLogData(QJsonArray &out);
@@ -67,4 +71,6 @@ private:
     QString m_path;               // empty: the application folder's "log.db"
     bool m_tableReady = false;    // the CREATE statement has succeeded on this connection
     qint64 m_lastReadId = -1;     // highest row id returned by queryLogData()
+    int m_busyMs = 0;             // SQLite's wait for a lock held elsewhere, as last set
+    std::atomic<qint64> m_giveUpBy{QDeadlineTimer(QDeadlineTimer::Forever).deadline()};
 };
