@@ -21,9 +21,9 @@ enum class KeyKind : quint8 {
     ResultCode, // only the word "code": a number under it is a result code and stays
 };
 
-const QLatin1String kStrongWords[] = {QLatin1String("password"), QLatin1String("passwd"), QLatin1String("pwd"),
-                                      QLatin1String("token"),    QLatin1String("ticket"), QLatin1String("secret"),
-                                      QLatin1String("credential")};
+// Secret wherever they stand, also split by humps or separators ("PassWord", "pass_wd").
+const QLatin1String kStrongWords[] = {QLatin1String("password"), QLatin1String("passwd"), QLatin1String("token"),
+                                      QLatin1String("ticket"),   QLatin1String("secret"), QLatin1String("credential")};
 
 // The key's words in lower case: cut at anything that is no letter or digit, before an upper
 // case letter that follows a lower case one or a digit, and before the last capital of a run
@@ -60,14 +60,16 @@ KeyKind judgeKey(const QString &key)
     QString joined;
     bool code = false;
     for (const QString &word : words) {
-        for (const QLatin1String &strong : kStrongWords) {
-            if (word.contains(strong))
-                return KeyKind::Secret;
-        }
-        if (word == QLatin1String("sign") || word == QLatin1String("session"))
+        // "pwd" only within a word ("pwdKey", "pwdkey"): across words it would be found in
+        // innocent joins such as "backup_wdir".
+        if (word.contains(QLatin1String("pwd")) || word == QLatin1String("sign") || word == QLatin1String("session"))
             return KeyKind::Secret;
         code = code || word == QLatin1String("code");
         joined += word;
+    }
+    for (const QLatin1String &strong : kStrongWords) {
+        if (joined.contains(strong))
+            return KeyKind::Secret;
     }
     // Compounds whose words are only secret together, with or without separators.
     if (joined.contains(QLatin1String("accesskey")) || joined.contains(QLatin1String("sessionid"))

@@ -68,7 +68,7 @@ TEST(SecretRedactor, Texts)
 TEST(SecretRedactor, KeysByTheirWords)
 {
     const char *const secrets[] = {
-        "password", "Password", "PWD", "passwd", "pwdkey", "pwdKey", "old_password_hash", "access_key_secret",
+        "password", "Password", "PassWord", "pass_word", "PWD", "passwd", "pwdkey", "pwdKey", "old_password_hash", "access_key_secret",
         "accessKeySecret", "AccessKeyId", "access-key", "accesskey", "security_token", "securityToken",
         "access_token", "AUTH_TOKEN", "x-auth-token", "ticket", "webTicket", "sign", "sign_type", "HTTPSign",
         "secret", "client_secret", "credential", "Credentials", "session", "session_id", "sessionId", "SESSIONID",
@@ -79,7 +79,8 @@ TEST(SecretRedactor, KeysByTheirWords)
 
     const char *const plain[] = {
         "user", "nickname", "codec", "barcode", "errorcode", "signal", "design", "assignee", "passport",
-        "keyword", "access", "accessible", "key", "msgType", "msg_no", "app_id", "live_id", "function", "",
+        "keyword", "access", "accessible", "key", "msgType", "msg_no", "app_id", "live_id", "function", "backup_wdir",
+        "",
     };
     for (const char *key : plain)
         EXPECT_FALSE(SecretRedactor::isSecretKey(QString::fromLatin1(key))) << key;
