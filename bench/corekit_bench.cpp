@@ -4,15 +4,13 @@
 
 #include <corekit/corekit.h>
 
-#include <QCoreApplication>
+#include "benchsupport.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QVariant>
 
 #include <thread>
@@ -25,21 +23,6 @@ constexpr int kBatch = 20000;
 // Rows per transaction of the raw baseline, as the report writer commits them.
 constexpr int kRowsPerCommit = 2000;
 
-QString g_folder;
-
-qint64 storedRecords()
-{
-    QSqlQuery query(QSqlDatabase::database(QStringLiteral("bench_reader")));
-    return query.exec(QStringLiteral("SELECT max(id) FROM log_table")) && query.next() ? query.value(0).toLongLong()
-                                                                                      : 0;
-}
-
-void waitForRecords(qint64 count)
-{
-    while (storedRecords() < count)
-        QThread::usleep(200);
-}
-
 void reportAction(int i)
 {
     CoreKit::Instance()->logReport_ACTION({QStringLiteral("Bench::run"), QStringLiteral("click"), i});
@@ -49,7 +32,7 @@ void reportAction(int i)
 void BM_ReportsStored(benchmark::State &state)
 {
     const int threads = int(state.range(0));
-    qint64 expected = storedRecords();
+    qint64 expected = benchsupport::storedRecords();
     for (auto _ : state) {
         std::vector<std::thread> writers;
         for (int t = 0; t < threads; ++t) {
@@ -61,7 +44,7 @@ void BM_ReportsStored(benchmark::State &state)
         for (auto &writer : writers)
             writer.join();
         expected += kBatch;
-        waitForRecords(expected);
+        benchsupport::waitForRecords(expected);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["threads"] = threads;
@@ -72,7 +55,7 @@ BENCHMARK(BM_ReportsStored)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchma
 // writer's settings (write-ahead log, synchronous=NORMAL) and batch size.
 void BM_RawSqliteBatched(benchmark::State &state)
 {
-    const QString path = g_folder + QStringLiteral("/raw.db");
+    const QString path = benchsupport::appFolder() + QStringLiteral("/raw.db");
     QFile::remove(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_raw"));
@@ -109,40 +92,18 @@ void BM_RawSqliteBatched(benchmark::State &state)
 }
 BENCHMARK(BM_RawSqliteBatched)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// What a report costs its caller. Every few thousand reports the clock stops until they are
-// stored, so that each report is really queued (none meets a full queue) while the writer
-// thread works beside the caller as in a program.
-template <typename Report>
-void callerCost(benchmark::State &state, Report report)
-{
-    constexpr int kStoreEvery = 4096;
-    qint64 expected = storedRecords();
-    int unstored = 0;
-    int i = 0;
-    for (auto _ : state) {
-        report(i++);
-        if (++unstored == kStoreEvery) {
-            state.PauseTiming();
-            expected += unstored;
-            unstored = 0;
-            waitForRecords(expected);
-            state.ResumeTiming();
-        }
-    }
-    waitForRecords(expected + unstored);
-    state.SetItemsProcessed(state.iterations());
-}
-
+// What a report costs its caller.
 void BM_CallerCostAction(benchmark::State &state)
 {
-    callerCost(state, reportAction);
+    int i = 0;
+    benchsupport::timedReports(state, [&i] { reportAction(i++); });
 }
 BENCHMARK(BM_CallerCostAction);
 
 // The socket worker's report of a received package.
 void BM_CallerCostKeyed(benchmark::State &state)
 {
-    callerCost(state, [](int) {
+    benchsupport::timedReports(state, [] {
         CoreKit::Instance()->report(QStringLiteral("SOCKET"),
                                     {{QStringLiteral("function"), QStringLiteral("SocketWorker::procData")},
                                      {QStringLiteral("receiveType"), QStringLiteral("CHAT_BROADCAST")}});
@@ -154,33 +115,10 @@ BENCHMARK(BM_CallerCostKeyed);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // BENCH_APP_DIR picks the folder (and so the disk) that holds "log.db".
-    const QString base = qEnvironmentVariable("BENCH_APP_DIR");
-    QTemporaryDir dir((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/corekit_bench-XXXXXX"));
-    if (!dir.isValid())
-        return 1;
-    g_folder = dir.path();
-    qputenv("TAVORA_APP_DIR", dir.path().toUtf8());
     // A burst of a whole batch fits the queue, so the throughput figures count no drops.
-    {
-        QFile ini(dir.path() + QStringLiteral("/tavora.ini"));
-        if (!ini.open(QIODevice::WriteOnly))
-            return 1;
-        ini.write("[logreport]\nqueuelimit=" + QByteArray::number(kBatch) + "\n");
-    }
-
-    // The first report starts the writer thread, which creates the file and its table.
-    CoreKit::Instance()->logReport_ACTION({QStringLiteral("Bench::main"), QStringLiteral("start")});
-    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_reader"));
-    reader.setDatabaseName(dir.path() + QStringLiteral("/log.db"));
-    reader.open();
-    waitForRecords(1);
-
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv, [](const QString &folder) {
+        QFile ini(folder + QStringLiteral("/tavora.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[logreport]\nqueuelimit=" + QByteArray::number(kBatch) + "\n");
+    });
 }

@@ -7,22 +7,15 @@
 #include "framereader.h"
 #include "socketworker.h"
 
+#include "benchsupport.h"
+
 #include "kodec.pb.h"
 #include "logical.pb.h"
 #include "msg_type.pb.h"
 
-#include <corekit/corekit.h>
-
 #include <libdeflate.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QVariant>
 
 #include <random>
 #include <string>
@@ -76,6 +69,20 @@ kodec::ResponsePackage response(size_t size)
     return package;
 }
 
+// The package of about `size` bytes, serialized, and its gzip member as the server sends it.
+struct Received
+{
+    std::string serialized;
+    QByteArray member;
+};
+
+Received received(size_t size)
+{
+    Received r{response(size).SerializeAsString(), {}};
+    FrameCodec().compress(r.serialized.data(), r.serialized.size(), &r.member);
+    return r;
+}
+
 void BM_CodecEncodeCompress(benchmark::State &state)
 {
     const kodec::RequestPackage package = request(size_t(state.range(0)));
@@ -107,10 +114,8 @@ void BM_RawGzipCompress(benchmark::State &state)
 
 void BM_CodecDecompressDecode(benchmark::State &state)
 {
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
+    const auto [serialized, member] = received(size_t(state.range(0)));
     FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
     const QByteArray stream = FrameCodec::frame(FrameCodec::headerByte(FrameCodec::KindPackage, true), member);
     FrameReader reader;
     for (auto _ : state) {
@@ -127,10 +132,7 @@ void BM_CodecDecompressDecode(benchmark::State &state)
 
 void BM_RawGzipDecompress(benchmark::State &state)
 {
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
-    FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
+    const auto [serialized, member] = received(size_t(state.range(0)));
     libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
     std::vector<char> out(serialized.size());
     for (auto _ : state) {
@@ -146,10 +148,7 @@ void BM_RawGzipDecompress(benchmark::State &state)
 // The baseline of the receive path: inflate the member and parse a fresh package from it.
 void BM_RawGunzipParse(benchmark::State &state)
 {
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
-    FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
+    const auto [serialized, member] = received(size_t(state.range(0)));
     libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
     std::vector<char> out(serialized.size());
     for (auto _ : state) {
@@ -163,51 +162,17 @@ void BM_RawGunzipParse(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * int64_t(serialized.size()));
 }
 
-// Rows of "log.db" in the benchmark's application folder.
-qint64 storedRecords()
-{
-    QSqlQuery query(QSqlDatabase::database(QStringLiteral("bench_reader")));
-    return query.exec(QStringLiteral("SELECT max(id) FROM log_table")) && query.next() ? query.value(0).toLongLong()
-                                                                                      : 0;
-}
-
-void waitForRecords(qint64 count)
-{
-    while (storedRecords() < count)
-        QThread::usleep(200);
-}
-
 // The socket worker as its socket feeds it: the frame is cut from the stream, inflated and
 // parsed, its report is handed to the report writer, and the package is emitted to a
-// receiver that owns and deletes it. Every few thousand packages the clock stops until the
-// report writer has stored their records, so that every report is really queued (none is
-// dropped by a full queue) and the writer's thread runs beside the timed loop as in a client.
+// receiver that owns and deletes it.
 void BM_ReceivePackage(benchmark::State &state)
 {
-    constexpr int kStoreEvery = 4096;
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
-    FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
+    const auto [serialized, member] = received(size_t(state.range(0)));
     const QByteArray stream = FrameCodec::frame(FrameCodec::headerByte(FrameCodec::KindPackage, true), member);
-
     SocketWorker worker;
     QObject::connect(&worker, &SocketWorker::getMessage,
                      [](kodec::ResponsePackage *package, const QByteArray &) { delete package; });
-    qint64 expected = storedRecords();
-    int unstored = 0;
-    for (auto _ : state) {
-        worker.receive(stream);
-        if (++unstored == kStoreEvery) {
-            state.PauseTiming();
-            expected += unstored;
-            unstored = 0;
-            waitForRecords(expected);
-            state.ResumeTiming();
-        }
-    }
-    waitForRecords(expected + unstored);
-    state.SetItemsProcessed(state.iterations());
+    benchsupport::timedReports(state, [&] { worker.receive(stream); });
     state.SetBytesProcessed(state.iterations() * int64_t(serialized.size()));
 }
 
@@ -222,24 +187,5 @@ BENCHMARK(BM_RawGunzipParse)->Arg(100)->Arg(10 * 1024);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // BENCH_APP_DIR picks the folder (and so the disk) that holds "log.db".
-    const QString base = qEnvironmentVariable("BENCH_APP_DIR");
-    QTemporaryDir dir((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/wirelink_bench-XXXXXX"));
-    if (!dir.isValid())
-        return 1;
-    qputenv("TAVORA_APP_DIR", dir.path().toUtf8());
-    // The first report starts the report writer, which creates the file and its table.
-    CoreKit::Instance()->report(QStringLiteral("BENCH"), {{QStringLiteral("function"), QStringLiteral("main")}});
-    QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_reader"));
-    reader.setDatabaseName(dir.path() + QStringLiteral("/log.db"));
-    reader.open();
-    waitForRecords(1);
-
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }
