@@ -18,6 +18,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ namespace {
 // stores at most this many records, formatted in at most about this time.
 constexpr int kRowsPerCommit = 2000;
 constexpr int kMsPerCommit = 100;
+// Once woken, the writer gathers what arrives for this long before it drains, so that a burst
+// of reports costs one transaction rather than one per wake-up.
+constexpr int kGatherMs = 10;
 
 QString levelText(int level)
 {
@@ -202,11 +206,20 @@ CLogReport::~CLogReport()
 
 void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    if (count < kInlineFields)
-        inlineFields[count] = {key, value};
-    else
-        moreFields.append({key, value});
+    if (count < kInlineFields) {
+        inlineFields[count].first = key;
+        inlineFields[count].second = value;
+    } else {
+        more().moreFields.append({key, value});
+    }
     ++count;
+}
+
+CLogReport::Pending::Extra &CLogReport::Pending::more()
+{
+    if (!extra)
+        extra = std::make_unique<Extra>();
+    return *extra;
 }
 
 template <typename Fill>
@@ -231,11 +244,15 @@ void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level,
     entry.number = level;
     entry.msecs = msecs;
     fill(entry);
-    if (m_drainPosted)
-        return;
-    m_drainPosted = true;
-    // Posted under the lock, so that it cannot reach a writer that stopWorker() has ended.
-    QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::QueuedConnection);
+    // The writer is woken once for what gathers until it drains, and again when a whole
+    // transaction's worth is waiting. Posted under the lock, so that it cannot reach a writer
+    // that stopWorker() has ended.
+    if (!m_drainPosted) {
+        m_drainPosted = true;
+        QMetaObject::invokeMethod(m_dbManager, [this] { wake(false); }, Qt::QueuedConnection);
+    } else if (m_queue.size() == size_t(kRowsPerCommit)) {
+        QMetaObject::invokeMethod(m_dbManager, [this] { wake(true); }, Qt::QueuedConnection);
+    }
 }
 
 void CLogReport::flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
@@ -336,7 +353,8 @@ void CLogReport::logReport_HTTP(const QList<QVariant> &values, bool isRequest)
 
 void CLogReport::log_Report_CPUMEM(const QList<SysStatus> &samples)
 {
-    enqueue(Pending::Kind::Samples, ReportCategory::CpuMem, 4, [&](Pending &entry) { entry.samples = samples; });
+    enqueue(Pending::Kind::Samples, ReportCategory::CpuMem, 4,
+            [&](Pending &entry) { entry.more().samples = samples; });
 }
 
 void CLogReport::setCurrentUserType(int userType)
@@ -361,11 +379,27 @@ void CLogReport::setCurrentUserID(const QString &userId)
 
 void CLogReport::writeRecord(const QString &category, const QJsonObject &content, int level)
 {
-    enqueue(Pending::Kind::Content, category, level, [&](Pending &entry) { entry.content = content; });
+    enqueue(Pending::Kind::Content, category, level, [&](Pending &entry) { entry.more().content = content; });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Writer thread.
+
+void CLogReport::wake(bool now)
+{
+    if (!m_gather) {
+        m_gather = new QTimer(m_dbManager); // the writer thread's, deleted with the manager
+        m_gather->setSingleShot(true);
+        m_gather->setInterval(kGatherMs);
+        connect(m_gather, &QTimer::timeout, m_dbManager, [this] { drain(); });
+    }
+    if (now) {
+        m_gather->stop();
+        drain();
+    } else if (!m_gather->isActive()) {
+        m_gather->start();
+    }
+}
 
 void CLogReport::drain()
 {
@@ -479,12 +513,12 @@ QString CLogReport::contentText(const Pending &entry)
     }
     QJsonObject content;
     if (entry.kind == Pending::Kind::Samples) {
-        for (const SysStatus &sample : entry.samples) {
+        for (const SysStatus &sample : entry.extra->samples) {
             content.insert(sample.name + QStringLiteral("_cpu"), sample.cpu);
             content.insert(sample.name + QStringLiteral("_mem"), sample.memory);
         }
     } else {
-        content = entry.content;
+        content = entry.extra->content;
     }
     maskSecrets(content);
     return recordjson::objectText(content);

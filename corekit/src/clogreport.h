@@ -15,8 +15,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
+class QTimer;
 class logDBManager;
 
 // Threading: the report entry points and the identifier setters run on any thread and only
@@ -64,16 +66,27 @@ signals:
 
 private:
     // One queued entry: a record's values, or a change of the identifiers. The first few
-    // pairs are kept in the entry itself: most records have no more, and a report then
-    // allocates nothing that the writer thread would have to free.
+    // pairs are kept in the entry itself, and the entry is small: most records have no more,
+    // so that a report allocates nothing and writes few cache lines that the writer thread
+    // then reads. What rarer records carry lives behind `extra`.
     struct Pending
     {
         enum class Kind : quint8 { Fields, Samples, Content, UserType, ClassType, LiveId, UserId };
-        static constexpr int kInlineFields = 4;
+        static constexpr int kInlineFields = 3;
+        struct Extra
+        {
+            QVector<ReportField> moreFields;
+            QList<SysStatus> samples;
+            QJsonObject content;
+        };
 
         void addField(const QString &key, const QVariant &value);
         int fieldCount() const { return count; }
-        const ReportField &field(int i) const { return i < kInlineFields ? inlineFields[i] : moreFields[i - kInlineFields]; }
+        const ReportField &field(int i) const
+        {
+            return i < kInlineFields ? inlineFields[i] : extra->moreFields[i - kInlineFields];
+        }
+        Extra &more();
 
         Kind kind = Kind::Fields;
         quint8 count = 0;
@@ -81,9 +94,7 @@ private:
         qint64 msecs = 0; // a record's time
         QString text;     // a record's category; the new live or user id
         ReportField inlineFields[kInlineFields];
-        QVector<ReportField> moreFields;
-        QList<SysStatus> samples;
-        QJsonObject content;
+        std::unique_ptr<Extra> extra;
     };
 
     CLogReport();
@@ -97,6 +108,8 @@ private:
     void enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill);
 
     // Writer thread.
+    // Drains now, or once the gathering time has passed.
+    void wake(bool now);
     void drain();
     void store(std::vector<Pending> &batch, quint64 dropped);
     // Leaving the program, and its time for storing is used up.
@@ -129,6 +142,7 @@ private:
     QString m_userId;
     std::vector<Pending> m_batch;
     quint64 m_unstored = 0;
+    QTimer *m_gather = nullptr; // made by the first wake(), a child of the manager
 
     logDBManager *m_dbManager = nullptr; // lives in m_dbThread, deleted when it finishes
     QThread m_dbThread;
