@@ -69,8 +69,9 @@ void BM_RawSqliteBatched(benchmark::State &state)
         const QString time = QString::number(QDateTime::currentMSecsSinceEpoch());
         QStringList rows;
         for (int i = 0; i < kBatch; ++i) {
-            rows.append(QStringLiteral("{\"category\":\"ACTION\",\"content\":{\"actionargv\":%1,\"actionname\":"
-                                       "\"click\",\"function\":\"Bench::run\"},\"level\":\"debug\",\"log_time\":\"%2\"}")
+            rows.append(QStringLiteral("{\"category\":\"ACTION\",\"content\":{\"actionargv\":%1,"
+                                       "\"actionname\":\"click\",\"function\":\"Bench::run\"},\"level\":\"debug\","
+                                       "\"log_time\":\"%2\"}")
                             .arg(i)
                             .arg(time));
         }

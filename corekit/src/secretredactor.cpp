@@ -243,7 +243,8 @@ QString redactText(const QString &text, int depth, bool *changed)
             first = i;
         if (c == '=' && equals < 0)
             equals = i;
-        else if (c == ':' && scheme < 0 && i + 2 < n && data[i + 1] == QLatin1Char('/') && data[i + 2] == QLatin1Char('/'))
+        else if (c == ':' && scheme < 0 && i + 2 < n && data[i + 1] == QLatin1Char('/')
+                 && data[i + 2] == QLatin1Char('/'))
             scheme = i;
     }
     if (first < 0)

@@ -163,7 +163,8 @@ qint64 seenStored(QSqlDatabase &db, const QString &tag)
     if (!query.exec() || !query.next())
         return -1;
     const QJsonObject record = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
-    return record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionargv")).toVariant().toLongLong();
+    const QJsonObject content = record.value(QStringLiteral("content")).toObject();
+    return content.value(QStringLiteral("actionargv")).toVariant().toLongLong();
 }
 
 int runSteady(const QString &tag, qint64 count, int burst)

@@ -112,7 +112,8 @@ TEST_F(Reports, TooManyOrNoValuesGiveNoRecordAndAMismatchIsFlagged)
         EXPECT_EQ(content.value(QStringLiteral("reportCategory")).toString(), expected[i].category) << i;
         EXPECT_EQ(content.value(QStringLiteral("keyCount")).toInt(), expected[i].keys) << i;
         EXPECT_EQ(content.value(QStringLiteral("valueCount")).toInt(), expected[i].values) << i;
-        EXPECT_EQ(content.value(QStringLiteral("error")).toString(), QStringLiteral("keys and values differ in length"));
+        EXPECT_EQ(content.value(QStringLiteral("error")).toString(),
+                  QStringLiteral("keys and values differ in length"));
     }
 }
 
@@ -230,16 +231,18 @@ TEST_F(Reports, RecordTextIsWhatQJsonDocumentWrites)
                                  4000000000u,
                                  QStringList{QStringLiteral("a"), QStringLiteral("b")}};
     ASSERT_EQ(keys.size(), values.size());
-    const QStringList texts = recordsWrittenBy([&] { CoreKit::Instance()->logReport(keys, values, QStringLiteral("MINE")); });
+    const QStringList texts =
+        recordsWrittenBy([&] { CoreKit::Instance()->logReport(keys, values, QStringLiteral("MINE")); });
     ASSERT_EQ(texts.size(), 1);
 
     QJsonObject content;
     for (int i = 0; i < keys.size(); ++i)
         content.insert(keys.at(i), QJsonValue::fromVariant(values.at(i)));
+    const QJsonValue logTime = parseObject(texts.first()).value(QStringLiteral("log_time"));
     const QJsonObject expected{{QStringLiteral("category"), QStringLiteral("MINE")},
                                {QStringLiteral("content"), content},
                                {QStringLiteral("level"), QStringLiteral("debug")},
-                               {QStringLiteral("log_time"), parseObject(texts.first()).value(QStringLiteral("log_time"))}};
+                               {QStringLiteral("log_time"), logTime}};
     EXPECT_EQ(texts.first().toStdString(),
               QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
 }

@@ -65,7 +65,8 @@ TEST(ReportWriter, SecretsReachNeitherTheLogFileNorLogDb)
         report("NOTICE", {"M::h", "n", "mobile=PLAIN-6&sms_code=S3CRET-14&credential=S3CRET-15"}),
         report("STATUS", {"S::s", "load failed: https://h/f?ticket=S3CRET-16&id=PLAIN-7 (404)"}),
         report("CMD", {"C::c", "?sign=S3CRET-17&page=PLAIN-8"}),
-        report("SDK", {"agora", "join", R"({"token":"S3CRET-18","channel":"PLAIN-9","nested":{"secret":"S3CRET-19"}})"}),
+        report("SDK",
+               {"agora", "join", R"({"token":"S3CRET-18","channel":"PLAIN-9","nested":{"secret":"S3CRET-19"}})"}),
         report("JSCPP", {"bridge", R"([{"ticket":"S3CRET-20"},"PLAIN-10"])"}),
         report("HTTP-request", {"HTTPSRequest::requestUrlByPost", "tavora", "https://h/api?token=S3CRET-21&n=PLAIN-11",
                                 "post", "api_LoginByPwd", "password=S3CRET-22&code=S3CRET-23"}),
@@ -74,8 +75,8 @@ TEST(ReportWriter, SecretsReachNeitherTheLogFileNorLogDb)
                               R"({"code":0,"data":{"access_key_secret":"S3CRET-24","name":"PLAIN-12"}})", 35}),
         report("keyed", {"S3CRET-25", "PLAIN-13"}, {"AccessKeySecret", "bucket"}, "OSS"),
     };
-    auto child = startChild(dir.path(), {QStringLiteral("reports"),
-                                         QString::fromLatin1(QJsonDocument(reports).toJson(QJsonDocument::Compact).toHex())});
+    const QByteArray table = QJsonDocument(reports).toJson(QJsonDocument::Compact).toHex();
+    auto child = startChild(dir.path(), {QStringLiteral("reports"), QString::fromLatin1(table)});
     finish(*child);
 
     const QStringList rows = contents(dir.path());

@@ -68,7 +68,8 @@ TEST(SecretRedactor, Texts)
 TEST(SecretRedactor, KeysByTheirWords)
 {
     const char *const secrets[] = {
-        "password", "Password", "PassWord", "pass_word", "PWD", "passwd", "pwdkey", "pwdKey", "old_password_hash", "access_key_secret",
+        "password", "Password", "PassWord", "pass_word", "PWD", "passwd", "pwdkey", "pwdKey", "old_password_hash",
+        "access_key_secret",
         "accessKeySecret", "AccessKeyId", "access-key", "accesskey", "security_token", "securityToken",
         "access_token", "AUTH_TOKEN", "x-auth-token", "ticket", "webTicket", "sign", "sign_type", "HTTPSign",
         "secret", "client_secret", "credential", "Credentials", "session", "session_id", "sessionId", "SESSIONID",

@@ -121,8 +121,8 @@ TEST_F(WorkerFlood, HalfAMillionPongsKeepTheClientBoundedAndTheDropsCounted)
     ASSERT_TRUE(reportlog::waitFor([&] { return counts.count(mark, flagPattern) > 0; }, 30000));
     const QString marker = QUuid::createUuid().toString();
     CoreKit::Instance()->report(QStringLiteral("TEST"), {{QStringLiteral("marker"), marker}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return counts.count(mark, QLatin1Char('%') + marker + QLatin1Char('%')) == 1; },
-                                   30000));
+    const QString markerPattern = QLatin1Char('%') + marker + QLatin1Char('%');
+    ASSERT_TRUE(reportlog::waitFor([&] { return counts.count(mark, markerPattern) == 1; }, 30000));
 
     // Every pong is a stored record or counted as dropped (by the full queue) or unstored (by
     // an insert that waited for the file longer than its retries); nothing else was reported
