@@ -4,6 +4,8 @@
 # the programs register at start (ResourceFiles::registerFiles). Each file is <folder>/<path> and
 # is found in the resources as ":/<path>". The target <name>_rcc builds it; every resource file
 # also joins the target tavora_resources, on which programs and tests that load images depend.
+# A file without FILES is an empty resource file that the programs still register (its images
+# come with later features); rcc says so once when it packs it.
 find_package(Qt5 REQUIRED COMPONENTS Core)
 
 if(NOT TARGET tavora_resources)
@@ -12,8 +14,8 @@ endif()
 
 function(tavora_add_rcc name)
     cmake_parse_arguments(ARG "" "BASE_DIR" "FILES;DEPENDS" ${ARGN})
-    if(NOT ARG_BASE_DIR OR NOT ARG_FILES)
-        message(FATAL_ERROR "tavora_add_rcc(${name}): BASE_DIR and FILES are required")
+    if(ARG_FILES AND NOT ARG_BASE_DIR)
+        message(FATAL_ERROR "tavora_add_rcc(${name}): FILES need a BASE_DIR")
     endif()
 
     set(qrc "${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc")

@@ -24,15 +24,10 @@ function(_tavora_test_main kind)
 endfunction()
 
 # Report records of a test process: its own temporary application folder and reads of its
-# "log.db" (cmake/test_support/reportlog.h); for tests of libraries that report through corekit.
+# "log.db" (testsupport/include/testsupport/reportlog.h); for tests of libraries that report
+# through corekit.
 function(tavora_test_reportlog target)
-    if(NOT TARGET tavora_test_reportlog)
-        find_package(Qt5 REQUIRED COMPONENTS Sql)
-        add_library(tavora_test_reportlog STATIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/test_support/reportlog.cpp")
-        target_include_directories(tavora_test_reportlog PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/test_support")
-        target_link_libraries(tavora_test_reportlog PUBLIC corekit Qt5::Sql GTest::gtest)
-    endif()
-    target_link_libraries(${target} PRIVATE tavora_test_reportlog)
+    target_link_libraries(${target} PRIVATE testsupport_reportlog)
 endfunction()
 
 function(tavora_add_test name)

@@ -21,15 +21,15 @@ QSettings *CoreKit::globalSettings()
 {
     if (m_settings)
         return m_settings;
-    if (m_appPath.isEmpty())
-        m_appPath = totalcommon::applicationFolder();
-    m_settings = new QSettings(m_appPath + QStringLiteral("/tavora.ini"), QSettings::IniFormat);
+    m_settings = new QSettings(totalcommon::applicationFolder() + QStringLiteral("/tavora.ini"),
+                               QSettings::IniFormat);
     return m_settings;
 }
 
 void CoreKit::setAppPath(QString folder)
 {
-    m_appPath = folder;
+    if (!m_settings)
+        totalcommon::setApplicationFolder(folder);
 }
 
 CoreKit::RunEnvironment CoreKit::getRunEnvironment()

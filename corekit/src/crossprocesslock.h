@@ -1,13 +1,15 @@
 // A writer lock shared by the threads of a process and by every process that uses the same lock file.
 #pragma once
 
+#include <corekit/corekit_global.h>
+
 #include <QMutex>
 #include <QString>
 
 // flock() on a lock file: correct across processes on Linux and released by the kernel
 // when a holder crashes. flock() does not exclude threads that share one descriptor, so a
 // mutex serialises the threads of this process first.
-class CrossProcessLock
+class COREKIT_EXPORT CrossProcessLock
 {
 public:
     explicit CrossProcessLock(const QString &lockFilePath);

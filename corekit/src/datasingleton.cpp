@@ -226,14 +226,15 @@ void DataSingleton::setFirstTimeOpenApp(bool value)
     ini.setValue(IniKey::FirstTimeOpenApp, value ? 1 : 0);
 }
 
-void DataSingleton::setAppPath(QString path) { m_appPath = path; }
+void DataSingleton::setAppPath(QString path)
+{
+    totalcommon::setApplicationFolder(path);
+}
 
 QString DataSingleton::getRealAppPath()
 {
     // The writable application folder, where the ini file lives for every process.
-    if (m_appPath.isEmpty())
-        m_appPath = totalcommon::applicationFolder();
-    return m_appPath;
+    return totalcommon::applicationFolder();
 }
 
 QString DataSingleton::iniFilePath()

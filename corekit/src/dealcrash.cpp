@@ -2,6 +2,7 @@
 #include <corekit/dealcrash.h>
 
 #include <corekit/commonconstants.h>
+#include <corekit/systemutils.h>
 
 #include "crashspawn.h"
 
@@ -36,11 +37,6 @@ std::atomic<pid_t> g_crashingThread{0};
 dumper::CrashRecord g_record;
 
 static_assert(std::atomic<pid_t>::is_always_lock_free, "the handler needs a lock-free flag");
-
-QString programName(const QString &exe)
-{
-    return exe.endsWith(QLatin1String(".exe")) ? exe.left(exe.size() - 4) : exe;
-}
 
 // The folder of the running executable, also after an update replaced its file.
 QString runningProgramDirectory()
@@ -142,7 +138,7 @@ void DealCrash::publishPlan()
     plan->dumperPath = QFile::encodeName(m_programDirectory + QLatin1Char('/') + kDumperName);
     // The helper lies in the application folder; without one, beside the running program.
     const QString helperFolder = m_applicationDirectory.isEmpty() ? m_programDirectory : m_applicationDirectory;
-    plan->helperPath = QFile::encodeName(helperFolder + QLatin1Char('/') + programName(ProgramName::HelperExe));
+    plan->helperPath = QFile::encodeName(helperFolder + QLatin1Char('/') + totalcommon::programFileName(ProgramName::HelperExe));
     const QString clientType = QString::number(m_clientType);
     plan->dumpArgument = QStringList{ProcessProtocol::UploadDump, m_serviceAddress, clientType, m_userId,
                                      m_applicationDirectory}

@@ -5,7 +5,7 @@
 
 // Disks are looked up under a sysfs root and a udev root (normally "/sys" and "/run/udev"), so
 // that a test can lay out a machine of its own.
-class HardwareSignSource : public totalcommon::ComputerSignSource
+class COREKIT_EXPORT HardwareSignSource : public totalcommon::ComputerSignSource
 {
 public:
     explicit HardwareSignSource(QString sysRoot = QStringLiteral("/sys"),

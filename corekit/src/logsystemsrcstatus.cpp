@@ -103,7 +103,9 @@ void LogSystemSrcStatus::onTimerShot()
     QList<QPair<QString, qint64>> found;
     for (const procfs::ProcessEntry &process : procfs::sameUserProcesses()) {
         for (const QString &name : qAsConst(m_processNames)) {
-            if (procfs::sameProgramName(process.fileName, name)) {
+            const bool browser = name == ProgramName::CefClientExe
+                                 && procfs::sameProgramName(process.fileName, ProgramName::BrowserSubprocessFile);
+            if (browser || procfs::sameProgramName(process.fileName, name)) {
                 found.append({name, process.pid});
                 break;
             }

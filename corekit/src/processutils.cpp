@@ -37,6 +37,11 @@ bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &fou
 
 } // namespace
 
+QString programFileName(const QString &exeName)
+{
+    return exeName.endsWith(QLatin1String(".exe")) ? exeName.left(exeName.size() - 4) : exeName;
+}
+
 bool isProcessRunning(int processId)
 {
     // kill(0, ...) and negative ids address process groups, not a process.

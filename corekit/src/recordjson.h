@@ -1,6 +1,8 @@
 // Compact JSON text written straight into a string, character for character as QJsonDocument writes it.
 #pragma once
 
+#include <corekit/corekit_global.h>
+
 #include <QString>
 
 class QJsonObject;
@@ -14,11 +16,11 @@ namespace recordjson {
 
 // The text as a JSON string: quotes, backslash and control characters escaped, a lone
 // surrogate as \uXXXX, everything else as it stands.
-void appendString(QString &out, const QString &text);
+COREKIT_EXPORT void appendString(QString &out, const QString &text);
 // In decimal; beyond 2^53, where a JSON value holds a real, as that real.
-void appendInteger(QString &out, qint64 value);
+COREKIT_EXPORT void appendInteger(QString &out, qint64 value);
 // Any value but undefined, compact.
-void appendValue(QString &out, const QJsonValue &value);
-QString objectText(const QJsonObject &object);
+COREKIT_EXPORT void appendValue(QString &out, const QJsonValue &value);
+COREKIT_EXPORT QString objectText(const QJsonObject &object);
 
 } // namespace recordjson

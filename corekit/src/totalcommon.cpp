@@ -3,6 +3,8 @@
 
 #include <corekit/commonconstants.h>
 
+#include <appfolder/appfolder.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -13,10 +15,13 @@ namespace totalcommon {
 
 QString applicationFolder()
 {
-    const QString overridden = qEnvironmentVariable("TAVORA_APP_DIR");
-    if (!overridden.isEmpty())
-        return QDir::fromNativeSeparators(QDir::cleanPath(overridden));
-    return QCoreApplication::applicationDirPath();
+    return appfolder::resolve();
+}
+
+void setApplicationFolder(const QString &folder)
+{
+    // The variable rather than a value of this library: the programs this one starts inherit it.
+    qputenv(appfolder::kVariable, QDir::toNativeSeparators(folder).toLocal8Bit());
 }
 
 QString executableName()

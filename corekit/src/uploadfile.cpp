@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QNetworkReply>
 
 namespace {
 
@@ -30,18 +31,30 @@ UploadFile::~UploadFile() = default;
 
 void UploadFile::uploadFile(QString filePath, QString tag)
 {
-    if (filePath.isEmpty())
+    if (filePath.isEmpty()) {
+        refuse(tag, QNetworkReply::ContentNotFoundError, QStringLiteral("no file named"));
         return;
+    }
+    if (!QFileInfo(filePath).isFile()) {
+        refuse(tag, QNetworkReply::ContentNotFoundError, QStringLiteral("no such file: ") + filePath);
+        return;
+    }
     QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(tag, QNetworkReply::ContentAccessDenied, QStringLiteral("file cannot be read: ") + filePath);
         return;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        refuse(tag, QNetworkReply::ContentNotFoundError, QStringLiteral("file is empty: ") + filePath);
         return;
+    }
     const QString md5 = totalcommon::toMD5(bytes);
-    if (m_baseAddress.isEmpty())
+    if (m_baseAddress.isEmpty()) {
+        refuse(tag, QNetworkReply::ProtocolUnknownError, QStringLiteral("no service address"));
         return;
+    }
 
     const QMap<QString, QString> fields{
         {HttpConst::AppId, totalcommon::getSecretKey(totalcommon::AppId)},
@@ -60,6 +73,15 @@ void UploadFile::uploadFile(QString filePath, QString tag)
     fileName.replace(QLatin1Char('\\'), QLatin1Char('/'));
     fileName = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     m_pRequest->postFile(m_baseAddress + kUploadPath, form, kFileField, bytes, fileName, QVariant(tag), true);
+}
+
+void UploadFile::refuse(const QString &tag, int error, const QString &reason)
+{
+    // From the event loop, as a sent upload's result comes: uploadFile never calls back into
+    // its caller.
+    QMetaObject::invokeMethod(
+        this, [this, tag, error, reason] { emit recResponce(QVariant(tag), qMakePair(error, 0), reason); },
+        Qt::QueuedConnection);
 }
 
 void UploadFile::onRecevieResponce(QVariant tag, QPair<int, int> result, QString body)

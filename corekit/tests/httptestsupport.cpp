@@ -3,10 +3,7 @@
 
 #include "testsupport.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonValue>
-#include <QTimer>
 
 namespace httptest {
 
@@ -20,26 +17,9 @@ QList<Result> results(const QSignalSpy &spy)
     return out;
 }
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || elapsed.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
-}
-
 bool waitCount(const QSignalSpy &spy, int n, int timeoutMs)
 {
-    return waitUntil([&] { return spy.count() >= n; }, timeoutMs);
+    return testsupport::waitUntil([&] { return spy.count() >= n; }, timeoutMs);
 }
 
 QList<QJsonObject> httpContents(const QStringList &records, const QString &tag)

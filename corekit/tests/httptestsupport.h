@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
+#include <testsupport/waituntil.h>
 
 namespace httptest {
 
@@ -23,9 +23,6 @@ struct Result
 
 // The postRequestFinished emissions caught by the spy, in order.
 QList<Result> results(const QSignalSpy &spy);
-// Runs a real event loop (so deferred deletions happen, as in a program) until the
-// condition holds or the time is up.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // Waits until the spy holds at least n emissions.
 bool waitCount(const QSignalSpy &spy, int n, int timeoutMs = 10000);
 // The contents of the "HTTP" records among the record texts, optionally only those whose

@@ -34,7 +34,7 @@ QStringList recordsWrittenBy(const std::function<void()> &reports)
     CoreKit::Instance()->logReport({QStringLiteral("marker")}, {marker}, QStringLiteral("TEST"));
 
     QStringList texts;
-    const bool landed = waitFor([&] {
+    const bool landed = waitUntil([&] {
         texts.clear();
         for (const Row &row : readRows(dbPath)) {
             if (row.id <= before)

@@ -10,18 +10,18 @@
 #include <functional>
 #include <memory>
 
-class QProcess;
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
-#include "reportlog.h"
+class QProcess;
 
 namespace testsupport {
 
-// The test process's application folder, its rows of log_table and waiting, shared with the
-// other libraries' tests.
+// The test process's application folder and its rows of log_table, shared with the other
+// libraries' tests (as is testsupport::waitUntil).
 using reportlog::appFolder;
 using reportlog::readRows;
 using reportlog::Row;
-using reportlog::waitFor;
 
 // Runs the reports, then a marker record, and returns the raw texts of the records written
 // after the ones already there, up to (without) the marker. Records are stored by a worker

@@ -18,7 +18,7 @@
 
 #include <unistd.h>
 
-using testsupport::waitFor;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -52,7 +52,7 @@ public:
 
     QLocalSocket *waitForClient()
     {
-        if (!waitFor([&] { return server.hasPendingConnections(); }, 8000))
+        if (!waitUntil([&] { return server.hasPendingConnections(); }, 8000))
             return nullptr;
         return server.nextPendingConnection();
     }
@@ -64,7 +64,7 @@ public:
 QByteArray readUntil(QLocalSocket *socket, int size)
 {
     QByteArray bytes;
-    waitFor([&] {
+    waitUntil([&] {
         bytes += socket->readAll();
         return bytes.size() >= size;
     });
@@ -96,7 +96,7 @@ protected:
             if (QLocalSocket *client = last.waitForClient()) {
                 const int before = logLinesWith(QStringLiteral("was disconnected!"));
                 client->disconnectFromServer();
-                waitFor([&] { return logLinesWith(QStringLiteral("was disconnected!")) > before; });
+                waitUntil([&] { return logLinesWith(QStringLiteral("was disconnected!")) > before; });
             }
         }
         qputenv("TMPDIR", s_oldTmp);
@@ -119,7 +119,7 @@ TEST_F(CLogHelperTest, WithoutAServerTextsAreDroppedAndEveryTryIsLogged)
     EXPECT_EQ(CLogHelper::instance(), helper);
     helper->sendLog(QStringLiteral("lost-without-server<*>"));
     // One line per try, a try a second.
-    EXPECT_TRUE(waitFor([&] { return logLinesWith(notFound) >= before + 2; }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return logLinesWith(notFound) >= before + 2; }, 8000));
 }
 
 TEST_F(CLogHelperTest, TextsReachTheServerAsOneRunOfBytes)
@@ -144,7 +144,7 @@ TEST_F(CLogHelperTest, TextsReachTheServerAsOneRunOfBytes)
     const int goneBefore = logLinesWith(gone);
     const int closedBefore = logLinesWith(QStringLiteral("CLogHelper::socketerrorMsg ---PeerClosedError --"));
     client->disconnectFromServer();
-    ASSERT_TRUE(waitFor([&] { return logLinesWith(gone) == goneBefore + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return logLinesWith(gone) == goneBefore + 1; }));
     EXPECT_EQ(logLinesWith(QStringLiteral("CLogHelper::socketerrorMsg ---PeerClosedError --")), closedBefore + 1);
 
     helper->sendLog(QStringLiteral("dropped-while-closed<*>"));
@@ -153,7 +153,7 @@ TEST_F(CLogHelperTest, TextsReachTheServerAsOneRunOfBytes)
     helper->sendLog(QStringLiteral("again<*>"));
     EXPECT_EQ(readUntil(again, 8), QByteArray("again<*>"));
     again->disconnectFromServer();
-    waitFor([&] { return logLinesWith(gone) == goneBefore + 2; });
+    waitUntil([&] { return logLinesWith(gone) == goneBefore + 2; });
 }
 
 TEST_F(CLogHelperTest, AServerOfAnotherUserIsNotUsed)
@@ -173,7 +173,7 @@ TEST_F(CLogHelperTest, AServerOfAnotherUserIsNotUsed)
     const QString refused = QStringLiteral("runs as another user");
     const int before = logLinesWith(refused);
     CLogHelper::instance()->sendLog(QStringLiteral("starts-the-timer<*>"));
-    ASSERT_TRUE(waitFor([&] { return logLinesWith(refused) > before; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return logLinesWith(refused) > before; }, 8000));
     CLogHelper::instance()->sendLog(QStringLiteral("secret<*>"));
 
     // It ends once the client has gone; the loop above may have seen that already.

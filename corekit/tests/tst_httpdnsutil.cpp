@@ -3,8 +3,9 @@
 #include <corekit/httpdnsutil.h>
 
 #include "httptestsupport.h"
-#include "localhttpserver.h"
 #include "testsupport.h"
+
+#include <testsupport/localhttpserver.h>
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-using httptest::waitUntil;
+using testsupport::waitUntil;
 
 namespace {
 

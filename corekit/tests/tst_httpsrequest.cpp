@@ -2,8 +2,9 @@
 #include <corekit/httpsrequest.h>
 
 #include "httptestsupport.h"
-#include "localhttpserver.h"
 #include "testsupport.h"
+
+#include <testsupport/localhttpserver.h>
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,7 +20,7 @@ using httptest::httpContents;
 using httptest::results;
 using httptest::waitCount;
 using testsupport::recordsWrittenBy;
-using httptest::waitUntil;
+using testsupport::waitUntil;
 
 namespace {
 

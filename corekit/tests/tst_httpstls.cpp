@@ -5,8 +5,9 @@
 #include <corekit/totalcommon.h>
 
 #include "httptestsupport.h"
-#include "localhttpserver.h"
 #include "testsupport.h"
+
+#include <testsupport/localhttpserver.h>
 
 #include <QCoreApplication>
 #include <QDir>

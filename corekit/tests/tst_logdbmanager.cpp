@@ -285,14 +285,14 @@ TEST(LogDatabaseProcesses, WritersKilledAtRandomLoseNoCommittedRow)
                     committed = qMax(committed, line.mid(5).toLongLong());
             }
         };
-        ASSERT_TRUE(testsupport::waitFor([&] {
+        ASSERT_TRUE(testsupport::waitUntil([&] {
             readSeen();
             return committed >= 0;
         }, 20000)) << "the writer stored nothing";
         const int delayMs = random.bounded(5, 200);
         QElapsedTimer since;
         since.start();
-        testsupport::waitFor([&] {
+        testsupport::waitUntil([&] {
             readSeen();
             return since.elapsed() >= delayMs;
         });

@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-using testsupport::waitFor;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(LogSystemSrcStatus, MeasuresTheWatchedProcessesAndReportsThem)
         samples = std::make_unique<Samples>(*sampler);
         // The report of a sample follows its signal: once the second signal is here, the
         // first report has been handed over.
-        EXPECT_TRUE(waitFor([&] { return samples->lists.size() >= 2; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return samples->lists.size() >= 2; }, 20000));
     });
     sampler.reset();
     ASSERT_GE(samples->lists.size(), 2);
@@ -208,7 +208,7 @@ TEST(LogSystemSrcStatus, OnlyTheExactNamesOfRunningProcessesAreReported)
         const QStringList records = testsupport::recordsWrittenBy([&] {
             sampler = std::make_unique<LogSystemSrcStatus>(c.names, 200, true);
             samples = std::make_unique<Samples>(*sampler);
-            EXPECT_TRUE(waitFor([&] { return samples->lists.size() >= 2; }, 20000)) << c.what;
+            EXPECT_TRUE(waitUntil([&] { return samples->lists.size() >= 2; }, 20000)) << c.what;
         });
         sampler.reset();
         ASSERT_GE(samples->lists.size(), 2) << c.what;
@@ -229,6 +229,22 @@ TEST(LogSystemSrcStatus, OnlyTheExactNamesOfRunningProcessesAreReported)
     }
 }
 
+TEST(LogSystemSrcStatus, TheEngineSubprocessCountsAsTheBrowser)
+{
+    // The browser engine here starts QtWebEngineProcess where the other platform starts
+    // cefclient.exe; the record keeps the name "cefclient.exe".
+    Children children;
+    ASSERT_TRUE(children.start(QStringLiteral("QtWebEngineProcess"), {QStringLiteral("hold"), QStringLiteral("24")}));
+
+    LogSystemSrcStatus sampler({QStringLiteral("cefclient.exe")}, 200, false);
+    Samples samples(sampler);
+    ASSERT_TRUE(waitUntil([&] { return !samples.lists.isEmpty(); }, 20000));
+    const QList<SysStatus> statuses = samples.lists.first();
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_EQ(statuses.first().name, QStringLiteral("cefclient.exe"));
+    EXPECT_GE(statuses.first().memory, 24.0);
+}
+
 TEST(LogSystemSrcStatus, ProcessesOfOtherUsersAreNotWatched)
 {
     if (::geteuid() != 0)
@@ -241,7 +257,7 @@ TEST(LogSystemSrcStatus, ProcessesOfOtherUsersAreNotWatched)
 
     LogSystemSrcStatus sampler({name + QStringLiteral(".exe")}, 200, false);
     Samples samples(sampler);
-    ASSERT_TRUE(waitFor([&] { return !samples.lists.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !samples.lists.isEmpty(); }, 20000));
     const QList<SysStatus> statuses = samples.lists.first();
     ASSERT_EQ(statuses.size(), 1);
     EXPECT_EQ(statuses.first().memory, 0.0) << "a process of another user was counted";

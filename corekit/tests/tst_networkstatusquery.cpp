@@ -14,7 +14,7 @@
 #include <memory>
 
 using testsupport::UdpEchoServer;
-using testsupport::waitFor;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -79,7 +79,7 @@ int entriesIn(const char *folder)
 // Keeps the event loop turning for a while: for checks that nothing happens in it.
 void idle(int ms)
 {
-    waitFor([] { return false; }, ms);
+    waitUntil([] { return false; }, ms);
 }
 
 } // namespace
@@ -93,7 +93,7 @@ TEST(NetworkStatusQuery, BurstsOfNumberedPacketsWithOneIdEach)
     qint64 firstArrival = -1;
     query.startQuery(250, 12);
 
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         if (firstArrival < 0 && !server.received().isEmpty())
             firstArrival = sinceStart.elapsed();
         return server.burstIds().size() >= 3 && server.burst(2).size() == 12;
@@ -124,7 +124,7 @@ TEST(NetworkStatusQuery, EchoedBurstsReportNoLossAndTheMeanDelay)
     Reports reports(query);
     query.startQuery(250, 10);
 
-    ASSERT_TRUE(waitFor([&] { return reports.ticks() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     EXPECT_TRUE(reports.pairedInOrder());
     for (int t = 0; t < reports.ticks(); ++t) {
         EXPECT_EQ(reports.rate(t), 0.0) << "tick " << t;
@@ -147,7 +147,7 @@ TEST_P(NetworkStatusLoss, IsTheShareOfUnansweredPackets)
     Reports reports(query);
     query.startQuery(200, 10);
 
-    ASSERT_TRUE(waitFor([&] { return reports.ticks() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     for (int t = 0; t < reports.ticks(); ++t) {
         EXPECT_DOUBLE_EQ(reports.rate(t), dropped / 10.0) << "tick " << t;
         EXPECT_GE(reports.delay(t), 0) << "tick " << t;
@@ -178,7 +178,7 @@ TEST(NetworkStatusQuery, EchoesOutsideTheBurstCountForNothing)
     Reports reports(query);
     query.startQuery(200, 10);
 
-    ASSERT_TRUE(waitFor([&] { return reports.ticks() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     for (int t = 0; t < reports.ticks(); ++t)
         EXPECT_DOUBLE_EQ(reports.rate(t), 0.5) << "tick " << t;
 }
@@ -191,7 +191,7 @@ TEST(NetworkStatusQuery, ASilentServerGivesNoSignal)
     Reports reports(query);
     query.startQuery(150, 5);
 
-    ASSERT_TRUE(waitFor([&] { return server.burstIds().size() >= 4; }));
+    ASSERT_TRUE(waitUntil([&] { return server.burstIds().size() >= 4; }));
     EXPECT_TRUE(reports.events.isEmpty());
 }
 
@@ -209,7 +209,7 @@ TEST(NetworkStatusQuery, AnEmptyHostStartsNothing)
     query.updateServerInfo(kLoopback, server.port());
     query.startQuery(150, 5);
     EXPECT_EQ(entriesIn("/proc/self/task"), threads + 1);
-    EXPECT_TRUE(waitFor([&] { return server.burst(0).size() == 5; }));
+    EXPECT_TRUE(waitUntil([&] { return server.burst(0).size() == 5; }));
 }
 
 TEST(NetworkStatusQuery, StopHoldsTheBurstsAndStartRebuildsWithNewValues)
@@ -221,7 +221,7 @@ TEST(NetworkStatusQuery, StopHoldsTheBurstsAndStartRebuildsWithNewValues)
     // Stopped between bursts, once the burst after the first report is back whole: a
     // burst cut short would make the first report after the start a high loss, and the
     // restart spacing is shared by the whole process.
-    ASSERT_TRUE(waitFor([&] { return reports.ticks() >= 1 && server.burst(1).size() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 1 && server.burst(1).size() == 10; }));
     idle(60);
 
     query.stopQuery();
@@ -235,7 +235,7 @@ TEST(NetworkStatusQuery, StopHoldsTheBurstsAndStartRebuildsWithNewValues)
     const QSet<quint16> oldPorts = sourcePorts(server.received());
     const int burstsBefore = server.burstIds().size();
     query.startQuery(150, 7);
-    ASSERT_TRUE(waitFor([&] { return server.burst(burstsBefore + 1).size() == 7 && reports.ticks() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return server.burst(burstsBefore + 1).size() == 7 && reports.ticks() >= 3; }));
     for (int b = burstsBefore; b < burstsBefore + 2; ++b) {
         const QList<UdpEchoServer::Datagram> packets = server.burst(b);
         ASSERT_FALSE(packets.isEmpty());
@@ -258,12 +258,12 @@ TEST(NetworkStatusQuery, AServerChangeTakesTheNextBursts)
         server->setPolicy([](const QByteArray &) { return UdpEchoServer::Reply::Drop; });
     NetworkStatusQuery query(kLoopback, first.port());
     query.startQuery(150, 5);
-    ASSERT_TRUE(waitFor([&] { return first.burst(0).size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return first.burst(0).size() == 5; }));
 
     query.updateServerInfo(kLoopback, second.port());
-    ASSERT_TRUE(waitFor([&] { return second.received().size() >= 5; }));
+    ASSERT_TRUE(waitUntil([&] { return second.received().size() >= 5; }));
     const int atFirst = first.received().size();
-    ASSERT_TRUE(waitFor([&] { return second.burstIds().size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return second.burstIds().size() >= 3; }));
     EXPECT_EQ(first.received().size(), atFirst) << "bursts still went to the old server";
 }
 
@@ -289,7 +289,7 @@ TEST(NetworkStatusQuery, HighLossRestartsAtMostOncePerSpacing)
         query = std::make_unique<NetworkStatusQuery>(kLoopback, server.port());
         reports = std::make_unique<Reports>(*query);
         query->startQuery(300, 10);
-        EXPECT_TRUE(waitFor([&] { return reports->ticks() >= 4; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return reports->ticks() >= 4; }, 20000));
         query->stopQuery();
     });
 

@@ -85,7 +85,7 @@ TEST_F(ProcessTest, FoundByNameWithOrWithoutExeAndCounted)
     EXPECT_EQ(runningCount(), 0);
     QProcess *first = startWaiter();
     startWaiter();
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 2; }));
     EXPECT_TRUE(totalcommon::isProcessRunning(name));
     EXPECT_TRUE(totalcommon::isProcessRunning(name + QStringLiteral(".exe")));
     EXPECT_TRUE(totalcommon::isProcessRunning(name.toUpper() + QStringLiteral(".EXE")));
@@ -94,14 +94,14 @@ TEST_F(ProcessTest, FoundByNameWithOrWithoutExeAndCounted)
 
     // An ended process that nobody has reaped yet is a zombie: it no longer runs.
     ::kill(pid_t(first->processId()), SIGKILL);
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 1; }));
 }
 
 TEST_F(ProcessTest, KillByNameEndsTheOthersAndSparesTheCaller)
 {
     QProcess *a = startWaiter();
     QProcess *b = startWaiter();
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 2; }));
 
     // A third instance of the same program ends the two others and goes on itself.
     const QMap<QString, QString> env = systemtest::copyEnvironment();
@@ -123,7 +123,7 @@ TEST_F(ProcessTest, KillByNameEndsTheOthersAndSparesTheCaller)
 
     // Not spared, the caller ends too, after the others.
     QProcess *c = startWaiter();
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 1; }));
     killer.start(program, {QStringLiteral("kill-name"), name, QStringLiteral("0")});
     ASSERT_TRUE(killer.waitForFinished(20000));
     EXPECT_EQ(killer.exitStatus(), QProcess::CrashExit);
@@ -133,7 +133,7 @@ TEST_F(ProcessTest, KillByNameEndsTheOthersAndSparesTheCaller)
 
     // From another program: the test itself is untouched.
     QProcess *d = startWaiter();
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 1; }));
     totalcommon::killProcessByName(name, false);
     ASSERT_TRUE(d->waitForFinished(10000));
     EXPECT_EQ(d->exitStatus(), QProcess::CrashExit);
@@ -143,7 +143,7 @@ TEST_F(ProcessTest, KillByNameEndsTheOthersAndSparesTheCaller)
 TEST_F(ProcessTest, CountIsLogged)
 {
     startWaiter();
-    ASSERT_TRUE(testsupport::waitFor([&] { return runningCount() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 1; }));
     QTemporaryDir appFolder;
     const QJsonObject r = testsupport::childResult(appFolder.path(), {QStringLiteral("count"), name},
                                                    systemtest::copyEnvironment());

@@ -65,7 +65,7 @@ TEST(SysStatus, ListTravelsThroughAQueuedConnection)
     process.memory = 120.5;
     QMetaObject::invokeMethod(&sender, [&] { emit sender.samples({total, process}); });
 
-    EXPECT_TRUE(testsupport::waitFor([&] { return received.size() == 2; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return received.size() == 2; }));
     thread.quit();
     thread.wait();
     ASSERT_EQ(received.size(), 2);

@@ -1,4 +1,5 @@
 // Program identity and appearance helpers.
+#include <corekit/datasingleton.h>
 #include <corekit/totalcommon.h>
 
 #include "testsupport.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +72,26 @@ TEST(ApplicationFolder, EnvironmentOverridesTheProgramsFolder)
     qputenv("TAVORA_APP_DIR", QByteArrayLiteral("/some/where/../else/"));
     EXPECT_EQ(totalcommon::applicationFolder(), QStringLiteral("/some/else"));
     qputenv("TAVORA_APP_DIR", saved);
+}
+
+// The function and DataSingleton's setter name one folder, which the programs started afterwards
+// inherit. (CoreKit's setter is the same call until its ini object exists: CoreKitSettings.)
+TEST(ApplicationFolder, OneFolderForTheProcessAndThePrograms)
+{
+    const QByteArray saved = qgetenv("TAVORA_APP_DIR");
+    const auto childSees = [] {
+        QProcess child;
+        child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf %s \"$TAVORA_APP_DIR\"")});
+        EXPECT_TRUE(child.waitForFinished(10000));
+        return QString::fromLocal8Bit(child.readAllStandardOutput());
+    };
+
+    totalcommon::setApplicationFolder(QStringLiteral("/srv/tavora/"));
+    EXPECT_EQ(totalcommon::applicationFolder(), QStringLiteral("/srv/tavora"));
+    EXPECT_EQ(childSees(), QStringLiteral("/srv/tavora/"));
+    DataSingleton::Instance()->setAppPath(QStringLiteral("/srv/other"));
+    EXPECT_EQ(totalcommon::applicationFolder(), QStringLiteral("/srv/other"));
+
+    qputenv("TAVORA_APP_DIR", saved);
+    EXPECT_EQ(totalcommon::applicationFolder(), testsupport::appFolder());
 }

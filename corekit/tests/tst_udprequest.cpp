@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using testsupport::UdpEchoServer;
-using testsupport::waitFor;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -20,7 +20,7 @@ quint16 portOf(UdpRequest &endpoint, UdpEchoServer &server)
 {
     const int before = server.received().size();
     endpoint.sendData(QStringLiteral("hello"));
-    if (!waitFor([&] { return server.received().size() > before; }))
+    if (!waitUntil([&] { return server.received().size() > before; }))
         return 0;
     return server.received().last().fromPort;
 }
@@ -35,7 +35,7 @@ TEST(UdpRequest, SendsTheTextAsOneUnframedDatagram)
 
     endpoint.sendData(QStringLiteral("abc"));
     endpoint.sendData(QStringLiteral("{0f1e2d3c-0000-4000-8000-00000000abcd}12"));
-    ASSERT_TRUE(waitFor([&] { return server.received().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.received().size() == 2; }));
     EXPECT_EQ(server.received().at(0).data, QByteArray::fromHex("616263"));
     EXPECT_EQ(server.received().at(1).data, QByteArray("{0f1e2d3c-0000-4000-8000-00000000abcd}12"));
 }
@@ -55,7 +55,7 @@ TEST(UdpRequest, EveryDatagramBecomesOneTextInArrivalOrder)
     server.send(QByteArray("first"), endpointPort);
     server.send(QByteArray("second"), endpointPort);
     server.send(QByteArray("\xe4\xbd\xa0\xe5\xa5\xbd"), endpointPort);
-    ASSERT_TRUE(waitFor([&] { return texts.size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return texts.size() == 5; }));
 
     const QStringList expected{QStringLiteral("ab"), QString(), QStringLiteral("first"),
                                QStringLiteral("second"), QString::fromUtf8("\xe4\xbd\xa0\xe5\xa5\xbd")};
@@ -75,7 +75,7 @@ TEST(UdpRequest, ServerChangeMovesBothDirections)
 
     endpoint.updateServerInfo(kLoopback, second.port());
     endpoint.sendData(QStringLiteral("to-second"));
-    ASSERT_TRUE(waitFor([&] { return !second.received().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !second.received().isEmpty(); }));
     EXPECT_EQ(second.received().last().data, QByteArray("to-second"));
     EXPECT_EQ(first.received().size(), 1) << "a datagram still went to the old server";
 
@@ -84,7 +84,7 @@ TEST(UdpRequest, ServerChangeMovesBothDirections)
     const quint16 endpointPort = second.received().last().fromPort;
     first.send(QByteArray("from-first"), endpointPort);
     second.send(QByteArray("from-second"), endpointPort);
-    ASSERT_TRUE(waitFor([&] { return !texts.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !texts.isEmpty(); }));
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts.at(0).at(0).toString(), QStringLiteral("from-second"));
 }
@@ -98,7 +98,7 @@ TEST(UdpRequest, AHostNameIsNotResolved)
 
     byName.sendData(QStringLiteral("by-name"));
     byAddress.sendData(QStringLiteral("by-address"));
-    ASSERT_TRUE(waitFor([&] { return !server.received().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !server.received().isEmpty(); }));
     ASSERT_EQ(server.received().size(), 1);
     EXPECT_EQ(server.received().at(0).data, QByteArray("by-address"));
 }

@@ -1,5 +1,5 @@
 // UploadFile against a local HTTP server: the signed form, the file part, tags, and nothing sent
-// for what cannot be uploaded.
+// but a failed completion for what cannot be uploaded.
 #include <corekit/computersign.h>
 #include <corekit/digests.h>
 #include <corekit/totalcommon.h>
@@ -7,8 +7,9 @@
 #include <corekit/uploadinstallapp.h>
 
 #include "httptestsupport.h"
-#include "localhttpserver.h"
 #include "testsupport.h"
+
+#include <testsupport/localhttpserver.h>
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -211,29 +212,63 @@ TEST_F(UploadFileTest, NothingIsSentForWhatCannotBeUploaded)
 {
     const QString good = file(QStringLiteral("good.zip"), "content");
     const QString empty = file(QStringLiteral("empty.zip"), QByteArray());
+    const QString unreadable = file(QStringLiteral("locked.zip"), "content");
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    const bool canReadLocked = QFile(unreadable).open(QIODevice::ReadOnly); // root reads it anyway
     UploadFile upload(base(), 1, QStringLiteral("42"));
     QSignalSpy spy(&upload, &UploadFile::recResponce);
     upload.uploadFile(QString(), QStringLiteral("empty path"));
     upload.uploadFile(dir.path() + QStringLiteral("/missing.zip"), QStringLiteral("missing"));
     upload.uploadFile(empty, QStringLiteral("empty file"));
     upload.uploadFile(dir.path(), QStringLiteral("a folder"));
+    if (!canReadLocked)
+        upload.uploadFile(unreadable, QStringLiteral("unreadable"));
     UploadFile noBase(QString(), 1, QStringLiteral("42"));
     QSignalSpy noBaseSpy(&noBase, &UploadFile::recResponce);
     noBase.uploadFile(good, QStringLiteral("no base"));
 
-    // A good upload afterwards is the only one that arrives.
+    // Each refusal ends like a failed upload, with its own tag and nothing at the server; the
+    // good upload afterwards is the only one sent.
     upload.uploadFile(good, QStringLiteral("good"));
-    ASSERT_TRUE(httptest::waitCount(spy, 1));
-    EXPECT_EQ(httptest::results(spy).first().tag, QStringLiteral("good"));
+    const int refusals = canReadLocked ? 4 : 5;
+    ASSERT_TRUE(httptest::waitCount(spy, refusals + 1));
+    ASSERT_TRUE(httptest::waitCount(noBaseSpy, 1));
+    const QList<httptest::Result> results = httptest::results(spy);
+    QMap<QString, int> errors;
+    for (int i = 0; i < refusals; ++i) {
+        EXPECT_EQ(results.at(i).status, 0) << results.at(i).tag.toStdString();
+        EXPECT_FALSE(results.at(i).body.isEmpty()) << results.at(i).tag.toStdString();
+        errors.insert(results.at(i).tag, results.at(i).error);
+    }
+    QMap<QString, int> expected{{QStringLiteral("empty path"), 203}, {QStringLiteral("missing"), 203},
+                                {QStringLiteral("empty file"), 203}, {QStringLiteral("a folder"), 203}};
+    if (!canReadLocked)
+        expected.insert(QStringLiteral("unreadable"), 201);
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(results.at(refusals).tag, QStringLiteral("good"));
+    EXPECT_EQ(results.at(refusals).error, 0);
     EXPECT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(noBaseSpy.count(), 0);
+    EXPECT_EQ(httptest::results(noBaseSpy).first().tag, QStringLiteral("no base"));
+    EXPECT_EQ(httptest::results(noBaseSpy).first().error, 301);
+    EXPECT_EQ(httptest::results(noBaseSpy).first().status, 0);
 
     // The installation-package upload uploads nothing.
     UploadInstallApp install(base(), 3, QStringLiteral("42"));
     QSignalSpy installSpy(&install, &UploadInstallApp::recResponce);
     install.upload(good);
     upload.uploadFile(good, QStringLiteral("settle"));
-    ASSERT_TRUE(httptest::waitCount(spy, 2));
+    ASSERT_TRUE(httptest::waitCount(spy, refusals + 2));
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(installSpy.count(), 0);
+}
+
+// A refusal is never emitted from inside the call, so a caller is not re-entered.
+TEST_F(UploadFileTest, ARefusalArrivesFromTheEventLoop)
+{
+    UploadFile upload(base(), 1, QStringLiteral("42"));
+    QSignalSpy spy(&upload, &UploadFile::recResponce);
+    upload.uploadFile(QString(), QStringLiteral("empty path"));
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(httptest::waitCount(spy, 1));
+    EXPECT_EQ(httptest::results(spy).first().tag, QStringLiteral("empty path"));
 }

@@ -20,3 +20,8 @@ void MacroCommand::addSubCommand(ICommand *command)
 {
     m_subCommands.append(command);
 }
+
+const QList<ICommand *> &MacroCommand::subCommands() const
+{
+    return m_subCommands;
+}

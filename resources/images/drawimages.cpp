@@ -1,15 +1,17 @@
-// Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask).
+// Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask)
+// and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
-// ":/"); a path that is not drawn here fails the build. Change the shapes here and rebuild to
-// redraw them; nothing but shapes and colours is used.
+// ":/"), in the format its suffix names (PNG or ICO); a path that is not drawn here fails the
+// build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -64,16 +66,78 @@ void drawCross(QPainter &p, const QSizeF &size, bool disc)
     p.drawLine(QPointF(size.width() - inset, inset), QPointF(inset, size.height() - inset));
 }
 
-// A pill button: a face 40 pixels high (the caption's box) over a lip that reads as its edge.
-void drawButton(QPainter &p, const QColor &face, const QColor &lip, bool pressed)
+// A pill button: a face as high as the caption's box over a lip that reads as its edge.
+void drawButton(QPainter &p, const QSizeF &faceSize, const QColor &face, const QColor &lip, bool pressed)
 {
+    const qreal radius = faceSize.height() / 2;
     p.setPen(Qt::NoPen);
     if (!pressed) {
         p.setBrush(lip);
-        p.drawPath(roundedRect(QRectF(1, 4, 118, 40), 20));
+        p.drawPath(roundedRect(QRectF(QPointF(1, 4), faceSize), radius));
     }
     p.setBrush(face);
-    p.drawPath(roundedRect(QRectF(1, pressed ? 2 : 0, 118, 40), 20));
+    p.drawPath(roundedRect(QRectF(QPointF(1, pressed ? 2 : 0), faceSize), radius));
+}
+
+void drawSmallButton(QPainter &p, const QColor &face, const QColor &lip, bool pressed)
+{
+    drawButton(p, QSizeF(118, 40), face, lip, pressed);
+}
+
+// The larger popup button (146 x 46): a caption box of 146 x 42.
+void drawLargeButton(QPainter &p, const QColor &face, const QColor &lip, bool pressed)
+{
+    drawButton(p, QSizeF(144, 42), face, lip, pressed);
+}
+
+// A dark desktop taskbar with its start button, a few program icons and the clock area, and a
+// dashed outline above it where a hidden bar slides in over the screen.
+void drawTaskbar(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x9a, 0xa8, 0xb4), 1.2, Qt::DashLine));
+    p.setBrush(QColor(0xe9, 0xf1, 0xf5));
+    p.drawPath(roundedRect(QRectF(1, 1, 568, 24), 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2b, 0x36, 0x40));
+    p.drawPath(roundedRect(QRectF(0, 28, 570, 32), 6));
+    p.setBrush(QColor(0x3f, 0xa9, 0xf5));
+    p.drawRect(QRectF(10, 34, 20, 20));
+    const QColor icons[] = {QColor(0xf2, 0xb1, 0x34), QColor(0x1a, 0x9e, 0x93), QColor(0xd9, 0x5b, 0x5b)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(icons[i]);
+        p.drawPath(roundedRect(QRectF(48 + i * 30, 36, 18, 16), 3));
+    }
+    p.setBrush(QColor(0x55, 0x63, 0x70));
+    p.drawPath(roundedRect(QRectF(494, 37, 64, 14), 4));
+}
+
+// The picture shown when a class has ended: a panel with a large tick.
+void drawClassEnded(QPainter &p)
+{
+    drawPanel(p, QRectF(0, 0, 480, 300), 0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(HeaderTeal);
+    p.drawEllipse(QRectF(170, 60, 140, 140));
+    p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(205, 132), QPointF(232, 160), QPointF(278, 104)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(PanelEdge);
+    p.drawPath(roundedRect(QRectF(150, 232, 180, 14), 7));
+}
+
+// The window icon: a teal tile with a white board and a pointer across it.
+void drawLogo(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(HeaderTeal);
+    p.drawPath(roundedRect(QRectF(2, 2, 60, 60), 14));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(12, 16, 40, 28), 4));
+    p.drawRect(QRectF(30, 44, 4, 8));
+    p.drawPath(roundedRect(QRectF(22, 50, 20, 4), 2));
+    p.setBrush(QColor(0xf2, 0xb1, 0x34));
+    p.drawPolygon(QPolygonF({QPointF(26, 24), QPointF(42, 31), QPointF(33, 33), QPointF(30, 41)}));
 }
 
 struct Image
@@ -100,12 +164,21 @@ const Image images[] = {
     {"res/login/login_close.png", 24, 24, [](QPainter &p) { drawCross(p, QSizeF(24, 24), false); }},
     // The small popup's background (confirm boxes and small forms), also drawn at x 70.
     {"res/reward/reward_back_ground.png", 404, 310, [](QPainter &p) { drawPanel(p, QRectF(0, 20, 404, 290), 66); }},
-    {"res/small_pop_yellow_btn_normal.png", 120, 50, [](QPainter &p) { drawButton(p, YellowFace, YellowLip, false); }},
-    {"res/small_pop_yellow_btn_hover.png", 120, 50, [](QPainter &p) { drawButton(p, YellowHover, YellowLip, false); }},
-    {"res/small_pop_yellow_btn_press.png", 120, 50, [](QPainter &p) { drawButton(p, YellowPress, YellowLip, true); }},
-    {"res/small_pop_blue_btn_normal.png", 120, 50, [](QPainter &p) { drawButton(p, BlueFace, BlueLip, false); }},
-    {"res/small_pop_blue_btn_hover.png", 120, 50, [](QPainter &p) { drawButton(p, BlueHover, BlueLip, false); }},
-    {"res/small_pop_blue_btn_press.png", 120, 50, [](QPainter &p) { drawButton(p, BluePress, BlueLip, true); }},
+    {"res/small_pop_yellow_btn_normal.png", 120, 50, [](QPainter &p) { drawSmallButton(p, YellowFace, YellowLip, false); }},
+    {"res/small_pop_yellow_btn_hover.png", 120, 50, [](QPainter &p) { drawSmallButton(p, YellowHover, YellowLip, false); }},
+    {"res/small_pop_yellow_btn_press.png", 120, 50, [](QPainter &p) { drawSmallButton(p, YellowPress, YellowLip, true); }},
+    {"res/small_pop_blue_btn_normal.png", 120, 50, [](QPainter &p) { drawSmallButton(p, BlueFace, BlueLip, false); }},
+    {"res/small_pop_blue_btn_hover.png", 120, 50, [](QPainter &p) { drawSmallButton(p, BlueHover, BlueLip, false); }},
+    {"res/small_pop_blue_btn_press.png", 120, 50, [](QPainter &p) { drawSmallButton(p, BluePress, BlueLip, true); }},
+    // The larger popups' buttons, 146 x 46.
+    {"res/pop_blue_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueFace, BlueLip, false); }},
+    {"res/pop_blue_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueHover, BlueLip, false); }},
+    {"res/pop_blue_btn_press.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BluePress, BlueLip, true); }},
+    // The taskbar prompt's picture, shown at 570 x 60.
+    {"res/setting/taskbar.png", 570, 60, drawTaskbar},
+    {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},
+    // Beside the programs, not in a resource file.
+    {"logo.ico", 64, 64, drawLogo},
 };
 
 } // namespace
@@ -140,7 +213,8 @@ int main(int argc, char **argv)
             painter.setRenderHint(QPainter::Antialiasing);
             image.draw(painter);
         }
-        if (!canvas.save(file, "PNG")) {
+        const char *format = file.endsWith(QLatin1String(".ico")) ? "ICO" : "PNG";
+        if (!canvas.save(file, format)) {
             std::fprintf(stderr, "drawimages: cannot write %s\n", qPrintable(file));
             return 1;
         }

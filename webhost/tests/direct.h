@@ -8,7 +8,7 @@
 
 #include <webhost/cefclient_handler.h>
 
-#include "wait.h"
+#include <testsupport/waituntil.h>
 
 struct DirectBrowser
 {
@@ -39,7 +39,7 @@ struct DirectBrowser
     int waitForMessage(const QString &part, int timeoutMs = 15000)
     {
         int found = -1;
-        (void)waitUntil([&] {
+        (void)testsupport::waitUntil([&] {
             for (int i = 0; i < messages->count(); ++i)
                 if (messages->at(i).at(0).toString().contains(part)) {
                     found = i;

@@ -1,6 +1,6 @@
 // Probe pages and the view that collects their reports.
 #include "probe.h"
-#include "wait.h"
+#include <testsupport/waituntil.h>
 
 #include <QImage>
 #include <QJsonDocument>
@@ -71,7 +71,7 @@ QJsonObject ProbeView::waitFor(const QString &kind, int timeoutMs, std::function
 {
     QJsonObject found;
     int seen = 0;
-    (void)waitUntil(
+    (void)testsupport::waitUntil(
         [&] {
             for (; seen < reports.size(); ++seen) {
                 const QJsonObject &r = reports[seen];
@@ -97,7 +97,7 @@ QJsonObject ProbeView::ask(const QString &script, const QString &kind, int timeo
     const int before = reports.size();
     ExecuteJavaScript(script);
     QJsonObject found;
-    (void)waitUntil(
+    (void)testsupport::waitUntil(
         [&] {
             for (int i = before; i < reports.size(); ++i)
                 if (reports[i].value("kind").toString() == kind) {
@@ -119,5 +119,5 @@ QColor ProbeView::centreColour()
 
 bool ProbeView::waitForCentreColour(const QColor &colour, int timeoutMs)
 {
-    return waitUntil([&] { return centreColour() == colour; }, timeoutMs);
+    return testsupport::waitUntil([&] { return centreColour() == colour; }, timeoutMs);
 }

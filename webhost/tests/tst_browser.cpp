@@ -14,9 +14,9 @@
 
 #include <cef/cef_frame.h>
 
-#include "wait.h"
+#include <testsupport/waituntil.h>
 #include "direct.h"
-#include "httpserver.h"
+#include <testsupport/localhttpserver.h>
 #include "probe.h"
 
 namespace {
@@ -63,10 +63,11 @@ class Browser : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        server = new HttpServer;
-        server->route("/probe", probePage("#3366cc"));
-        server->route("/popup", "<html><body>pop-up<script>setTimeout(function(){ window.close(); }, 300);</script></body></html>");
-        HttpServer::Response file;
+        server = new LocalHttpServer;
+        ASSERT_TRUE(server->start());
+        server->routePage("/probe", probePage("#3366cc"));
+        server->routePage("/popup", "<html><body>pop-up<script>setTimeout(function(){ window.close(); }, 300);</script></body></html>");
+        LocalHttpServer::Reply file;
         for (int i = 0; i < 65536; ++i)
             file.body.append(char(i * 7));
         file.contentType = "application/octet-stream";
@@ -76,11 +77,11 @@ protected:
     }
     static void TearDownTestSuite() { delete server; }
 
-    static HttpServer *server;
+    static LocalHttpServer *server;
     static QByteArray payload;
 };
 
-HttpServer *Browser::server = nullptr;
+LocalHttpServer *Browser::server = nullptr;
 QByteArray Browser::payload;
 
 } // namespace
@@ -89,7 +90,7 @@ TEST_F(Browser, PaintBufferHoldsThePagesPixels)
 {
     DirectBrowser browser(server->url("/probe"));
     ASSERT_GE(browser.waitForMessage("loaded"), 0);
-    EXPECT_TRUE(waitUntil([&] { return browser.pixelAt(200, 150) == QColor("#3366cc").rgb(); }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return browser.pixelAt(200, 150) == QColor("#3366cc").rgb(); }, 15000));
     QImage &image = browser.render->lockImage();
     const QSize size = image.size();
     const QImage::Format format = image.format();
@@ -110,7 +111,7 @@ TEST_F(Browser, DownloadsAskWhereToSaveAndFinish)
     SaveDialogUser user(target);
 
     browser.handler->browser()->GetMainFrame()->ExecuteJavaScript("location.href = '/file.bin'", "", 0);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         return progress.count() > 0 && progress.last().at(2).toBool();
     }, 20000));
     EXPECT_EQ(user.shown, 1) << "the user is asked where to save";
@@ -140,9 +141,9 @@ TEST_F(Browser, ADownloadInAnEmptyPopupClosesThePopupWhenDone)
     SaveDialogUser user(dir.filePath("from-popup.bin"));
 
     view->GetMainFrame()->ExecuteJavaScript("window.open('/file.bin')", "", 0);
-    ASSERT_TRUE(waitUntil([&] { return !popupWindows().isEmpty(); }, 15000)) << "no pop-up window";
-    ASSERT_TRUE(waitUntil([&] { return progress.count() > 0 && progress.last().at(2).toBool(); }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return popupWindows().isEmpty(); }, 15000)) << "the empty pop-up stays open";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !popupWindows().isEmpty(); }, 15000)) << "no pop-up window";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return progress.count() > 0 && progress.last().at(2).toBool(); }, 20000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return popupWindows().isEmpty(); }, 15000)) << "the empty pop-up stays open";
     EXPECT_EQ(QFile(dir.filePath("from-popup.bin")).size(), payload.size());
     EXPECT_TRUE(browser.handler->browser()->IsSame(view)) << "the view keeps its browser";
 }
@@ -158,8 +159,8 @@ TEST_F(Browser, ClosingAPopupLeavesTheViewWorking)
     ASSERT_FALSE(view->waitFor("loaded").isEmpty());
 
     view->ExecuteJavaScript("window.open('/popup')");
-    ASSERT_TRUE(waitUntil([&] { return !popupWindows().isEmpty(); }, 15000)) << "no pop-up window";
-    ASSERT_TRUE(waitUntil([&] { return popupWindows().isEmpty(); }, 15000)) << "the pop-up did not close";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !popupWindows().isEmpty(); }, 15000)) << "no pop-up window";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return popupWindows().isEmpty(); }, 15000)) << "the pop-up did not close";
 
     EXPECT_TRUE(view->getBrowser());
     EXPECT_FALSE(view->ask("report('still-bridged', 1)", "still-bridged").isEmpty());
@@ -216,7 +217,7 @@ TEST_F(Browser, AMenuTheHandlerKeepsIsShownWithTheEnginesItems)
     });
     ASSERT_GE(browser.waitForMessage("painted"), 0);
     browser.click(300, 200, MBT_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return visibleMenu() != nullptr; })) << "no menu";
+    ASSERT_TRUE(testsupport::waitUntil([] { return visibleMenu() != nullptr; })) << "no menu";
     QStringList items;
     for (QAction *a : visibleMenu()->actions())
         if (!a->isSeparator())
@@ -226,7 +227,7 @@ TEST_F(Browser, AMenuTheHandlerKeepsIsShownWithTheEnginesItems)
     visibleMenu()->close();
 
     browser.click(100, 22, MBT_RIGHT); // in the text field
-    ASSERT_TRUE(waitUntil([] { return visibleMenu() != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return visibleMenu() != nullptr; }));
     EXPECT_TRUE(keeps->flags.value(1) & CM_TYPEFLAG_EDITABLE);
     EXPECT_EQ(keeps->counts.value(1), 8) << "undo, redo, cut, copy, paste, select all and two separators";
     visibleMenu()->close();
@@ -234,16 +235,16 @@ TEST_F(Browser, AMenuTheHandlerKeepsIsShownWithTheEnginesItems)
 
 TEST_F(Browser, SelectListsOpenInsideTheViewsPixels)
 {
-    server->route("/select", selectPage());
+    server->routePage("/select", selectPage());
     DirectBrowser browser(server->url("/select"));
     ASSERT_GE(browser.waitForMessage("painted"), 0);
-    ASSERT_TRUE(waitUntil([&] { return browser.pixelAt(300, 200) == QColor("#3366cc").rgb(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return browser.pixelAt(300, 200) == QColor("#3366cc").rgb(); }));
     QSignalSpy updates(browser.render.get(), &QCefOSRenderHandler::viewUpdated);
 
     browser.click(60, 50);
     // The list is painted below the select box, into the view's own pixels; no window reaches the screen.
     QRect list;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         for (const QList<QVariant> &u : updates) {
             const QRect r = u.at(0).toRect();
             if (r.top() >= 55 && r.left() >= 15 && r.width() > 50 && r.height() > 40)
@@ -262,7 +263,7 @@ TEST_F(Browser, SelectListsOpenInsideTheViewsPixels)
     browser.click(list.left() + 20, list.top() + rowHeight + rowHeight / 2);
     EXPECT_GE(browser.waitForMessage("change:two"), 0);
     // Closed again: the view is painted over the list.
-    EXPECT_TRUE(waitUntil([&] { return browser.pixelAt(list.center().x(), list.bottom() - 2) == QColor("#3366cc").rgb(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return browser.pixelAt(list.center().x(), list.bottom() - 2) == QColor("#3366cc").rgb(); }));
 }
 
 TEST_F(Browser, AViewDestroyedWhileTheSaveDialogIsOpenTakesTheDialogAlong)
@@ -286,7 +287,7 @@ TEST_F(Browser, AViewDestroyedWhileTheSaveDialogIsOpenTakesTheDialogAlong)
     });
     closer.start(50);
     view->ExecuteJavaScript("location.href = '/file.bin'");
-    ASSERT_TRUE(waitUntil([&] { return !view; }, 20000)) << "no save dialog";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view; }, 20000)) << "no save dialog";
     closer.stop();
-    EXPECT_TRUE(waitUntil([&] { return !seen && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !seen && !QApplication::activeModalWidget(); }));
 }

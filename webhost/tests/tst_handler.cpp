@@ -9,7 +9,7 @@
 #include <webhost/bridgeorigins.h>
 #include <webhost/cefclient_handler.h>
 
-#include "fakes.h"
+#include <testsupport/fakebrowser.h>
 
 namespace {
 

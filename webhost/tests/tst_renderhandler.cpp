@@ -9,7 +9,7 @@
 
 #include <webhost/qcefosrenderhandler.h>
 
-#include "fakes.h"
+#include <testsupport/fakebrowser.h>
 
 namespace {
 

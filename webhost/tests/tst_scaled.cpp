@@ -9,9 +9,9 @@
 
 #include <webhost/cefviewwidget.h>
 
-#include "wait.h"
+#include <testsupport/waituntil.h>
 #include "direct.h"
-#include "httpserver.h"
+#include <testsupport/localhttpserver.h>
 #include "probe.h"
 
 namespace {
@@ -27,11 +27,12 @@ TEST(Scaled, ViewPixelsAreDevicePixels)
 {
     if (!scaledScreen())
         GTEST_SKIP() << "needs a pixel ratio of 1.5 (run as webhost_tests_scaled)";
-    HttpServer server;
-    server.route("/probe", probePage("#3366cc"));
+    LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.routePage("/probe", probePage("#3366cc"));
     DirectBrowser browser(server.url("/probe"), QSize(400, 300));
     ASSERT_GE(browser.waitForMessage("loaded"), 0);
-    ASSERT_TRUE(waitUntil([&] { return browser.pixelAt(300, 225) == QColor("#3366cc").rgb(); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return browser.pixelAt(300, 225) == QColor("#3366cc").rgb(); }, 15000));
     QImage &image = browser.render->lockImage();
     const QSize size = image.size();
     browser.render->unlockImage();
@@ -44,8 +45,9 @@ TEST(Scaled, InputPositionsAreScaledToTheView)
 {
     if (!scaledScreen())
         GTEST_SKIP() << "needs a pixel ratio of 1.5 (run as webhost_tests_scaled)";
-    HttpServer server;
-    server.route("/probe", probePage("#3366cc"));
+    LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.routePage("/probe", probePage("#3366cc"));
     QWidget window;
     window.resize(400, 300);
     auto *view = new ProbeView(&window);
@@ -100,6 +102,6 @@ TEST(Scaled, AChangedAreaInImagePixelsRepaintsItsPlaceOnTheWidget)
 
     // The bottom-right corner of a 600 x 450 image is the widget's bottom-right corner.
     view->updateView(QRect(540, 390, 60, 60));
-    ASSERT_TRUE(waitUntil([&] { return !view->painted.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view->painted.isEmpty(); }, 5000));
     EXPECT_TRUE(view->painted.contains(QRect(360, 260, 40, 40)));
 }

@@ -17,8 +17,8 @@
 
 #include <cef/cef_frame.h>
 
-#include "wait.h"
-#include "httpserver.h"
+#include <testsupport/waituntil.h>
+#include <testsupport/localhttpserver.h>
 #include "probe.h"
 
 namespace {
@@ -43,9 +43,10 @@ class View : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        server = new HttpServer;
-        server->route("/probe", probePage("#3366cc"));
-        server->route("/red", probePage("#cc3333"));
+        server = new LocalHttpServer;
+        ASSERT_TRUE(server->start());
+        server->routePage("/probe", probePage("#3366cc"));
+        server->routePage("/red", probePage("#cc3333"));
         window = new QWidget;
         window->setGeometry(50, 50, 640, 480);
         view = new ProbeView(window);
@@ -76,12 +77,12 @@ protected:
     // reports them on a later task than the page's own focus events.
     void settle() { ASSERT_FALSE(view->ask("setTimeout(function(){ report('settled', 1); }, 30)", "settled").isEmpty()); }
 
-    static HttpServer *server;
+    static LocalHttpServer *server;
     static QWidget *window;
     static ProbeView *view;
 };
 
-HttpServer *View::server = nullptr;
+LocalHttpServer *View::server = nullptr;
 QWidget *View::window = nullptr;
 ProbeView *View::view = nullptr;
 
@@ -90,14 +91,14 @@ ProbeView *View::view = nullptr;
 TEST_F(View, StartsOnItsUrlOrOnABlankPage)
 {
     CefViewWidget withUrl(server->url("/probe"), nullptr);
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(testsupport::waitUntil([&] {
         return withUrl.getFrame() && withUrl.getFrame()->GetURL().ToString() == server->url("/probe").toStdString();
     }, 15000));
 
     CefViewWidget blank(nullptr);
     EXPECT_NE(blank.internalWinId(), WId(0)) << "the widget is a native window before it is shown";
     EXPECT_FALSE(blank.getBrowser()) << "the browser arrives later";
-    EXPECT_TRUE(waitUntil([&] { return blank.getFrame() && blank.getFrame()->GetURL().ToString() == "about:blank"; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return blank.getFrame() && blank.getFrame()->GetURL().ToString() == "about:blank"; }, 15000));
 }
 
 TEST_F(View, LoadUrlRightAfterConstructionWaitsForTheBrowser)
@@ -119,7 +120,7 @@ TEST_F(View, PageMessagesReachNativeCodeAndAreAnswered)
                             "__tavoraNative.sendMsg2Native('second');"
                             "__tavoraNative.jsNotify(0, '{\"note\":true}');");
     QSignalSpy received(view, &PluginWebEngineView::sigRecieveJsMsg);
-    ASSERT_TRUE(waitUntil([&] { return view->nativeMessages.size() == 2 && !view->notifications.isEmpty(); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->nativeMessages.size() == 2 && !view->notifications.isEmpty(); }, 15000));
     EXPECT_EQ(view->nativeMessages, (QStringList{"{\"msg_type\":\"hello\",\"data\":{\"n\":1}}", "second"}));
     ASSERT_EQ(received.count(), 2) << "each page message is one sigRecieveJsMsg";
     EXPECT_EQ(received.at(0).at(0).toString(), view->nativeMessages[0]);
@@ -127,7 +128,7 @@ TEST_F(View, PageMessagesReachNativeCodeAndAreAnswered)
 
     // The page saw the answers: three replies, each the integer 0.
     QJsonObject answered;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         answered = view->ask("report('replies', {n: replies, last: lastReply})", "replies");
         return answered["data"].toObject()["n"].toInt() >= 3;
     }, 15000));
@@ -185,7 +186,7 @@ TEST_F(View, RefusedPortShowsTheErrorPage)
     const QString failed = QString("http://127.0.0.1:%1/missing?a=1&b=2").arg(port);
     view->loadUrl(failed.toStdString());
     QString body;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         // The error page has no script of its own: ask it through the bridge object every page gets.
         body = view->ask("__tavoraNative.sendMessage(JSON.stringify({kind: 'body', data: document.body ? "
                          "document.body.innerHTML : ''}))", "body", 300)["data"].toString();
@@ -230,7 +231,7 @@ TEST_F(View, ClickCountsFollowDoubleAndTripleClicks)
     sendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, at);
     sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton, at);
     sendMouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, at);
-    ASSERT_TRUE(waitUntil([&] { return view->count("mousedown") == 4 && view->count("mouseup") == 3; }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->count("mousedown") == 4 && view->count("mouseup") == 3; }, 15000));
     QList<int> details;
     for (const QJsonObject &r : view->reports)
         if (r["kind"].toString() == "mousedown")
@@ -324,11 +325,11 @@ TEST_F(View, InputMethodTextIsCommittedToTheField)
 TEST_F(View, CursorFollowsThePage)
 {
     QTest::mouseMove(view, QPoint(340, 30)); // over the element with cursor: pointer
-    EXPECT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::PointingHandCursor; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view->cursor().shape() == Qt::PointingHandCursor; }, 15000));
     QTest::mouseMove(view, QPoint(100, 22)); // over the text field
-    EXPECT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::IBeamCursor; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view->cursor().shape() == Qt::IBeamCursor; }, 15000));
     QTest::mouseMove(view, QPoint(500, 300));
-    EXPECT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }, 15000));
 }
 
 TEST_F(View, RightClickShowsNoBuiltInMenu)
@@ -353,7 +354,7 @@ TEST_F(View, ReloadMenuOnlyWhenAskedFor)
     ASSERT_FALSE(withMenu.waitFor("loaded").isEmpty());
     QStringList items;
     QTimer::singleShot(0, [&] {
-        (void)waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+        (void)testsupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
             for (QAction *a : menu->actions())
                 items << a->text();
@@ -365,7 +366,7 @@ TEST_F(View, ReloadMenuOnlyWhenAskedFor)
     QContextMenuEvent withMenuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), withMenu.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&withMenu, &withMenuEvent);
     EXPECT_EQ(items, QStringList{QString::fromUtf8("重新加载")});
-    EXPECT_TRUE(waitUntil([&] { return withMenu.count("loaded") == 2; }, 15000)) << "the item reloads the page";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return withMenu.count("loaded") == 2; }, 15000)) << "the item reloads the page";
 }
 
 TEST_F(View, HiddenViewsPaintNothingUntilShownAgain)
@@ -419,9 +420,9 @@ TEST_F(View, MouseSignalsFollowTheBrowsersOwnHandling)
 TEST_F(View, WaitsForABrowserEndWithAFrameError)
 {
     ProbeView closing;
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(closing.getBrowser()); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<bool>(closing.getBrowser()); }, 15000));
     closing.getBrowser()->GetHost()->CloseBrowser(true);
-    ASSERT_TRUE(waitUntil([&] { return !closing.getBrowser(); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !closing.getBrowser(); }, 15000));
 
     const int saved = CefViewWidget::browserWaitTimeout();
     CefViewWidget::setBrowserWaitTimeout(200);
@@ -444,13 +445,13 @@ TEST_F(View, DestroyingTheWidgetClosesItsBrowser)
     CefRefPtr<CefBrowser> browser = doomed->getBrowser();
     ASSERT_TRUE(browser);
     delete doomed;
-    EXPECT_TRUE(waitUntil([&] { return !browser->GetMainFrame(); }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !browser->GetMainFrame(); }, 15000));
 }
 
 TEST_F(View, FramesOfOtherOriginsCannotBorrowAnAllowedAddress)
 {
     // A srcdoc frame belongs to the page that made it, whatever base address it declares.
-    server->route("/framer", R"(<!DOCTYPE html><html><body style="margin:0;height:100%;background:#cc3333">
+    server->routePage("/framer", R"(<!DOCTYPE html><html><body style="margin:0;height:100%;background:#cc3333">
 <iframe srcdoc="<base href='file:///opt/'><script>__tavoraNative.sendMsg2Native('framed');</script>"></iframe>
 <script>setTimeout(function () { document.body.style.background = '#00aa00'; }, 500);</script></body></html>)");
     for (const char *host : {"localhost", "127.0.0.1"}) {
@@ -459,7 +460,7 @@ TEST_F(View, FramesOfOtherOriginsCannotBorrowAnAllowedAddress)
         view->loadUrl(server->url("/framer", host).toStdString());
         ASSERT_TRUE(view->waitForCentreColour(QColor("#00aa00"))) << host;
         if (allowed) {
-            EXPECT_TRUE(waitUntil([&] { return !view->nativeMessages.isEmpty(); })) << "an allowed page's own frame";
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !view->nativeMessages.isEmpty(); })) << "an allowed page's own frame";
         }
         view->reports.clear();
         view->loadUrl(server->url("/probe").toStdString());
@@ -512,21 +513,21 @@ TEST_F(View, AViewDestroyedBeforeItsBrowserArrivedLeavesNoBrowserBehind)
     const QList<QWidget *> before = hiddenEngineViews();
     delete new ProbeView; // the browser is asked for, and arrives only after the view is gone
     QPointer<QWidget> arrived;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         for (QWidget *w : hiddenEngineViews())
             if (!before.contains(w))
                 arrived = w;
         return !arrived.isNull();
     })) << "the browser never came";
-    EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); })) << "the browser of a destroyed view stays open";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return arrived.isNull(); })) << "the browser of a destroyed view stays open";
 }
 
 TEST_F(View, AWaitEndsWithTheViewItWaitsFor)
 {
     auto *closing = new ProbeView;
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(closing->getBrowser()); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<bool>(closing->getBrowser()); }, 15000));
     closing->getBrowser()->GetHost()->CloseBrowser(true);
-    ASSERT_TRUE(waitUntil([&] { return !closing->getBrowser(); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !closing->getBrowser(); }, 15000));
 
     const int saved = CefViewWidget::browserWaitTimeout();
     CefViewWidget::setBrowserWaitTimeout(60000);

@@ -1,7 +1,8 @@
 // The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
 #include "clientfixture.h"
 
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "logical.pb.h"
 #include "msg_type.pb.h"
@@ -35,12 +36,11 @@ void ClientTest::TearDown()
     link->registerLaserResponseCall(nullptr);
     link->setLeaveRoom(true);
     service.stop();
-    EXPECT_TRUE(reportlog::waitFor([&] { return !link->isConnectWithLiveServer(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }, 5000));
     // What the old connection still had queued for this thread arrives now, to nobody.
-    reportlog::waitFor([] { return false; }, 50);
+    testsupport::waitUntil([] { return false; }, 50);
     link->setKickedByServer(false);
     *Mirrow::getInstance()->m_pJoinRoomInfo = JoinRoomInfo();
-    Mirrow::getInstance()->setGroups({});
     WireLink::client_IP = 0;
 }
 
@@ -66,13 +66,13 @@ JoinRoomInfo ClientTest::joinRoom()
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     fillRoomRecord(room);
     link->joinRoom(room);
-    EXPECT_TRUE(reportlog::waitFor([&] { return !joins.isEmpty(); })) << "no join-room answer";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !joins.isEmpty(); })) << "no join-room answer";
     link->unregisterMsgResponseCall(&answers);
     if (joins.isEmpty())
         return JoinRoomInfo();
     const JoinRoomInfo answer = *joins.last().as<JoinRoomInfo>();
     room->token = answer.token;
-    Mirrow::getInstance()->setGroups(answer.groups);
+    room->groups = answer.groups;
     return answer;
 }
 
@@ -90,7 +90,7 @@ RecordingProcessor *ClientTest::processor(const QString &name, const QVector<kod
 
 bool ClientTest::waitForDeliveries(int type, int count, int timeoutMs)
 {
-    return reportlog::waitFor([&] { return deliveriesOf(type).size() >= count; }, timeoutMs);
+    return testsupport::waitUntil([&] { return deliveriesOf(type).size() >= count; }, timeoutMs);
 }
 
 QList<Delivery> ClientTest::deliveriesOf(int type) const

@@ -1,8 +1,10 @@
 // The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
 #pragma once
 
-#include "classroomservice.h"
 #include "recordingprocessor.h"
+
+#include <testsupport/classroomservice.h>
+#include <testsupport/qtprinters.h>
 
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
@@ -14,15 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 class SocketWorker;
-
-inline void PrintTo(const QString &value, std::ostream *os)
-{
-    *os << '"' << value.toStdString() << '"';
-}
 
 // The tests' door to what the program cannot reach.
 class WireLinkTestAccess

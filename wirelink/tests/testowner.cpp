@@ -37,6 +37,7 @@ TestOwner::TestOwner()
     connect(this, &TestOwner::sendCmd, m_pWorker, &SocketWorker::sendCmd, Qt::QueuedConnection);
     connect(this, &TestOwner::sendLaserPen, m_pWorker, &SocketWorker::sendLaserPen, Qt::QueuedConnection);
     connect(this, &TestOwner::startPing, m_pWorker, &SocketWorker::startPing, Qt::QueuedConnection);
+    connect(this, &TestOwner::setPingGroups, m_pWorker, &SocketWorker::setPingGroups, Qt::QueuedConnection);
     connect(m_pWorker, &SocketWorker::getMessage, this, &TestOwner::getMessage, Qt::QueuedConnection);
     connect(m_pWorker, &SocketWorker::getFree, this, &TestOwner::getFree, Qt::QueuedConnection);
     connect(m_pWorker, &SocketWorker::reConnectedSuccess, this, &TestOwner::reConnectedSuccess,

@@ -57,6 +57,8 @@ signals:
     void sendLaserPen(kodec::Free *free);
     void sigSocketProxyRequest(QString strBase64);
     void startPing();
+    // The groups the pings carry, handed to the worker as the client hands them on a join answer.
+    void setPingGroups(const QStringList &groups);
 
     void packageReceived(int msgType, quint32 code);
     void freeReceived();

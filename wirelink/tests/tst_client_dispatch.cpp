@@ -1,6 +1,7 @@
 // The dispatch of answers and broadcasts: processor order, unregistering, error codes, unknown types, web pages, laser.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "msg_type.pb.h"
 
@@ -85,7 +86,7 @@ TEST_F(ClientDispatch, ErrorAnswersReachProcessorsOnlyForTheTypesThatReadTheirCo
     for (const kodec::MsgType type : types)
         push(type, {}, refused);
     push(kodec::LIVE_STATUS_CHANGE_BROADCAST, liveStatus(1)); // the end mark, code 0
-    ASSERT_TRUE(reportlog::waitFor([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         for (const Delivery &d : deliveries) {
             if (d.type == kodec::LIVE_STATUS_CHANGE_BROADCAST)
                 return true;
@@ -185,7 +186,7 @@ TEST_F(ClientDispatch, LaserFramesReachTheOneLaserProcessor)
     sendFree(1, QStringLiteral("01020304"));   // too short for a position
     sendFree(0, laserHex(1, 1));               // no laser frame
     sendFree(1, laserHex(2147483647, -2147483647 - 1));
-    ASSERT_TRUE(reportlog::waitFor([&] { return laser.points.size() >= 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return laser.points.size() >= 2; }));
     EXPECT_EQ(laser.points, (QList<QPoint>{QPoint(-5, 300), QPoint(2147483647, -2147483647 - 1)}));
 
     link->registerLaserResponseCall(nullptr);
@@ -203,11 +204,11 @@ TEST_F(ClientDispatch, TheWorkersAnnouncementsAreTheClientsSignals)
     QSignalSpy kick(link, &WireLink::kickByServer);
     // A Cmd.Pong of 7 users.
     service.call(QStringLiteral("send_cmd"), {{QStringLiteral("tp"), 3}, {QStringLiteral("d"), QStringLiteral("0807")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return !pong.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !pong.isEmpty(); }, 5000));
     EXPECT_EQ(pong.first().at(0).toUInt(), 7u);
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return !kick.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !kick.isEmpty(); }, 5000));
     EXPECT_EQ(kick.first().at(0).toString(), QStringLiteral("teacher-1"));
     EXPECT_EQ(kick.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
 }

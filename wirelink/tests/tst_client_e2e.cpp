@@ -1,6 +1,7 @@
 // A lesson end to end against the classroom service: join, a pushed broadcast, a lost connection, re-join, leave.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "msg_type.pb.h"
 
@@ -39,7 +40,7 @@ public:
                 const auto *answer = static_cast<JoinRoomInfo *>(record);
                 user->m_pJoinRoomInfo->token = answer->token;
                 user->m_pJoinRoomInfo->course_name = answer->course_name;
-                user->setGroups(answer->groups);
+                user->m_pJoinRoomInfo->groups = answer->groups;
                 m_link->getLiveConfigInfo();
                 m_link->getCourseInfo();
             }
@@ -75,7 +76,7 @@ TEST_F(ClientEndToEnd, JoinBroadcastLossReconnectionReJoinAndLeave)
     LoginStep login(link);
     QSignalSpy lost(link, &WireLink::connectionLostInRoom);
     QSignalSpy reconnected(link, &WireLink::reConnectedSuccess);
-    const auto seen = [&](const QString &entry) { return reportlog::waitFor([&] { return login.seen.contains(entry); }); };
+    const auto seen = [&](const QString &entry) { return testsupport::waitUntil([&] { return login.seen.contains(entry); }); };
 
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     fillRoomRecord(room);
@@ -94,7 +95,7 @@ TEST_F(ClientEndToEnd, JoinBroadcastLossReconnectionReJoinAndLeave)
     // The connection breaks: the client says so, connects again at once and joins again.
     const int lossAt = service.nextSeq();
     service.call(QStringLiteral("drop"), {{QStringLiteral("mode"), QStringLiteral("reset")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return lost.count() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lost.count() == 1; }));
     ASSERT_TRUE(seen(QStringLiteral("21:0")));
     EXPECT_EQ(reconnected.count(), 1);
     const QJsonArray rejoins = requests(kodec::RE_JOIN_REQ, lossAt);
@@ -108,14 +109,14 @@ TEST_F(ClientEndToEnd, JoinBroadcastLossReconnectionReJoinAndLeave)
     link->getCourseInfo();
     push(kodec::LIVE_STATUS_CHANGE_BROADCAST, {{QStringLiteral("live_status_change"), QJsonObject{{QStringLiteral("status"), 4}}}});
     ASSERT_TRUE(seen(QStringLiteral("112:4")));
-    ASSERT_TRUE(reportlog::waitFor([&] { return !login.courseName.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !login.courseName.isEmpty(); }));
 
     // Leaving ends the stay; its closing is no loss.
     const int leaveAt = service.nextSeq();
     link->leaveRoom();
     ASSERT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("disconnect")}}, 1, leaveAt).size(), 1);
     EXPECT_EQ(service.events({{QStringLiteral("event"), QStringLiteral("cmd")}, {QStringLiteral("tp"), 5}}, leaveAt).size(), 1);
-    ASSERT_TRUE(reportlog::waitFor([&] { return !link->isConnectWithLiveServer(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }));
     EXPECT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("connect")}}, 1, leaveAt, 1000).size(), 0);
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(reconnected.count(), 1);

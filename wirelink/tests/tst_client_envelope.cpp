@@ -1,6 +1,6 @@
 // The request envelope: message numbers, the header's fields, the client information and the builders' reports.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
 
 #include "clientinfo.h"
 #include "msg_type.pb.h"

@@ -1,6 +1,7 @@
 // Entering and leaving the room: the join and re-join answers, course information, live configuration, class state.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "msg_type.pb.h"
 
@@ -244,7 +245,7 @@ TEST_F(ClientRoom, LeavingSendsTheCommandAndTheEndOfTheConnectionIsNoLoss)
     EXPECT_EQ(text(commands.first().toObject(), "d"), QString());
     EXPECT_TRUE(requests(kodec::LEAVE_ROOM_REQ).isEmpty()) << "the room is left by the command alone";
 
-    ASSERT_TRUE(reportlog::waitFor([&] { return !link->isConnectWithLiveServer(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }));
     // A loss would have been followed by a connection attempt at once.
     EXPECT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("connect")}}, 1, since, 1000).size(), 0);
     EXPECT_EQ(lost.count(), 0);

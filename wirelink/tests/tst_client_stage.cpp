@@ -1,6 +1,6 @@
 // Stage, grant and window messages and the media player's status messages, with their records.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
 
 #include "msg_type.pb.h"
 

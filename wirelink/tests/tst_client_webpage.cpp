@@ -1,6 +1,7 @@
 // Frames that web pages send through the client: what may go out, unchanged, and what is refused and reported.
 #include "clientfixture.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "framecodec.h"
 #include "logical.pb.h"
@@ -94,7 +95,7 @@ TEST_F(ClientWebPage, AnAllowedRequestGoesOutUnchangedAndItsAnswerComesBackToThe
     EXPECT_TRUE(refusals(reports(QStringLiteral("FLAG"))).isEmpty());
 
     // The service answers a page's request with its window id: back to the page, unparsed.
-    ASSERT_TRUE(reportlog::waitFor([&] { return answers.count() == 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.count() == 2; }));
     FrameCodec codec;
     QStringList numbers;
     for (const QList<QVariant> &args : answers) {
@@ -166,7 +167,7 @@ TEST_F(ClientWebPage, PagesPassTheSameGateAsTheClient)
     QSignalSpy kicked(link, &WireLink::kickByServer);
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return !kicked.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !kicked.isEmpty(); }, 5000));
     emit link->sigSocketProxyRequest(request);
     EXPECT_EQ(refusals(reports(QStringLiteral("FLAG"))),
               (QStringList{QStringLiteral("room not joined"), QStringLiteral("kicked by the server")}));

@@ -1,6 +1,7 @@
 // A server that floods the client with pongs while another process holds log.db: the client's
 // memory stays bounded, and the reports it could not keep are counted in a "FLAG" record.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "kodec.pb.h"
@@ -102,7 +103,7 @@ TEST_F(WorkerFlood, HalfAMillionPongsKeepTheClientBoundedAndTheDropsCounted)
     ASSERT_TRUE(sent.value(QStringLiteral("ok")).toBool()) << text(sent, "error").toStdString();
 
     qint64 peak = before;
-    const bool all = reportlog::waitFor(
+    const bool all = testsupport::waitUntil(
         [&] {
             peak = qMax(peak, statusKb("VmRSS:"));
             return pongs >= quint64(kPongs);
@@ -118,11 +119,11 @@ TEST_F(WorkerFlood, HalfAMillionPongsKeepTheClientBoundedAndTheDropsCounted)
 
     // Once the writer has the file again it empties the queue, and says what it dropped.
     const QString flagPattern = QStringLiteral("%\"category\":\"FLAG\"%");
-    ASSERT_TRUE(reportlog::waitFor([&] { return counts.count(mark, flagPattern) > 0; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.count(mark, flagPattern) > 0; }, 30000));
     const QString marker = QUuid::createUuid().toString();
     CoreKit::Instance()->report(QStringLiteral("TEST"), {{QStringLiteral("marker"), marker}});
     const QString markerPattern = QLatin1Char('%') + marker + QLatin1Char('%');
-    ASSERT_TRUE(reportlog::waitFor([&] { return counts.count(mark, markerPattern) == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counts.count(mark, markerPattern) == 1; }, 30000));
 
     // Every pong is a stored record or counted as dropped (by the full queue) or unstored (by
     // an insert that waited for the file longer than its retries); nothing else was reported

@@ -1,6 +1,7 @@
 // What the socket worker does with the frames the service sends: packages, commands, free frames and broken streams.
 #include "framecodec.h"
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "kodec.pb.h"
@@ -110,7 +111,7 @@ TEST_F(WorkerFrames, CommandsAndFreeFramesFromTheServer)
                                                {QStringLiteral("d"), QStringLiteral("0300000004000000")},
                                                {QStringLiteral("compress"), true}});
 
-    ASSERT_TRUE(reportlog::waitFor([&] { return pongs.count() >= 2 && !owner->frees.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pongs.count() >= 2 && !owner->frees.isEmpty(); }));
     EXPECT_EQ(pongs.at(0).at(0).toUInt(), 5u);
     EXPECT_EQ(pongs.at(1).at(0).toUInt(), 7u);
     EXPECT_EQ(owner->frees.first().toHex(), QByteArray("0300000004000000"));
@@ -187,7 +188,7 @@ TEST_F(WorkerFrames, ABadLengthDropsTheConnectionWhichIsThenRetried)
         service.call(QStringLiteral("raw"), {{QStringLiteral("hex"), QString::fromLatin1(c.hex)}});
         ASSERT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("disconnect")}}, 1, since).size(), 1)
             << c.hex;
-        ASSERT_TRUE(reportlog::waitFor([&] { return reconnected.count() == round; })) << c.hex;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return reconnected.count() == round; })) << c.hex;
         EXPECT_EQ(lost.count(), round) << c.hex;
         const int from = owner->received.size();
         owner->rejoin(QStringLiteral("rejoin-%1").arg(round));

@@ -1,5 +1,5 @@
 // The socket worker's gate: nothing before a join, the join opens the connection, the rest waits for the joined flag.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
 #include "workerfixture.h"
 
 #include "msg_type.pb.h"

@@ -1,5 +1,6 @@
 // The socket worker when the server kicks the client, when the client leaves, and before the first join answer.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "msg_type.pb.h"
@@ -25,7 +26,7 @@ TEST_F(WorkerKick, AKickEndsRequestsAndReconnection)
     joinRoom();
     service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return !kicked.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !kicked.isEmpty(); }, 5000));
     EXPECT_EQ(kicked.first().at(0).toString(), QStringLiteral("teacher-1"));
     EXPECT_EQ(kicked.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
     EXPECT_TRUE(owner->worker()->isKicked());
@@ -51,7 +52,7 @@ TEST_F(WorkerKick, AKickWithAnUnreadablePayloadStillKicks)
     QSignalSpy kicked(owner.get(), &TestOwner::kickByServer);
     joinRoom();
     service.call(QStringLiteral("kick"), {{QStringLiteral("d"), QStringLiteral("0affff")}});
-    ASSERT_TRUE(reportlog::waitFor([&] { return owner->worker()->isKicked(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner->worker()->isKicked(); }));
     owner->chat(QStringLiteral("chat-after-kick"));
     owner->laserPen(2, 2);
     ASSERT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("free")}}, 1, 0).size(), 1);
@@ -90,7 +91,7 @@ TEST_F(WorkerKick, ADropBeforeTheFirstJoinAnswerIsNeitherReportedNorRetried)
     service.call(QStringLiteral("stall"), {{QStringLiteral("on"), true}});
     owner->join(QStringLiteral("join-unanswered"));
     ASSERT_EQ(service.waitEvents(kConnects, 1, 0).size(), 1);
-    ASSERT_TRUE(reportlog::waitFor([&] { return owner->worker()->isConnected(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner->worker()->isConnected(); }));
     const int since = service.nextSeq();
     service.call(QStringLiteral("drop"));
     ASSERT_EQ(service.waitEvents(kDisconnects, 1, since).size(), 1);

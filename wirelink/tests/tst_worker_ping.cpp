@@ -1,11 +1,10 @@
 // The socket worker's ping: every 3000 ms while joined, with the user's group, answered by PONG.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "kodec.pb.h"
 #include "msg_type.pb.h"
-
-#include <mirrow/mirrow.h>
 
 #include <QDate>
 #include <QSignalSpy>
@@ -25,19 +24,19 @@ using WorkerPing = WorkerTest;
 TEST_F(WorkerPing, EveryThreeSecondsWhileJoinedCarryingTheSecondGroup)
 {
     QSignalSpy pongs(owner.get(), &TestOwner::pongCmd);
-    Mirrow::getInstance()->setGroups({QStringLiteral("a"), QStringLiteral("b")});
+    owner->setPingGroups({QStringLiteral("a"), QStringLiteral("b")});
     joinRoom();
     const QJsonArray answers = service.events(
         {{QStringLiteral("event"), QStringLiteral("sent")}, {QStringLiteral("msg_type"), kodec::JOIN_ROOM_RES}});
     ASSERT_EQ(answers.size(), 1);
     const double answered = number(answers.first().toObject(), "t");
 
-    // Each ping reads the groups afresh: "65535" stands for none, one group means none.
+    // Each ping takes the groups handed last: "65535" stands for none, one group means none.
     QJsonArray first = service.waitEvents(kPings, 1, 0, 6000);
     ASSERT_EQ(first.size(), 1);
-    Mirrow::getInstance()->setGroups({QStringLiteral("a"), QStringLiteral("65535")});
+    owner->setPingGroups({QStringLiteral("a"), QStringLiteral("65535")});
     ASSERT_EQ(service.waitEvents(kPings, 2, 0, 6000).size(), 2);
-    Mirrow::getInstance()->setGroups({QStringLiteral("x")});
+    owner->setPingGroups({QStringLiteral("x")});
     const QJsonArray pings = service.waitEvents(kPings, 3, 0, 6000);
     ASSERT_EQ(pings.size(), 3);
 
@@ -58,7 +57,7 @@ TEST_F(WorkerPing, EveryThreeSecondsWhileJoinedCarryingTheSecondGroup)
     }
 
     // Every ping is answered; the service counts one joined user.
-    ASSERT_TRUE(reportlog::waitFor([&] { return pongs.count() >= 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pongs.count() >= 3; }));
     EXPECT_EQ(pongs.first().at(0).toUInt(), 1u);
     EXPECT_EQ(reports(QStringLiteral("SocketWorker::sendPing")).size(), 3);
 }

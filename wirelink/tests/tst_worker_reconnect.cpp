@@ -1,5 +1,6 @@
 // The socket worker after a lost connection: at once, then every 5000 ms, address by address; then the re-join.
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 #include "workerfixture.h"
 
 #include "msg_type.pb.h"
@@ -30,7 +31,7 @@ TEST_F(WorkerReconnect, AtOnceThenEveryFiveSecondsToTheNextAddressAfterAnError)
     ASSERT_TRUE(waitForReports(QStringLiteral("SocketWorker::startSocket"), 3, 9000));
     service.call(QStringLiteral("listen"), {{QStringLiteral("on"), true}});
     // ...and 5000 ms after that the first one, which takes it.
-    ASSERT_TRUE(reportlog::waitFor([&] { return !reconnected.isEmpty(); }, 9000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reconnected.isEmpty(); }, 9000));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_TRUE(owner->worker()->isConnected());
     EXPECT_FALSE(owner->worker()->isJoined());
@@ -65,7 +66,7 @@ TEST_F(WorkerReconnect, AfterTheReconnectionNothingButAReJoinGoesOutUntilItIsAns
     joinRoom();
     const int since = service.nextSeq();
     service.call(QStringLiteral("drop"));
-    ASSERT_TRUE(reportlog::waitFor([&] { return !reconnected.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reconnected.isEmpty(); }, 5000));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(service.waitEvents({{QStringLiteral("event"), QStringLiteral("connect")}}, 1, since).size(), 1);
 
@@ -74,7 +75,7 @@ TEST_F(WorkerReconnect, AfterTheReconnectionNothingButAReJoinGoesOutUntilItIsAns
     owner->chat(QStringLiteral("chat-lost"));
     ASSERT_TRUE(waitForReports(QStringLiteral("SocketWorker::on_connected"), 2));
     const int connectedAt = service.nextSeq();
-    ASSERT_FALSE(reportlog::waitFor([&] { return !reports(QStringLiteral("SocketWorker::sendPing")).isEmpty(); }, 3600));
+    ASSERT_FALSE(testsupport::waitUntil([&] { return !reports(QStringLiteral("SocketWorker::sendPing")).isEmpty(); }, 3600));
 
     owner->rejoin(QStringLiteral("rejoin-1"));
     ASSERT_TRUE(waitForPackage(kodec::RE_JOIN_RES));

@@ -1,11 +1,10 @@
 // The fixture of the socket worker's tests: a classroom service, a test owner and the report mark.
 #include "workerfixture.h"
 
-#include "reportlog.h"
+#include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include "msg_type.pb.h"
-
-#include <mirrow/mirrow.h>
 
 #include <QElapsedTimer>
 
@@ -13,7 +12,6 @@ void WorkerTest::SetUp()
 {
     QString error;
     ASSERT_TRUE(service.start(&error)) << error.toStdString();
-    Mirrow::getInstance()->setGroups({});
     reportMark = reportlog::mark();
     owner = std::make_unique<TestOwner>();
     owner->worker()->setIps({loopback()});
@@ -28,7 +26,7 @@ void WorkerTest::TearDown()
 
 bool WorkerTest::waitForPackage(int msgType, int timeoutMs, int from)
 {
-    return reportlog::waitFor(
+    return testsupport::waitUntil(
         [&] {
             for (int i = from; i < owner->received.size(); ++i) {
                 if (owner->received.at(i).msgType == msgType)
@@ -44,7 +42,7 @@ void WorkerTest::joinRoom(const QString &msgNo)
     const int from = owner->received.size();
     owner->join(msgNo);
     ASSERT_TRUE(waitForPackage(kodec::JOIN_ROOM_RES, 10000, from)) << "no join-room answer";
-    ASSERT_TRUE(reportlog::waitFor([&] { return owner->worker()->isJoined(); }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner->worker()->isJoined(); }, 5000));
 }
 
 QJsonArray WorkerTest::requests(int msgType, int since)
@@ -65,7 +63,7 @@ bool WorkerTest::waitForReports(const QString &function, int count, int timeoutM
     while (reports(function).size() < count) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        reportlog::waitFor([] { return false; }, 100); // keeps the event loop running
+        testsupport::waitUntil([] { return false; }, 100); // keeps the event loop running
     }
     return true;
 }

@@ -1,8 +1,10 @@
 // The fixture of the socket worker's tests: a classroom service, a test owner and the report mark.
 #pragma once
 
-#include "classroomservice.h"
 #include "testowner.h"
+
+#include <testsupport/classroomservice.h>
+#include <testsupport/qtprinters.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,13 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString &value, std::ostream *os)
-{
-    *os << '"' << value.toStdString() << '"';
-}
 
 class WorkerTest : public ::testing::Test
 {

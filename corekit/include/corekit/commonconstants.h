@@ -15,6 +15,8 @@ inline const QString WatchkeeperServer = QStringLiteral("watchkeeper");
 inline const QString WatchkeeperExe = QStringLiteral("watchkeeper.exe");
 inline const QString ClipFerryExe = QStringLiteral("ClipFerry.exe");
 inline const QString CefClientExe = QStringLiteral("cefclient.exe");
+// The browser engine's sub-process on this platform (QtWebEngine's), which "cefclient.exe" stands for.
+inline const QString BrowserSubprocessFile = QStringLiteral("QtWebEngineProcess");
 inline const QString AutoStartArg = QStringLiteral("auto_start");
 inline const QString MainWindowTitle = QStringLiteral("tavora_client_title");
 } // namespace ProgramName

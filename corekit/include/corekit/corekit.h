@@ -32,7 +32,8 @@ public:
 
     // The one settings object of "tavora.ini" in the application folder; created once.
     QSettings *globalSettings();
-    // The folder in which globalSettings() looks for the ini file; no effect once it exists.
+    // Names the application folder (totalcommon::setApplicationFolder), in which globalSettings()
+    // looks for the ini file; no effect once the settings object exists.
     void setAppPath(QString folder);
     // "/appInfo/environment": "d", "t", "s" (exact), anything else RunEnvNone.
     RunEnvironment getRunEnvironment();
@@ -71,7 +72,6 @@ private:
     CoreKit &operator=(const CoreKit &) = delete;
 
     QSettings *m_settings = nullptr; // owned, never freed
-    QString m_appPath;
 
     static CoreKit *m_pInstance;
 };

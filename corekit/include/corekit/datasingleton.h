@@ -178,6 +178,7 @@ public:
     bool isFirstTimeOpenApp();
     void setFirstTimeOpenApp(bool value);
 
+    // The application folder (totalcommon::setApplicationFolder): set once, early at start.
     void setAppPath(QString path);
 
 private:
@@ -191,7 +192,6 @@ private:
 
     static DataSingleton *m_pInstance;
 
-    QString m_appPath;
     QString m_localIp = QStringLiteral("127.0.0.1");
     QSizeF m_smallVideoSize = QSizeF(-1, -1);
     QSizeF m_bigVideoSize = QSizeF(-1, -1);

@@ -16,7 +16,8 @@ class COREKIT_EXPORT LogSystemSrcStatus : public QObject
     Q_OBJECT
 
 public:
-    // Watches the processes of these file names ("tavora.exe" finds the program "tavora");
+    // Watches the processes of these file names ("tavora.exe" finds the program "tavora";
+    // "cefclient.exe" finds the browser engine's sub-processes, QtWebEngineProcess here);
     // the first sample comes one period after construction. With report set, every sample
     // is also written as a "CPUMEM" record.
     LogSystemSrcStatus(QVector<QString> processNames, int periodMs, bool report);

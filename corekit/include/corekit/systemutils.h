@@ -19,6 +19,10 @@ namespace totalcommon {
 // both sides ("pusher.exe" finds "pusher"); a process's name is the file name of its executable.
 // Only processes of the calling user are seen.
 
+// The file of a program of the installation, from its name in the shared constants: the name
+// without a trailing ".exe" ("helper.exe" is the file "helper").
+COREKIT_EXPORT QString programFileName(const QString &exeName);
+
 // A process with the id exists and has not ended (a zombie counts as ended).
 COREKIT_EXPORT bool isProcessRunning(int processId);
 // At least one process of the name runs. With a count pointer every process is counted, the

@@ -13,8 +13,14 @@ namespace totalcommon {
 
 // The folder of the installation's files: the ini file, the "log" folder, "log.db",
 // "live_status.data" and "crash". It is the programs' folder, or the folder named by the
-// environment variable TAVORA_APP_DIR when that is set (tests and side-by-side runs).
+// environment variable TAVORA_APP_DIR when that is set (tests and side-by-side runs). Every
+// part of the libraries and programs takes the folder from here.
 COREKIT_EXPORT QString applicationFolder();
+// Names the application folder of this process and of the programs it starts, which inherit
+// it through TAVORA_APP_DIR. Meant for the start of a program, before anything has logged: the
+// log file, "log.db" and the ini object stay where they were first opened.
+// CoreKit::setAppPath and DataSingleton::setAppPath come here.
+COREKIT_EXPORT void setApplicationFolder(const QString &folder);
 
 // Qt's application name of the running program.
 COREKIT_EXPORT QString executableName();

@@ -12,8 +12,10 @@ class HTTPSRequest;
 
 // Posts "<base address>/i/device/log/upload" with the fields app_id, client_type,
 // computer_unique_sign, log_file_md5, timestamp, user_id, version, their "sign", and the file as
-// "log_file". An empty path, a missing, unreadable or empty file or an empty base address sends
-// nothing and emits nothing; every upload sent ends with one recResponce carrying its tag.
+// "log_file". Every uploadFile ends with one recResponce carrying its tag. An empty path, a
+// missing, unreadable or empty file or an empty base address sends nothing; its recResponce
+// follows from the event loop with a network error in the pair (203 no content, 201 access
+// denied, 301 no service address), HTTP status 0 and the reason as the body.
 class COREKIT_EXPORT UploadFile : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ protected slots:
     void onRecevieResponce(QVariant tag, QPair<int, int> result, QString body);
 
 private:
+    void refuse(const QString &tag, int error, const QString &reason);
+
     HTTPSRequest *m_pRequest;
     QString m_baseAddress;
     int m_clientType;

@@ -42,7 +42,7 @@ TEST(AutoClosedTip, ShownInTheParentAndGoneAfterItsTime)
     EXPECT_EQ(tip->alignment(), Qt::AlignCenter);
     EXPECT_EQ(tip->styleSheet(),
               QStringLiteral("background-color:rgba(102, 102, 102, 80%);color:#FFFFFF;border-radius:15px; "));
-    EXPECT_TRUE(widgetsupport::waitFor([&] { return tip.isNull(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return tip.isNull(); }, 5000));
     EXPECT_GE(shown.elapsed(), 300); // not before its time
 }
 
@@ -57,7 +57,7 @@ TEST(AutoClosedTip, WindowOfItsOwnWithoutParent)
     ASSERT_TRUE(tip);
     EXPECT_TRUE(tip->isWindow());
     EXPECT_EQ(tip->pos(), QPoint(50, 60));
-    EXPECT_TRUE(widgetsupport::waitFor([&] { return tip.isNull(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return tip.isNull(); }, 5000));
 }
 
 TEST(AutoClosedTip, ParentGoneFirstLeavesNothingToDo)

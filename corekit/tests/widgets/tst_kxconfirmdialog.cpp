@@ -165,7 +165,7 @@ TEST_F(ConfirmFixture, DeletedOnCloseWhenAsked)
                             QStringLiteral("confirm"), QString(), false, nullptr);
     EXPECT_EQ(execWith(*dialog, [&] { widgetsupport::click(button(*dialog, QStringLiteral("confirm"))); }),
               PopupDialog::Ok);
-    EXPECT_TRUE(widgetsupport::waitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dialog.isNull(); }));
 }
 
 TEST_F(ConfirmFixture, SecondLineAndPlainTexts)
@@ -201,7 +201,7 @@ TEST_F(ConfirmFixture, AutoClose)
     dialog->showWithAutoClose(300);
     EXPECT_TRUE(dialog->isVisible());
     // Modal: centred on the parent's screen.
-    ASSERT_TRUE(widgetsupport::waitFor([&] { return dialog->isHidden(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dialog->isHidden(); }));
     EXPECT_GE(clock.elapsed(), 270); // coarse timers may fire up to 5 % early
     EXPECT_EQ(execWith(*dialog, [&] { dialog->hide(); }), PopupDialog::NoResult); // the timer left it alone
 

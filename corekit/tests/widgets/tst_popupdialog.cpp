@@ -285,7 +285,7 @@ TEST_F(PopupFixture, SmallFormLayoutAndSwitches)
     EXPECT_EQ(doomed->windowModality(), Qt::NonModal);
     EXPECT_TRUE(doomed->findChildren<ClickableLabel *>().isEmpty());
     EXPECT_EQ(execWith(*doomed, [&] { doomed->close(); }), PopupDialog::NoResult);
-    EXPECT_TRUE(widgetsupport::waitFor([&] { return doomed.isNull(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return doomed.isNull(); }));
 }
 
 TEST_F(PopupFixture, SmallFormTitleIsCentredOverWidthLessMargin)

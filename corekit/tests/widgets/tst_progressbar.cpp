@@ -96,7 +96,7 @@ TEST(ProgressBar, WhenEachSetterRepaints)
     CountingBar bar(new QPixmap(widgetsupport::solid(100, 12, Back)), tile(), nullptr);
     bar.setProgress(50, 100);
     bar.show();
-    ASSERT_TRUE(widgetsupport::waitFor([&] { return bar.paints > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar.paints > 0; }));
     QCoreApplication::processEvents();
     const int shown = bar.paints;
 
@@ -112,7 +112,7 @@ TEST(ProgressBar, WhenEachSetterRepaints)
     before = bar.paints;
     bar.setProgress(10, 100); // later
     EXPECT_EQ(bar.paints, before);
-    EXPECT_TRUE(widgetsupport::waitFor([&] { return bar.paints > before; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return bar.paints > before; }));
     EXPECT_EQ(filledTo(bar), 9);
 }
 

@@ -153,7 +153,7 @@ TEST(PopupListDialog, FixedLightViewWithAThinScrollBar)
     EXPECT_EQ(view->styleSheet(), QStringLiteral("color:#9099a2;background-color:#F5FEFF;"));
 
     dialog.show();
-    ASSERT_TRUE(widgetsupport::waitFor([&] { return view->verticalScrollBar()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view->verticalScrollBar()->isVisible(); }));
     EXPECT_EQ(view->verticalScrollBar()->width(), 6);
     EXPECT_EQ(dialog.size(), QSize(500, 300));
     dialog.hide();

@@ -1,4 +1,4 @@
-// Shared helpers of the widget tests: mouse events, waits, pixel probes and a counting pixmap.
+// Shared helpers of the widget tests: mouse events, pixel probes and a counting pixmap (waits: testsupport).
 #pragma once
 
 #include <QColor>
@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <testsupport/waituntil.h>
 
 #include <functional>
 
@@ -24,9 +26,6 @@ void mouseAt(QWidget *widget, int type, Qt::MouseButton button, Qt::MouseButtons
 void click(QWidget *widget);
 void enter(QWidget *widget);
 void leave(QWidget *widget);
-
-// Spins the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 QPixmap solid(int width, int height, const QColor &color);
 // A file of a solid colour in the test's temporary folder; returns its path.

@@ -1,6 +1,8 @@
 // How the browser process's switches map onto QtWebEngine: Chromium flags, settings, refused switches.
 #pragma once
 
+#include <cef/cef_export.h>
+
 #include <QPair>
 #include <QStringList>
 #include <QVector>
@@ -17,6 +19,6 @@ struct EngineOptions
     bool localFileAccess = false;
 };
 
-EngineOptions engineOptionsFromSwitches(const QVector<QPair<QString, QString>> &switches);
+CEF_EXPORT EngineOptions engineOptionsFromSwitches(const QVector<QPair<QString, QString>> &switches);
 
 } // namespace cefimpl

@@ -8,7 +8,7 @@
 
 namespace cefimpl {
 
-class RendererBridge : public QObject
+class CEF_EXPORT RendererBridge : public QObject
 {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ signals:
 };
 
 // JSON objects have no list form and become null elements; whole numbers in int range become ints.
-CefRefPtr<CefListValue> listFromJson(const QJsonArray &array);
-QJsonArray jsonFromList(CefRefPtr<CefListValue> list);
+CEF_EXPORT CefRefPtr<CefListValue> listFromJson(const QJsonArray &array);
+CEF_EXPORT QJsonArray jsonFromList(CefRefPtr<CefListValue> list);
 
 } // namespace cefimpl

@@ -16,34 +16,11 @@
 #include "net_errors.h"
 #include "renderer_bridge.h"
 
+#include <testsupport/fakebrowser.h>
+
 using namespace cefimpl;
 
 namespace {
-
-class RecordingBrowser : public CefBrowser
-{
-public:
-    std::vector<CefRefPtr<CefProcessMessage>> sent;
-    CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
-    bool CanGoBack() override { return false; }
-    bool CanGoForward() override { return false; }
-    void GoBack() override {}
-    void GoForward() override {}
-    bool IsLoading() override { return false; }
-    void Reload() override {}
-    void StopLoad() override {}
-    int GetIdentifier() override { return 1; }
-    bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == 1; }
-    bool IsPopup() override { return false; }
-    bool HasDocument() override { return true; }
-    CefRefPtr<CefFrame> GetMainFrame() override { return nullptr; }
-    bool SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage> message) override
-    {
-        sent.push_back(message);
-        return true;
-    }
-    IMPLEMENT_REFCOUNTING(RecordingBrowser);
-};
 
 CefRefPtr<CefProcessMessage> query(int context, int request, const char *text, bool persistent)
 {
@@ -158,7 +135,7 @@ TEST(MessageRouter, QueriesGoToHandlersOrFail)
         }
     } echo;
     CefRefPtr<CefMessageRouterBrowserSide> router = CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
-    CefRefPtr<RecordingBrowser> browser = new RecordingBrowser;
+    CefRefPtr<FakeBrowser> browser = new FakeBrowser(1);
 
     EXPECT_TRUE(router->OnProcessMessageReceived(browser, nullptr, PID_RENDERER, query(5, 1, "echo", false)));
     ASSERT_EQ(browser->sent.size(), 1u) << "no handler yet: the query fails";

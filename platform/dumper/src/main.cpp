@@ -2,7 +2,7 @@
 // handler of a crashing program; leaves a "*.dmp" in the "crash" folder of the application folder.
 #include "dumpwriter.h"
 
-#include <corekit/totalcommon.h>
+#include <appfolder/appfolder.h>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -26,6 +26,6 @@ int main(int argc, char **argv)
         return 2;
 
     DumpWriter writer(processId, threadId, recordAddress,
-                      totalcommon::applicationFolder() + QStringLiteral("/crash"));
+                      appfolder::resolve() + QStringLiteral("/crash"));
     return writer.write().isEmpty() ? 1 : 0;
 }

@@ -1,8 +1,6 @@
 // The process-wide user context.
 #include <mirrow/mirrow.h>
 
-#include <QMutexLocker>
-
 Mirrow *Mirrow::getInstance()
 {
     // Thread-safe first initialisation; deliberately leaked so that nothing that runs late
@@ -14,17 +12,4 @@ Mirrow *Mirrow::getInstance()
 Mirrow::Mirrow()
     : m_pJoinRoomInfo(new JoinRoomInfo)
 {
-}
-
-void Mirrow::setGroups(const QStringList &groups)
-{
-    m_pJoinRoomInfo->groups = groups;
-    QMutexLocker locker(&m_groupsLock);
-    m_groups = groups;
-}
-
-QStringList Mirrow::groups() const
-{
-    QMutexLocker locker(&m_groupsLock);
-    return m_groups;
 }

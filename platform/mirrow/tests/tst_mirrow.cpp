@@ -1,12 +1,7 @@
-// The user context: one object and one room record for the process, and groups safe to read from another thread.
+// The user context: one object and one room record for the process.
 #include <mirrow/mirrow.h>
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 TEST(Mirrow, OneObjectAndOneRecordForTheProcess)
 {
@@ -49,50 +44,4 @@ TEST(Mirrow, RecordsStartAsTheAnswersExpect)
     EXPECT_EQ(copy.code, 7);
     EXPECT_EQ(copy.token, QStringLiteral("t"));
     EXPECT_EQ(copy.groups, answer.groups);
-}
-
-TEST(Mirrow, SetGroupsKeepsTheRecordAndTheGuardedCopyInStep)
-{
-    Mirrow *context = Mirrow::getInstance();
-    const QStringList groups{QStringLiteral("3"), QStringLiteral("65535")};
-    context->setGroups(groups);
-    EXPECT_EQ(context->m_pJoinRoomInfo->groups, groups);
-    EXPECT_EQ(context->groups(), groups);
-    context->setGroups({});
-    EXPECT_TRUE(context->groups().isEmpty());
-    EXPECT_TRUE(context->m_pJoinRoomInfo->groups.isEmpty());
-}
-
-// The ping reads the groups on the socket thread while the GUI thread stores join answers:
-// every list the reader sees must be one that was written whole. Each write is a new list, so
-// an unguarded reader would copy lists that the writer is freeing.
-TEST(Mirrow, GroupsReadOnAnotherThreadAreAlwaysWhole)
-{
-    Mirrow *context = Mirrow::getInstance();
-    context->setGroups({QStringLiteral("0"), QStringLiteral("1")});
-
-    std::atomic<bool> done{false};
-    std::atomic<int> torn{0};
-    std::atomic<int> reads{0};
-    QThread *reader = QThread::create([&] {
-        while (!done.load()) {
-            const QStringList seen = context->groups();
-            if (seen.size() != 2 || seen.at(1).toInt() != seen.at(0).toInt() + 1)
-                ++torn;
-            ++reads;
-        }
-    });
-    reader->start();
-    // Write until the reader has overlapped many writes, or the deadline passes.
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; reads.load() < 200000 && timer.elapsed() < 10000; ++i)
-        context->setGroups({QString::number(i), QString::number(i + 1)});
-    done = true;
-    ASSERT_TRUE(reader->wait(10000));
-    delete reader;
-
-    EXPECT_EQ(torn.load(), 0);
-    EXPECT_GE(reads.load(), 200000);
-    context->setGroups({});
 }

@@ -1,8 +1,8 @@
 // Key texts by index from the environment or "keys.ini"; nothing built in.
 #include <textfold/textfold.h>
 
-#include <QCoreApplication>
-#include <QDir>
+#include <appfolder/appfolder.h>
+
 #include <QSettings>
 
 textfold *textfold::formatBegin()
@@ -15,10 +15,7 @@ QString textfold::keyFilePath()
 {
     // The same folder as the installation's ini file, so that tests and side-by-side
     // runs that move the application folder bring their own keys.
-    QString folder = qEnvironmentVariable("TAVORA_APP_DIR");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(QDir::fromNativeSeparators(folder)) + QStringLiteral("/keys.ini");
+    return appfolder::resolve() + QStringLiteral("/keys.ini");
 }
 
 QString textfold::formatEnd(int index) const

@@ -23,6 +23,8 @@ protected:
     // Never called by the framework; a subclass fills its list in its constructor.
     virtual void initializeMacroCommand();
     void addSubCommand(ICommand *command); // not owned
+    // The sub-commands in the order they run.
+    const QList<ICommand *> &subCommands() const;
 
 private:
     QList<ICommand *> m_subCommands;

@@ -10,15 +10,35 @@ import json
 import signal
 import sys
 
+from . import families
 from . import schema as schema_module
 from .control import ControlServer
 from .events import EventLog
+from .families import FAMILIES, Classroom
+from .families.base import declarations
 from .message_server import MessageServer
-from .room import RoomService
+
+
+def families_text():
+    """The families and what each answers, for --help."""
+    lines = ["protocol families (classroom_service/families/, one module each):"]
+    for family in FAMILIES:
+        types, commands = [], []
+        for _, type_names, name in declarations(family):
+            types.extend(type_names)
+            if name:
+                commands.append(name)
+        lines.append("  %s: %s" % (family.name, ", ".join(types)))
+        if commands:
+            lines.append("    control commands: %s" % ", ".join(commands))
+    lines.append("")
+    lines.append(families.__doc__.strip())
+    return "\n".join(lines)
 
 
 def parse_args(argv):
-    parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
+                                     epilog=families_text(), formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
     parser.add_argument("--control-port", type=int, default=0, help="control port, 0 for any free one")
@@ -34,8 +54,8 @@ async def serve(args):
     schema = schema_module.load(args.schema_dir, args.proto_dir)
     events = EventLog()
     message_server = MessageServer(schema, events, args.host)
-    room_service = RoomService(message_server)
-    control = ControlServer(message_server, events, args.host, room_service.room)
+    classroom = Classroom(message_server)
+    control = ControlServer(message_server, events, args.host, classroom)
     await message_server.start(args.port)
     await control.start(args.control_port)
 

@@ -4,8 +4,10 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
 
   status                                  sessions, listening state, settings
   set       {settings...}                 join_code, join_msg, groups, pong_user_size, answer_pings, compress
-  room                                    the room: lesson, members, live state, stage, privileges, media
-  set_room  {fields...}                   change the room's lesson data or live state (see Room.SETTABLE)
+  room                                    the room: lesson, members, live state, stage, privileges, media,
+                                          and the fields of every family's state
+  set_room  {fields...}                   change the room's lesson data or live state (Room.SETTABLE) or
+                                          a field a family owns (its `settable`)
   events    since, where                  events from seq `since` whose fields equal `where`
   wait      where, count, since, timeout_ms   blocks until `count` such events exist ("found" tells)
   push      msg_type, message, code, msg, msg_no, to_user, from_user, extended_fields, compress, session
@@ -19,6 +21,9 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
   stall     on                            stop (or resume) reading and answering
   listen    on                            close (or reopen) the listening socket
   quit
+
+The families add commands of their own (marked @command in classroom_service/families/);
+classroom-service --help lists them.
 """
 
 import asyncio
@@ -26,9 +31,9 @@ import json
 
 
 class ControlServer:
-    def __init__(self, message_server, events, host="127.0.0.1", room=None):
+    def __init__(self, message_server, events, host="127.0.0.1", classroom=None):
         self.server = message_server
-        self.room = room
+        self.classroom = classroom
         self.events = events
         self.host = host
         self.port = 0
@@ -62,6 +67,8 @@ class ControlServer:
     async def handle(self, request):
         cmd = request.get("cmd")
         handler = getattr(self, "cmd_" + str(cmd), None)
+        if handler is None and self.classroom is not None:
+            handler = self.classroom.commands.get(cmd)
         if handler is None:
             raise ValueError("unknown cmd %r" % cmd)
         result = handler(request)
@@ -85,18 +92,18 @@ class ControlServer:
         self.server.settings.update({k: v for k, v in request.items() if k != "cmd"})
         return {"settings": self.server.settings.as_dict()}
 
-    def _room(self):
-        if self.room is None:
+    def _classroom(self):
+        if self.classroom is None:
             raise LookupError("the service runs without a room")
-        return self.room
+        return self.classroom
 
     def cmd_room(self, request):
-        return {"room": self._room().as_dict()}
+        return {"room": self._classroom().as_dict()}
 
     def cmd_set_room(self, request):
-        room = self._room()
-        room.update({k: v for k, v in request.items() if k != "cmd"})
-        return {"room": room.as_dict()}
+        classroom = self._classroom()
+        classroom.update({k: v for k, v in request.items() if k != "cmd"})
+        return {"room": classroom.as_dict()}
 
     def cmd_events(self, request):
         return {"events": self.events.query(int(request.get("since", 0)), request.get("where")),

@@ -1,4 +1,4 @@
-"""The message server: the framed TCP connection of the client, with the room's answers."""
+"""The message server: the framed TCP connection of the client; the protocol families answer on it."""
 
 import asyncio
 import datetime
@@ -76,8 +76,8 @@ class MessageServer:
         self._next_session = 1
         self._running = asyncio.Event()  # cleared while stalled
         self._running.set()
-        # Request handlers by message type, handler(session, package, request); the room
-        # and later parts of the service install their own.
+        # Request handlers by message type, handler(session, package, request): the table
+        # that the protocol families fill (families.Classroom), one family a type.
         self.request_handlers = {}
         # For a request that no handler takes and whose header carries "window_id": a web
         # page's request that the client passed on.

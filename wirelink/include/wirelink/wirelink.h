@@ -15,18 +15,18 @@
 #include <QList>
 #include <QMultiMap>
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
-class AnswerHandler;
 class FrameCodec;
 class QThread;
 class SocketWorker;
@@ -34,8 +34,10 @@ class SocketWorker;
 // A process-wide singleton on the GUI thread. It owns the socket worker and its thread,
 // wraps every request body into a package with its header, and turns every package the
 // worker receives into a result record for the processors registered for its type. Every
-// request builder of every feature is a method of this class; the families of answers
-// are handlers of their own (src/comunication/answerchain.h), asked in a fixed order.
+// request builder of every feature is a method of this class, in its family's file
+// (wirelink_<family>.cpp); the families' answer handlers are pure functions of their own
+// (src/comunication/answerchain.h), asked in a fixed order, and what an answer does to the
+// connection happens here.
 class WIRELINK_EXPORT WireLink : public QObject
 {
     Q_OBJECT
@@ -66,20 +68,20 @@ public:
     void setLeaveRoom(bool leaving);
     bool isLeaveRoom() const;
 
-    // Class state.
+    // Class state (family Other, wirelink_other.cpp).
     void changeLiveStatus(int status, int videoSourceType);
     void readyToStartClassReq(int preparationTime);
     void broadBoardImage(int boardId);
 
-    // Entering and leaving the room. The room record is the one Mirrow holds; every request
-    // but the join carries its token.
+    // Entering and leaving the room (family JoinRoom, wirelink_room.cpp). The room record is the
+    // one Mirrow holds; every request but the join carries its token.
     void joinRoom(JoinRoomInfo *info);
     void reJoinRoom();
     void getCourseInfo();
     void getLiveConfigInfo();
     void leaveRoom();
 
-    // Stage, grant and window.
+    // Stage, grant and window (family Stage, wirelink_stage.cpp).
     void sendWindowMove(QString windowId, QPoint point);
     void sendStageUpDownP2P(bool up, QString windowId, QString userId, QPoint point, Mirrow::ClientType clientType);
     void setStudentGrant(grant_user_info user);
@@ -88,7 +90,7 @@ public:
                                QPoint point);
     void getStageUserList();
 
-    // The shared media player's status and window.
+    // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
     void sendChangeMediaStatus(int changeWinType, int Mediatype, QPoint point, int width, int height, QString id);
     void broadGetMediaStatus();
@@ -144,30 +146,19 @@ private:
     // A request body carrying the room record's token.
     static kodec::RequestMessage *newRequest();
 
+    // Report fields of a request after "msgname" and "msgType", in order.
+    using ReportFields = QList<QPair<QString, QVariant>>;
+    // The one road of a request builder: a "MSG" record of "msgname" (the schema's name of the
+    // type, unless the builder's report spells it otherwise in name), "msgType" and the extra
+    // fields; then a body carrying the room record's token, whose member fill sets (null for a
+    // body of the token alone); then _sendMessage. Returns the message number.
+    QString sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
+                        const ReportFields &extra = {}, const QString &name = {});
+
     bool ifDisposErroeCode(kodec::MsgType type) const;
     void procMessage(kodec::MsgType type, Context *record);
-
-    // The answer-handler chain, in the order the dispatch asks them.
-    bool processMsgJoinRoom(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                            Context *&record);
-    bool processMsgPPt(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values, Context *&record);
-    bool processMsgChat(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                        Context *&record);
-    bool processMsgReward(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                          Context *&record);
-    bool processMsgQuestionBank(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                                Context *&record);
-    bool processMsgVideo(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                         Context *&record);
-    bool processMsgOvn(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values, Context *&record);
-    bool processMsgInteractive(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                               Context *&record);
-    bool processMsgPlayer(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                          Context *&record);
-    bool processMsgOther(kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                         Context *&record);
-    bool runAnswerHandler(int family, kodec::ResponsePackage *package, QStringList &keys, QList<QVariant> &values,
-                          Context *&record);
+    // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
+    void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
     // Why a web page's frame may not go out; empty when it may.
     QString refuseProxyFrame(const QByteArray &frame, int *msgType);
 
@@ -179,7 +170,6 @@ private:
     QMultiMap<kodec::MsgType, IMessageProcesser *> m_processors;
     std::atomic<bool> m_leaving{true}; // read by the worker's thread
     QString m_ownUserId;
-    std::array<std::unique_ptr<AnswerHandler>, 10> m_answerHandlers;
     std::unique_ptr<FrameCodec> m_pProxyCodec; // inflates web pages' frames for their check
 
     friend class WireLinkTestAccess;

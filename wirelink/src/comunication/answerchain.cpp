@@ -1,4 +1,4 @@
-// The registry of the answer handlers of the dispatch.
+// The answer families' registry and the dispatch's walk through them.
 #include "answerchain.h"
 
 #include <array>
@@ -8,27 +8,42 @@ namespace answerchain {
 namespace {
 
 // Filled while the library loads, before any WireLink exists; read only afterwards.
-std::array<Factory, FamilyCount> &factories()
+std::array<Handler, FamilyCount> &handlers()
 {
-    static std::array<Factory, FamilyCount> table{};
+    static std::array<Handler, FamilyCount> table{};
     return table;
 }
 
 } // namespace
 
-bool registerFamily(Family family, Factory factory)
+bool registerFamily(Family family, Handler handler)
 {
     if (family < 0 || family >= FamilyCount)
         return false;
-    factories()[family] = factory;
+    handlers()[family] = handler;
     return true;
 }
 
-std::unique_ptr<AnswerHandler> create(Family family)
+Handler handler(Family family)
 {
-    if (family < 0 || family >= FamilyCount || !factories()[family])
+    if (family < 0 || family >= FamilyCount)
         return nullptr;
-    return factories()[family]();
+    return handlers()[family];
+}
+
+std::unique_ptr<Context> process(const kodec::ResponsePackage &package, QStringList &keys, QList<QVariant> &values)
+{
+    for (const Handler handle : handlers()) {
+        if (!handle)
+            continue;
+        Context *built = nullptr;
+        const bool made = handle(package, keys, values, built);
+        std::unique_ptr<Context> record(built);
+        // A record without true is outside the contract: it is dropped, and the walk goes on.
+        if (made && record)
+            return record;
+    }
+    return nullptr;
 }
 
 } // namespace answerchain

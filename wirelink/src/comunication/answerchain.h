@@ -1,63 +1,56 @@
-// The answer handlers of the dispatch: one family of message types each, asked in a fixed order.
+// The answer families of the dispatch: one family of message types each, asked in a fixed order.
 #pragma once
 
 #include <wirelink/context.h>
 #include <wirelink/kodectypes.h>
+#include <wirelink/wirelink_global.h>
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
-
-class SocketWorker;
-class WireLink;
-
-// What a handler may act on besides the package: the client's signals and flags, and the
-// worker's joined flag.
-struct AnswerScope
-{
-    WireLink *link = nullptr;
-    SocketWorker *worker = nullptr;
-};
-
-// One family's turning of answers and broadcasts into result records. For a type of its
-// family a handler appends the type's name and number (and what else its family logs) to
-// the report lists and, for most types, creates the record, which the caller owns. It
-// returns true exactly when it created a record; for a type outside its family it returns
-// false and touches nothing.
-class AnswerHandler
-{
-public:
-    virtual ~AnswerHandler() = default;
-    virtual bool process(const AnswerScope &scope, kodec::ResponsePackage *package, QStringList &keys,
-                         QList<QVariant> &values, Context *&record) = 0;
-};
+#include <string>
 
 namespace answerchain {
 
-// The places of the chain, in the order the dispatch asks them.
+// The families, in the order the dispatch asks them. This is the one list of them: a new family
+// is an entry here and a file pair, wirelink_<family>.cpp (its requests, methods of WireLink)
+// and <family>answers.cpp (its answer handler, put in its place with WIRELINK_ANSWER_FAMILY).
 enum Family {
-    JoinRoom,
-    PPt,
-    Chat,
-    Reward,
-    QuestionBank,
-    Video,
-    Ovn,
-    Interactive,
-    Player,
-    Other,
+    JoinRoom,     // processMsgJoinRoom: the join-room and re-join answers
+    PPt,          // processMsgPPt: courseware and whiteboard
+    Chat,         // processMsgChat: chat and the user list
+    Reward,       // processMsgReward
+    QuestionBank, // processMsgQuestionBank
+    Video,        // processMsgVideo
+    Stage,        // processMsgOvn: stage, privileges and windows
+    Interactive,  // processMsgInteractive
+    Player,       // processMsgPlayer: the shared media player
+    Other,        // processMsgOther: live configuration, course information, class state
     FamilyCount
 };
 
-using Factory = std::unique_ptr<AnswerHandler> (*)();
+// A family's answer handler, pure: it reads the package and nothing else, and acts on nothing.
+// For a type of its family it appends the type's name and number (and what else its family
+// logs) to the report lists and, for most types, creates the record, which the caller owns; it
+// returns true exactly when it created one. A type it only logs and a type outside its family
+// give false; for the latter it touches nothing. What an answer does to the connection is
+// WireLink's, after the chain.
+using Handler = bool (*)(const kodec::ResponsePackage &package, QStringList &keys, QList<QVariant> &values,
+                         Context *&record);
 
-// Registers the factory of a family's handler; a family has one. Called while the library
-// loads, through WIRELINK_ANSWER_FAMILY.
-bool registerFamily(Family family, Factory factory);
-// A new handler of the family, or null while no file of the family is built in.
-std::unique_ptr<AnswerHandler> create(Family family);
+// Puts a family's handler in its place; a family has one. Called while the library loads,
+// through WIRELINK_ANSWER_FAMILY, before any WireLink exists.
+WIRELINK_EXPORT bool registerFamily(Family family, Handler handler);
+// The family's handler, or null while no file of the family is built in.
+WIRELINK_EXPORT Handler handler(Family family);
+
+// The dispatch's walk: the families in order until one builds a record, which is returned
+// (owned by the caller); null when none does. The report lists collect what every handler
+// asked appended.
+WIRELINK_EXPORT std::unique_ptr<Context> process(const kodec::ResponsePackage &package, QStringList &keys,
+                                                 QList<QVariant> &values);
 
 // The schema's texts are UTF-8.
 inline QString text(const std::string &s)
@@ -67,10 +60,10 @@ inline QString text(const std::string &s)
 
 } // namespace answerchain
 
-// Puts a family's handler into the chain from its own source file:
-//     WIRELINK_ANSWER_FAMILY(Chat, ChatAnswers)
-#define WIRELINK_ANSWER_FAMILY(family, Handler)                                                            \
+// Puts a family's handler in the chain from its own source file:
+//     WIRELINK_ANSWER_FAMILY(Chat, processMsgChat)
+#define WIRELINK_ANSWER_FAMILY(family, handlerFunction)                                                    \
     namespace {                                                                                            \
-    [[maybe_unused]] const bool registered##Handler = answerchain::registerFamily(                         \
-        answerchain::family, []() -> std::unique_ptr<AnswerHandler> { return std::make_unique<Handler>(); }); \
+    [[maybe_unused]] const bool registered_##handlerFunction =                                             \
+        answerchain::registerFamily(answerchain::family, &handlerFunction);                                \
     }

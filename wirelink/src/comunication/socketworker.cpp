@@ -9,7 +9,6 @@
 
 #include <corekit/corekit.h>
 #include <corekit/digests.h>
-#include <mirrow/mirrow.h>
 
 #include <QDate>
 #include <QMutexLocker>
@@ -291,6 +290,11 @@ void SocketWorker::startPing()
     m_pPingTimer->start(kPingIntervalMs);
 }
 
+void SocketWorker::setPingGroups(const QStringList &groups)
+{
+    m_pingGroups = groups;
+}
+
 void SocketWorker::sendPing()
 {
     if (!m_joined.load())
@@ -302,9 +306,8 @@ void SocketWorker::sendPing()
     cmd.set_ct(julianDayToday());
     // The second group is the user's own; 65535 stands for none.
     QString group;
-    const QStringList groups = Mirrow::getInstance()->groups();
-    if (groups.size() >= 2 && groups.at(1) != kNoGroup)
-        group = groups.at(1);
+    if (m_pingGroups.size() >= 2 && m_pingGroups.at(1) != kNoGroup)
+        group = m_pingGroups.at(1);
     kodec::Cmd_Ping ping;
     ping.set_groupid(group.toStdString());
     cmd.set_d(ping.SerializeAsString());

@@ -79,6 +79,9 @@ public slots:
     void onSocketProxyRequest(QString strBase64);
     // (Re)starts the ping every kPingIntervalMs; pings go out only while joined.
     void startPing();
+    // The user's groups as the join answer gave them (decimal texts): every later ping carries
+    // the second one. Handed over by the owner whenever they change; kept on this thread.
+    void setPingGroups(const QStringList &groups);
 
 signals:
     // The receiver owns the package. frame: the bytes of the frame that carried it, length
@@ -127,6 +130,7 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<const std::atomic<bool> *> m_leaving{nullptr};
     bool m_framingError = false; // the stream broke during the current read
+    QStringList m_pingGroups;            // the worker's thread only
     QTimer *m_pPingTimer = nullptr;      // child; made by the first startPing
     QTimer *m_pReconnectTimer = nullptr; // child
 };

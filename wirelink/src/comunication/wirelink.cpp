@@ -38,8 +38,6 @@ const kodec::ClientInfo &clientInfo()
 
 } // namespace
 
-static_assert(answerchain::FamilyCount == 10, "WireLink keeps one handler per family");
-
 WireLink *WireLink::m_instance = nullptr;
 quint32 WireLink::client_IP = 0;
 QString WireLink::client_serverIp;
@@ -60,8 +58,6 @@ WireLink::WireLink()
     , m_pProxyCodec(std::make_unique<FrameCodec>())
 {
     qRegisterMetaType<kodec::MsgType>();
-    for (int family = 0; family < answerchain::FamilyCount; ++family)
-        m_answerHandlers[family] = answerchain::create(answerchain::Family(family));
 
     m_pSocketWorker->setLeavingFlag(&m_leaving);
     connect(m_pSocketWorker, &SocketWorker::kickByServer, this, &WireLink::kickByServer);
@@ -222,33 +218,20 @@ QString WireLink::_sendMessage(kodec::RequestMessage *body, kodec::MsgType type,
     return number;
 }
 
-void WireLink::changeLiveStatus(int status, int videoSourceType)
+QString WireLink::sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
+                              const ReportFields &extra, const QString &name)
 {
-    CoreKit::Instance()->logReport_MSG({QStringLiteral("LIVE_STATUS_CHANGE_REQ"), int(kodec::LIVE_STATUS_CHANGE_REQ)});
+    QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
+    QList<QVariant> values{name.isEmpty() ? QString::fromStdString(kodec::MsgType_Name(type)) : name, int(type)};
+    for (const auto &field : extra) {
+        keys << field.first;
+        values << field.second;
+    }
+    CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
     kodec::RequestMessage *body = newRequest();
-    kodec::ChangeLiveStatus *change = body->mutable_live_status_change();
-    change->set_status(kodec::LiveStatus(status));
-    change->set_video_source_type(kodec::VideoSourceType(videoSourceType));
-    _sendMessage(body, kodec::LIVE_STATUS_CHANGE_REQ);
-}
-
-void WireLink::readyToStartClassReq(int preparationTime)
-{
-    CoreKit::Instance()->logReport_MSG({QStringLiteral("READY_TO_START_CLASS_REQ"), int(kodec::READY_TO_START_CLASS_REQ)});
-    kodec::RequestMessage *body = newRequest();
-    body->mutable_ready_to_start_class_req()->set_preparation_time(quint32(preparationTime));
-    _sendMessage(body, kodec::READY_TO_START_CLASS_REQ);
-}
-
-void WireLink::broadBoardImage(int boardId)
-{
-    CoreKit::Instance()->logReport({QStringLiteral("msgname"), QStringLiteral("msgType"), QStringLiteral("boardID")},
-                                   {QStringLiteral("GET_BOARD_PENCIL_LIST_REQ"),
-                                    int(kodec::GET_BOARD_PENCIL_LIST_REQ), boardId},
-                                   ReportCategory::Msg);
-    kodec::RequestMessage *body = newRequest();
-    body->mutable_get_board_pencil_list()->set_board_id(quint32(boardId));
-    _sendMessage(body, kodec::GET_BOARD_PENCIL_LIST_REQ);
+    if (fill)
+        fill(*body);
+    return _sendMessage(body, type);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,21 +335,13 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
             return;
     }
 
-    using Handler = bool (WireLink::*)(kodec::ResponsePackage *, QStringList &, QList<QVariant> &, Context *&);
-    static constexpr Handler chain[] = {
-        &WireLink::processMsgJoinRoom,    &WireLink::processMsgPPt,   &WireLink::processMsgChat,
-        &WireLink::processMsgReward,      &WireLink::processMsgQuestionBank, &WireLink::processMsgVideo,
-        &WireLink::processMsgOvn,         &WireLink::processMsgInteractive,  &WireLink::processMsgPlayer,
-        &WireLink::processMsgOther,
-    };
     QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
     QList<QVariant> values;
-    Context *built = nullptr;
-    for (const Handler handler : chain) {
-        if ((this->*handler)(owned.get(), keys, values, built))
-            break;
+    const std::unique_ptr<Context> record = answerchain::process(*owned, keys, values);
+    if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
+        if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record.get()))
+            applyRoomAnswer(type, *room);
     }
-    std::unique_ptr<Context> record(built);
     CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
     if (record)
         procMessage(type, record.get());
@@ -396,73 +371,4 @@ void WireLink::getFree(kodec::Free *free)
 
 void WireLink::onSockerError(QAbstractSocket::SocketError)
 {
-}
-
-// ---------------------------------------------------------------------------------------------
-// The answer-handler chain
-
-bool WireLink::runAnswerHandler(int family, kodec::ResponsePackage *package, QStringList &keys,
-                                QList<QVariant> &values, Context *&record)
-{
-    record = nullptr;
-    AnswerHandler *handler = m_answerHandlers[std::size_t(family)].get();
-    if (!handler)
-        return false;
-    const bool built = handler->process(AnswerScope{this, m_pSocketWorker}, package, keys, values, record);
-    if (!built && record) {
-        // Outside the contract; the record would otherwise be lost.
-        delete record;
-        record = nullptr;
-    }
-    return built && record;
-}
-
-bool WireLink::processMsgJoinRoom(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::JoinRoom, p, k, v, r);
-}
-
-bool WireLink::processMsgPPt(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::PPt, p, k, v, r);
-}
-
-bool WireLink::processMsgChat(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Chat, p, k, v, r);
-}
-
-bool WireLink::processMsgReward(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Reward, p, k, v, r);
-}
-
-bool WireLink::processMsgQuestionBank(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::QuestionBank, p, k, v, r);
-}
-
-bool WireLink::processMsgVideo(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Video, p, k, v, r);
-}
-
-bool WireLink::processMsgOvn(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Ovn, p, k, v, r);
-}
-
-bool WireLink::processMsgInteractive(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Interactive, p, k, v, r);
-}
-
-bool WireLink::processMsgPlayer(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Player, p, k, v, r);
-}
-
-bool WireLink::processMsgOther(kodec::ResponsePackage *p, QStringList &k, QList<QVariant> &v, Context *&r)
-{
-    return runAnswerHandler(answerchain::Other, p, k, v, r);
 }

@@ -6,9 +6,6 @@
 #include <wirelink/joinroominfo.h>
 #include <wirelink/liveconfiginfo.h>
 
-#include <QMutex>
-#include <QStringList>
-
 class MIRROW_EXPORT Mirrow
 {
 public:
@@ -29,18 +26,9 @@ public:
     // The room's live configuration, assigned whole when the live-configuration answer comes.
     LiveConfigInfo m_liveConfigInfo;
 
-    // The socket thread reads the groups for every ping while the GUI thread may be storing a
-    // join answer, so they are kept a second time behind a lock. setGroups writes both the
-    // record's member and that copy; groups() returns the copy and is safe on any thread.
-    void setGroups(const QStringList &groups);
-    QStringList groups() const;
-
 private:
     Mirrow();
     ~Mirrow() = delete;
     Mirrow(const Mirrow &) = delete;
     Mirrow &operator=(const Mirrow &) = delete;
-
-    mutable QMutex m_groupsLock;
-    QStringList m_groups; // guarded by m_groupsLock
 };

@@ -1,0 +1,120 @@
+// The services start-up prepares: the log daemon, the tablet input, the browser engine's caches
+// and settings.
+#include "startupsteps.h"
+
+#include <corekit/commonconstants.h>
+#include <corekit/corekit.h>
+#include <corekit/datasingleton.h>
+#include <corekit/systemutils.h>
+#include <corekit/totalcommon.h>
+
+#include <tablet/kistabletsupportwin8.h>
+#include <tablet/wintabsupport.h>
+
+#include <cef/cef_types.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace startup {
+
+namespace {
+
+void logLine(const QString &text)
+{
+    CoreKit::Instance()->logMsg(text, QStringLiteral("tavora"));
+}
+
+} // namespace
+
+void startDaemonAndReport()
+{
+    startDaemon(programsFolder());
+    CoreKit::Instance()->logReport({QStringLiteral("version"), QStringLiteral("appType")},
+                                   {totalcommon::getProductVersion(), DataSingleton::Instance()->clientType()},
+                                   QStringLiteral("STARTING"));
+}
+
+void startDaemon(const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + totalcommon::programFileName(ProgramName::WatchkeeperExe);
+    if (folder.isEmpty() || !QFileInfo::exists(path))
+        return;
+    totalcommon::killProcessByName(ProgramName::WatchkeeperExe, false);
+    QProcess::startDetached(path, {});
+}
+
+void disableDesktopComposition(int)
+{
+    // Recording once needed the desktop's composition turned off ("/recoder/enable"); an X11
+    // desktop composes or not by its own compositor, which no program switches.
+}
+
+TabletInput setupTabletInput(QApplication *app)
+{
+    // Per-user native settings under the program's own name.
+    const bool windowsInk = QSettings().value(QStringLiteral("settings/input/windowsink"), true).toBool();
+    if (windowsInk) {
+        auto *filter = new KisTabletSupportWin8;
+        if (filter->init()) {
+            app->installNativeEventFilter(filter); // for the rest of the program, never deleted
+            logLine(QStringLiteral("Using Win8 Pointer Input for tablet support"));
+            return TabletInput::PointerInput;
+        }
+        logLine(QStringLiteral("No Win8 Pointer Input available"));
+        delete filter;
+    } else {
+        logLine(QStringLiteral("Win8 Pointer Input disabled"));
+    }
+    logLine(QStringLiteral("Enabling custom Wintab support"));
+    WintabSupport::init();
+    return TabletInput::CustomTablet;
+}
+
+bool removeDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QDir folder(path);
+    return folder.exists() && folder.removeRecursively();
+}
+
+void removeCacheIfTooLarge(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    const double megabytes = double(totalcommon::getDirSize(path)) / 1024 / 1024;
+    if (megabytes > 1024)
+        QDir(path).removeRecursively();
+}
+
+CefSettings browserSettings()
+{
+    CefSettings settings;
+    // The engine starts its own helper (QtWebEngineProcess, which "cefclient.exe" names) and
+    // keeps the renderer sandbox on (it is off only for root, as the engine layer decides).
+    settings.browser_subprocess_path = ProgramName::CefClientExe.toStdString();
+    settings.multi_threaded_message_loop = 1;
+    settings.windowless_rendering_enabled = 1;
+    // The engine's whole cache lives here, so the removal of the other engine's cache folder
+    // at start never reaches it.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/cache/Cef/Cache");
+    removeCacheIfTooLarge(cache);
+    settings.cache_path = cache.toUtf8().toStdString();
+    settings.user_agent = QStringList{QSysInfo::kernelType(), QSysInfo::currentCpuArchitecture(), QSysInfo::kernelVersion(),
+                                      QStringLiteral("tavora"), totalcommon::getProductVersion()}
+                              .join(QLatin1Char(' '))
+                              .toStdString();
+    settings.locale = "zh-CN";
+    settings.accept_language_list = "zh-CN";
+    // Off unless the ini file names a port; the engine then listens on 127.0.0.1 only.
+    settings.remote_debugging_port = CoreKit::Instance()->globalSettings()->value(QStringLiteral("/debug/remote-debugging-port"), 0).toInt();
+    return settings;
+}
+
+} // namespace startup

@@ -1,0 +1,6 @@
+// The notifications that the feature of the green-screen class mode sends, each with its body type (app/notify.h).
+#pragma once
+
+namespace notify {
+// None yet: they come with the feature.
+} // namespace notify

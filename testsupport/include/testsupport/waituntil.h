@@ -1,0 +1,14 @@
+// Waiting in a test for a condition, with a deadline, while the Qt event loop runs.
+#pragma once
+
+#include <functional>
+
+namespace testsupport {
+
+// Runs a real event loop (queued signals, timers, sockets and deferred deletions proceed as in a
+// program) until the condition holds or the time is up; checks the condition first and then
+// every few milliseconds. Returns whether it held. A wait for nothing, waitUntil([] { return
+// false; }, ms), keeps the loop running for that long without asserting anything.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 15000);
+
+} // namespace testsupport

@@ -1,0 +1,99 @@
+// The local classroom service as a test's peer: started as a child process, steered over its control port.
+#include <testsupport/classroomservice.h>
+#include <testsupport/waituntil.h>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+
+ClassroomService::~ClassroomService()
+{
+    stop();
+}
+
+bool ClassroomService::start(QString *error)
+{
+    m_process.setProgram(QStringLiteral(TAVORA_CLASSROOM_SERVICE));
+    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                            QStringLiteral("0"), QStringLiteral("--schema-dir"),
+                            QStringLiteral(TAVORA_CLASSROOM_SCHEMA_DIR), QStringLiteral("--stdin-quits")});
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("the service did not start: ") + m_process.errorString();
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_process.canReadLine()) {
+        if (timer.elapsed() > 20000 || m_process.state() != QProcess::Running) {
+            *error = QStringLiteral("the service printed no ports");
+            return false;
+        }
+        m_process.waitForReadyRead(100);
+    }
+    const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    m_messagePort = quint16(ports.value(QStringLiteral("message_port")).toInt());
+    const quint16 controlPort = quint16(ports.value(QStringLiteral("control_port")).toInt());
+    if (m_messagePort == 0 || controlPort == 0) {
+        *error = QStringLiteral("the service's first line holds no ports");
+        return false;
+    }
+    m_control.connectToHost(QStringLiteral("127.0.0.1"), controlPort);
+    if (!m_control.waitForConnected(10000)) {
+        *error = QStringLiteral("no control connection: ") + m_control.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ClassroomService::stop()
+{
+    if (m_control.state() == QAbstractSocket::ConnectedState) {
+        call(QStringLiteral("quit"), {}, 5000);
+        m_control.disconnectFromHost();
+    }
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+}
+
+QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int timeoutMs)
+{
+    args.insert(QStringLiteral("cmd"), cmd);
+    m_control.write(QJsonDocument(args).toJson(QJsonDocument::Compact) + '\n');
+    m_control.flush();
+    testsupport::waitUntil(
+        [&] { return m_control.canReadLine() || m_control.state() != QAbstractSocket::ConnectedState; }, timeoutMs);
+    if (!m_control.canReadLine())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
+    return QJsonDocument::fromJson(m_control.readLine()).object();
+}
+
+int ClassroomService::nextSeq()
+{
+    return call(QStringLiteral("status")).value(QStringLiteral("next_seq")).toInt();
+}
+
+QJsonArray ClassroomService::events(const QJsonObject &where, int since)
+{
+    return call(QStringLiteral("events"), {{QStringLiteral("where"), where}, {QStringLiteral("since"), since}})
+        .value(QStringLiteral("events"))
+        .toArray();
+}
+
+QJsonArray ClassroomService::waitEvents(const QJsonObject &where, int count, int since, int timeoutMs)
+{
+    return call(QStringLiteral("wait"),
+                {{QStringLiteral("where"), where},
+                 {QStringLiteral("count"), count},
+                 {QStringLiteral("since"), since},
+                 {QStringLiteral("timeout_ms"), timeoutMs}},
+                timeoutMs + 10000)
+        .value(QStringLiteral("events"))
+        .toArray();
+}
