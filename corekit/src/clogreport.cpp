@@ -18,7 +18,6 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
-#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -29,9 +28,6 @@ namespace {
 // stores at most this many records, formatted in at most about this time.
 constexpr int kRowsPerCommit = 2000;
 constexpr int kMsPerCommit = 100;
-// Once woken, the writer gathers what arrives for this long before it drains, so that a burst
-// of reports costs one transaction rather than one per wake-up.
-constexpr int kGatherMs = 10;
 
 QString levelText(int level)
 {
@@ -244,15 +240,12 @@ void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level,
     entry.number = level;
     entry.msecs = msecs;
     fill(entry);
-    // The writer is woken once for what gathers until it drains, and again when a whole
-    // transaction's worth is waiting. Posted under the lock, so that it cannot reach a writer
-    // that stopWorker() has ended.
-    if (!m_drainPosted) {
-        m_drainPosted = true;
-        QMetaObject::invokeMethod(m_dbManager, [this] { wake(false); }, Qt::QueuedConnection);
-    } else if (m_queue.size() == size_t(kRowsPerCommit)) {
-        QMetaObject::invokeMethod(m_dbManager, [this] { wake(true); }, Qt::QueuedConnection);
-    }
+    // The writer is woken once for all that arrives until it has drained the queue. Posted
+    // under the lock, so that it cannot reach a writer that stopWorker() has ended.
+    if (m_drainPosted)
+        return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 void CLogReport::flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
@@ -384,22 +377,6 @@ void CLogReport::writeRecord(const QString &category, const QJsonObject &content
 
 // ---------------------------------------------------------------------------------------------
 // Writer thread.
-
-void CLogReport::wake(bool now)
-{
-    if (!m_gather) {
-        m_gather = new QTimer(m_dbManager); // the writer thread's, deleted with the manager
-        m_gather->setSingleShot(true);
-        m_gather->setInterval(kGatherMs);
-        connect(m_gather, &QTimer::timeout, m_dbManager, [this] { drain(); });
-    }
-    if (now) {
-        m_gather->stop();
-        drain();
-    } else if (!m_gather->isActive()) {
-        m_gather->start();
-    }
-}
 
 void CLogReport::drain()
 {

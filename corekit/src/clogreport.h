@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-class QTimer;
 class logDBManager;
 
 // Threading: the report entry points and the identifier setters run on any thread and only
@@ -108,8 +107,6 @@ private:
     void enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill);
 
     // Writer thread.
-    // Drains now, or once the gathering time has passed.
-    void wake(bool now);
     void drain();
     void store(std::vector<Pending> &batch, quint64 dropped);
     // Leaving the program, and its time for storing is used up.
@@ -142,7 +139,6 @@ private:
     QString m_userId;
     std::vector<Pending> m_batch;
     quint64 m_unstored = 0;
-    QTimer *m_gather = nullptr; // made by the first wake(), a child of the manager
 
     logDBManager *m_dbManager = nullptr; // lives in m_dbThread, deleted when it finishes
     QThread m_dbThread;
