@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QJsonValue>
 #include <QMutexLocker>
 #include <QSet>
@@ -232,7 +231,7 @@ void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level,
         ++m_dropped;
         return;
     }
-    // Filled in place: the values are copied once, and nothing is allocated for the entry.
+    // Filled in place: the values are copied once, and an entry of a few pairs allocates nothing.
     m_queue.emplace_back();
     Pending &entry = m_queue.back();
     entry.kind = kind;
