@@ -40,52 +40,25 @@ QString levelText(int level)
 }
 
 // The keys of the fixed-key entry points, by category, once each.
-const QStringList &actionKeys()
+struct EntryKeys
 {
-    static const QStringList keys{ReportKey::Function, ReportKey::ActionName, ReportKey::ActionArgv};
-    return keys;
-}
-const QStringList &msgKeys()
+    const QStringList action{ReportKey::Function, ReportKey::ActionName, ReportKey::ActionArgv};
+    const QStringList msg{ReportKey::MsgName, ReportKey::MsgType, ReportKey::MsgArgv};
+    const QStringList notice{ReportKey::Function, ReportKey::NoticeName, ReportKey::NoticeArgv};
+    const QStringList status{ReportKey::Function, ReportKey::Status};
+    const QStringList cmd{ReportKey::Function, ReportKey::CmdArgv};
+    const QStringList sdk{ReportKey::Function, ReportKey::SdkName, ReportKey::SdkArgv};
+    const QStringList jsCpp{ReportKey::Function, ReportKey::Argv};
+    const QStringList httpRequest{ReportKey::Function, ReportKey::ExecutableName, ReportKey::HttpUrl,
+                                  ReportKey::HttpType, ReportKey::HttpSign,       ReportKey::HttpContent};
+    const QStringList httpReply{ReportKey::Function,   ReportKey::ExecutableName, ReportKey::HttpUrl,
+                                ReportKey::HttpType,   ReportKey::HttpSign,       ReportKey::ErrorCode,
+                                ReportKey::StatusCode, ReportKey::Response,       ReportKey::ResDuration};
+};
+
+const EntryKeys &entryKeys()
 {
-    static const QStringList keys{ReportKey::MsgName, ReportKey::MsgType, ReportKey::MsgArgv};
-    return keys;
-}
-const QStringList &noticeKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::NoticeName, ReportKey::NoticeArgv};
-    return keys;
-}
-const QStringList &statusKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::Status};
-    return keys;
-}
-const QStringList &cmdKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::CmdArgv};
-    return keys;
-}
-const QStringList &sdkKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::SdkName, ReportKey::SdkArgv};
-    return keys;
-}
-const QStringList &jsCppKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::Argv};
-    return keys;
-}
-const QStringList &httpRequestKeys()
-{
-    static const QStringList keys{ReportKey::Function, ReportKey::ExecutableName, ReportKey::HttpUrl,
-                                  ReportKey::HttpType,  ReportKey::HttpSign,       ReportKey::HttpContent};
-    return keys;
-}
-const QStringList &httpReplyKeys()
-{
-    static const QStringList keys{ReportKey::Function,  ReportKey::ExecutableName, ReportKey::HttpUrl,
-                                  ReportKey::HttpType,  ReportKey::HttpSign,       ReportKey::ErrorCode,
-                                  ReportKey::StatusCode, ReportKey::Response,      ReportKey::ResDuration};
+    static const EntryKeys keys;
     return keys;
 }
 
@@ -94,9 +67,10 @@ const QStringList &httpReplyKeys()
 bool isRecordKey(const QString &key)
 {
     static const QSet<QString> keys = [] {
+        const EntryKeys &entry = entryKeys();
         QSet<QString> all;
-        for (const QStringList *list : {&actionKeys(), &msgKeys(), &noticeKeys(), &statusKeys(), &cmdKeys(),
-                                        &sdkKeys(), &jsCppKeys(), &httpRequestKeys(), &httpReplyKeys()}) {
+        for (const QStringList *list : {&entry.action, &entry.msg, &entry.notice, &entry.status, &entry.cmd,
+                                        &entry.sdk, &entry.jsCpp, &entry.httpRequest, &entry.httpReply}) {
             for (const QString &key : *list)
                 all.insert(key);
         }
@@ -304,42 +278,42 @@ void CLogReport::report(const QString &category, std::initializer_list<ReportFie
 
 void CLogReport::logReport_ACTION(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_ACTION", actionKeys(), values, ReportCategory::Action);
+    reportFixedKeys("CLogReport::logReport_ACTION", entryKeys().action, values, ReportCategory::Action);
 }
 
 void CLogReport::logReport_MSG(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_MSG", msgKeys(), values, ReportCategory::Msg);
+    reportFixedKeys("CLogReport::logReport_MSG", entryKeys().msg, values, ReportCategory::Msg);
 }
 
 void CLogReport::logReport_NOTICE(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_NOTICE", noticeKeys(), values, ReportCategory::Notify);
+    reportFixedKeys("CLogReport::logReport_NOTICE", entryKeys().notice, values, ReportCategory::Notify);
 }
 
 void CLogReport::logReport_STATUS(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_STATUS", statusKeys(), values, ReportCategory::Status);
+    reportFixedKeys("CLogReport::logReport_STATUS", entryKeys().status, values, ReportCategory::Status);
 }
 
 void CLogReport::logReport_CMD(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_CMD", cmdKeys(), values, ReportCategory::Cmd);
+    reportFixedKeys("CLogReport::logReport_CMD", entryKeys().cmd, values, ReportCategory::Cmd);
 }
 
 void CLogReport::logReport_SDK(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_SDK", sdkKeys(), values, ReportCategory::Sdk);
+    reportFixedKeys("CLogReport::logReport_SDK", entryKeys().sdk, values, ReportCategory::Sdk);
 }
 
 void CLogReport::logReport_JSCPP(const QList<QVariant> &values)
 {
-    reportFixedKeys("CLogReport::logReport_JSCPP", jsCppKeys(), values, ReportCategory::JsCpp);
+    reportFixedKeys("CLogReport::logReport_JSCPP", entryKeys().jsCpp, values, ReportCategory::JsCpp);
 }
 
 void CLogReport::logReport_HTTP(const QList<QVariant> &values, bool isRequest)
 {
-    reportFixedKeys("CLogReport::logReport_HTTP", isRequest ? httpRequestKeys() : httpReplyKeys(), values,
+    reportFixedKeys("CLogReport::logReport_HTTP", isRequest ? entryKeys().httpRequest : entryKeys().httpReply, values,
                     ReportCategory::Http);
 }
 
