@@ -1,5 +1,5 @@
-// Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask)
-// and the programs' window icon.
+// Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
+// the main window's chrome, the bubble animation, tabs and chat pictures) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -14,9 +14,11 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QtMath>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -140,6 +142,133 @@ void drawLogo(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(26, 24), QPointF(42, 31), QPointF(33, 33), QPointF(30, 41)}));
 }
 
+// The window-button strip: a small boat whose deck carries the buttons (24 x 24 from x 50, y 15)
+// and whose mast with a pennant fills the bow.
+void drawBoat(QPainter &p, qreal width)
+{
+    const QColor hull(0x8a, 0x5a, 0x2b), plank(0xb0, 0x7a, 0x3e), rim(0xe8, 0xc3, 0x84);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hull);
+    p.drawPolygon(QPolygonF({QPointF(8, 10), QPointF(width - 4, 10), QPointF(width - 18, 50), QPointF(30, 50)}));
+    p.setBrush(plank);
+    p.drawPolygon(QPolygonF({QPointF(12, 13), QPointF(width - 9, 13), QPointF(width - 21, 46), QPointF(33, 46)}));
+    p.setPen(QPen(rim, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 10), QPointF(width - 4, 10));
+    p.setPen(QPen(QColor(0x5e, 0x3c, 0x1c), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(26, 12), QPointF(26, 0.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0x6b, 0x5a));
+    p.drawPolygon(QPolygonF({QPointF(27, 1), QPointF(44, 4.5), QPointF(27, 8)}));
+}
+
+// The face of a window button: a disc that lightens under the mouse and darkens when pressed.
+enum class ButtonState { Normal, Hover, Pressed };
+
+void drawButtonFace(QPainter &p, ButtonState state)
+{
+    const QColor faces[] = {QColor(0x2f, 0x9c, 0xe0), QColor(0x52, 0xb6, 0xf2), QColor(0x1d, 0x78, 0xb4)};
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+    p.setBrush(faces[static_cast<int>(state)]);
+    p.drawEllipse(QRectF(1, 1, 22, 22));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawSettings(QPainter &p, ButtonState state)
+{
+    drawButtonFace(p, state);
+    const QPointF c(12, 12);
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * M_PI / 4;
+        p.drawLine(c + QPointF(qCos(a), qSin(a)) * 5, c + QPointF(qCos(a), qSin(a)) * 7.5);
+    }
+    p.drawEllipse(c, 4.2, 4.2);
+}
+
+void drawMinimize(QPainter &p, ButtonState state)
+{
+    drawButtonFace(p, state);
+    p.drawLine(QPointF(7, 12.5), QPointF(17, 12.5));
+}
+
+void drawClose(QPainter &p, ButtonState state)
+{
+    drawButtonFace(p, state);
+    p.drawLine(QPointF(8, 8), QPointF(16, 16));
+    p.drawLine(QPointF(16, 8), QPointF(8, 16));
+}
+
+// The class title's sign: a cream plate on two ropes; the name goes on it from y 20.
+void drawTitleSign(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x9c, 0x7a, 0x45), 2));
+    p.drawLine(QPointF(60, 0), QPointF(60, 12));
+    p.drawLine(QPointF(340, 0), QPointF(340, 12));
+    p.setPen(QPen(QColor(0xd6, 0xaa, 0x5a), 2));
+    p.setBrush(QColor(0xff, 0xec, 0xb3));
+    p.drawPath(roundedRect(QRectF(4, 11, 392, 46), 12));
+    p.setPen(QPen(QColor(0xf5, 0xd6, 0x8c), 1.2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(QRectF(10, 16, 380, 36), 9));
+}
+
+// Frame n (1 to 45) of a rising bubble: it swells a little and wobbles, its highlight drifting.
+void drawBubble(QPainter &p, int n)
+{
+    const qreal t = (n - 1) / 44.0;
+    const qreal wobble = qSin(t * 6 * M_PI);
+    const qreal r = 10 + 4 * t;
+    const QPointF c(20, 20);
+    const qreal rx = r * (1 + 0.08 * wobble);
+    const qreal ry = r * (1 - 0.08 * wobble);
+    QRadialGradient fill(c + QPointF(-rx * 0.3, -ry * 0.3), r * 1.2);
+    fill.setColorAt(0, QColor(255, 255, 255, 40));
+    fill.setColorAt(0.8, QColor(200, 240, 255, 70));
+    fill.setColorAt(1, QColor(255, 255, 255, 150));
+    p.setPen(QPen(QColor(255, 255, 255, 190), 1.4));
+    p.setBrush(fill);
+    p.drawEllipse(c, rx, ry);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 210));
+    p.drawEllipse(c + QPointF(-rx * 0.4, -ry * (0.45 + 0.05 * wobble)), rx * 0.22, ry * 0.14);
+}
+
+// A tab (scaled to each tab's width): rounded at the top, open at the bottom onto the page.
+void drawTab(QPainter &p, bool selected)
+{
+    QPainterPath path;
+    path.moveTo(0.5, 36);
+    path.lineTo(0.5, 10);
+    path.quadTo(0.5, 0.5, 10, 0.5);
+    path.lineTo(110, 0.5);
+    path.quadTo(119.5, 0.5, 119.5, 10);
+    path.lineTo(119.5, 36);
+    p.setPen(QPen(selected ? QColor(0xa0, 0xa0, 0xa0) : QColor(0xc4, 0xd0, 0xd8), 1));
+    p.setBrush(selected ? QColor(Qt::white) : QColor(0xe4, 0xee, 0xf4));
+    p.drawPath(path);
+    if (selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x17, 0xd0, 0xf1));
+        p.drawPath(roundedRect(QRectF(30, 4, 60, 3), 1.5));
+    }
+}
+
+// The chat's "too fast" tip: a white bubble with a blue rim, the text centred on it.
+void drawChatTip(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x00, 0xaf, 0xf5), 1.2));
+    p.setBrush(QColor(255, 255, 255, 240));
+    p.drawPath(roundedRect(QRectF(1, 1, 218, 38), 10));
+}
+
+// The rounded text input's frame, stretched by nine-patch with 40 x 10 corners.
+void drawNoticeInput(QPainter &p)
+{
+    p.setPen(QPen(PanelEdge, 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(1, 1, 98, 28), 9));
+}
+
 struct Image
 {
     const char *path;
@@ -177,9 +306,62 @@ const Image images[] = {
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},
+    // The window-button strip, narrow (minimise, close) and wide (settings, minimise, close).
+    {"res/chuan1.png", 132, 54, [](QPainter &p) { drawBoat(p, 132); }},
+    {"res/chuan2.png", 162, 54, [](QPainter &p) { drawBoat(p, 162); }},
+    {"res/shezhi.png", 24, 24, [](QPainter &p) { drawSettings(p, ButtonState::Normal); }},
+    {"res/shezhi_hover.png", 24, 24, [](QPainter &p) { drawSettings(p, ButtonState::Hover); }},
+    {"res/shezhi_press.png", 24, 24, [](QPainter &p) { drawSettings(p, ButtonState::Pressed); }},
+    {"res/zuixiaohua.png", 24, 24, [](QPainter &p) { drawMinimize(p, ButtonState::Normal); }},
+    {"res/zuixiaohua_hover.png", 24, 24, [](QPainter &p) { drawMinimize(p, ButtonState::Hover); }},
+    {"res/zuixiaohua_press.png", 24, 24, [](QPainter &p) { drawMinimize(p, ButtonState::Pressed); }},
+    {"res/guanbi.png", 24, 24, [](QPainter &p) { drawClose(p, ButtonState::Normal); }},
+    {"res/guanbi_hover.png", 24, 24, [](QPainter &p) { drawClose(p, ButtonState::Hover); }},
+    {"res/guanbi_press.png", 24, 24, [](QPainter &p) { drawClose(p, ButtonState::Pressed); }},
+    {"res/title.png", 400, 60, drawTitleSign},
+    {"res/tab_select_s.png", 120, 36, [](QPainter &p) { drawTab(p, true); }},
+    {"res/tab_unselect_s.png", 120, 36, [](QPainter &p) { drawTab(p, false); }},
+    {"res/chat/sendtoofasttip.png", 220, 40, drawChatTip},
+    {"res/chat/notice-input.png", 100, 30, drawNoticeInput},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };
+
+// Numbered images: <prefix><n><suffix> for n = 1 to count, each drawn from its number.
+struct Series
+{
+    const char *prefix;
+    const char *suffix;
+    int count;
+    int width;
+    int height;
+    std::function<void(QPainter &, int)> draw;
+};
+
+const Series series[] = {
+    {"res/animation/bubble/res (", ").png", 45, 40, 40, drawBubble},
+};
+
+// The drawing of a path of the table or of a series, or none.
+std::optional<Image> imageFor(const QString &path)
+{
+    for (const Image &candidate : images) {
+        if (path == QLatin1String(candidate.path))
+            return candidate;
+    }
+    for (const Series &s : series) {
+        const QString prefix = QLatin1String(s.prefix), suffix = QLatin1String(s.suffix);
+        if (!path.startsWith(prefix) || !path.endsWith(suffix))
+            continue;
+        bool number = false;
+        const int n = path.mid(prefix.size(), path.size() - prefix.size() - suffix.size()).toInt(&number);
+        if (number && n >= 1 && n <= s.count) {
+            const auto draw = s.draw;
+            return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -191,17 +373,14 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int i = 2; i < argc; ++i) {
-        const Image *found = nullptr;
-        for (const Image &candidate : images) {
-            if (qstrcmp(candidate.path, argv[i]) == 0)
-                found = &candidate;
-        }
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        const std::optional<Image> found = imageFor(path);
         if (!found) {
             std::fprintf(stderr, "drawimages: no drawing for %s\n", argv[i]);
             return 1;
         }
         const Image &image = *found;
-        const QString file = out.filePath(QString::fromLatin1(image.path));
+        const QString file = out.filePath(path);
         if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
             std::fprintf(stderr, "drawimages: cannot create the folder of %s\n", qPrintable(file));
             return 1;

@@ -51,4 +51,73 @@
         <translation>Quit</translation>
     </message>
 </context>
+<context>
+    <name>WindowOperation</name>
+    <message>
+        <source>setting</source>
+        <translation>Setting</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicatinMediator</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Are you sure class over?</source>
+        <translation>Are you sure class over?</translation>
+    </message>
+    <message>
+        <source>leave quit</source>
+        <translation>leave quit</translation>
+    </message>
+    <message>
+        <source>temp quit</source>
+        <translation>temp quit</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>tips</translation>
+    </message>
+    <message>
+        <source>%1 action not finish, please finish it first</source>
+        <translation>%1 action not finish, please finish it first</translation>
+    </message>
+    <message>
+        <source>Are you sure to leave room?</source>
+        <translation>Are you sure to leave room?</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>confirm</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationProxy</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>your account is logged in another location,and you have been forced to login out.If it is not your own operation,your password may have been compromised.we recommend that you change your password in a timely manner.</source>
+        <translation>your account is logged in another location,and you have been forced to login out.If it is not your own operation,your password may have been compromised.we recommend that you change your password in a timely manner.</translation>
+    </message>
+    <message>
+        <source>The network is unstable, reconnecting...</source>
+        <translation>The network is unstable, reconnecting...</translation>
+    </message>
+    <message>
+        <source>leave room</source>
+        <translation>leave room</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>cancel</translation>
+    </message>
+</context>
 </TS>

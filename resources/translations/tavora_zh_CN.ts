@@ -51,4 +51,73 @@
         <translation>退出</translation>
     </message>
 </context>
+<context>
+    <name>WindowOperation</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicatinMediator</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure class over?</source>
+        <translation>确定要下课吗？</translation>
+    </message>
+    <message>
+        <source>leave quit</source>
+        <translation>下课并退出</translation>
+    </message>
+    <message>
+        <source>temp quit</source>
+        <translation>暂时离开</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>%1 action not finish, please finish it first</source>
+        <translation>%1 还未结束，请先结束</translation>
+    </message>
+    <message>
+        <source>Are you sure to leave room?</source>
+        <translation>确定要离开教室吗？</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationProxy</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>your account is logged in another location,and you have been forced to login out.If it is not your own operation,your password may have been compromised.we recommend that you change your password in a timely manner.</source>
+        <translation>您的账号已在其他地方登录，您已被强制下线。如果这不是您本人的操作，您的密码可能已经泄露，建议您及时修改密码。</translation>
+    </message>
+    <message>
+        <source>The network is unstable, reconnecting...</source>
+        <translation>网络不稳定，正在重新连接...</translation>
+    </message>
+    <message>
+        <source>leave room</source>
+        <translation>离开教室</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

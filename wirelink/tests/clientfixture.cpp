@@ -2,6 +2,7 @@
 #include "clientfixture.h"
 
 #include <testsupport/reportlog.h>
+#include <testsupport/roomclient.h>
 #include <testsupport/waituntil.h>
 
 #include "logical.pb.h"
@@ -22,10 +23,7 @@ void ClientTest::SetUp()
 {
     QString error;
     ASSERT_TRUE(service.start(&error)) << error.toStdString();
-    link = WireLink::getInstance();
-    link->setIps({QStringLiteral("127.0.0.1")});
-    link->setPort(service.messagePort());
-    link->setCurrentIpIndex(0);
+    link = roomclient::pointAt(service);
     reportMark = reportlog::mark();
 }
 
@@ -34,37 +32,20 @@ void ClientTest::TearDown()
     for (const auto &p : processors)
         link->unregisterMsgResponseCall(p.get());
     link->registerLaserResponseCall(nullptr);
-    link->setLeaveRoom(true);
-    service.stop();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }, 5000));
-    // What the old connection still had queued for this thread arrives now, to nobody.
-    testsupport::waitUntil([] { return false; }, 50);
-    link->setKickedByServer(false);
-    *Mirrow::getInstance()->m_pJoinRoomInfo = JoinRoomInfo();
+    roomclient::takeOff(link, service);
     WireLink::client_IP = 0;
 }
 
-void ClientTest::fillRoomRecord(JoinRoomInfo *info)
-{
-    info->nickname = QStringLiteral("Lin Wei");
-    info->user_id = QStringLiteral("teacher-1");
-    info->avatar_url = QStringLiteral("https://cdn.classroom.local/avatar/teacher-1.png");
-    info->user_type = 3;
-    info->room_index = 2;
-    info->timestamp = 1765000000123;
-    info->app_id = QStringLiteral("app-tavora");
-    info->sign = QStringLiteral("sig-5f2a");
-    info->live_id = QStringLiteral("live-20481");
-}
-
-JoinRoomInfo ClientTest::joinRoom()
+JoinRoomInfo ClientTest::joinRoom(const std::function<void(JoinRoomInfo *)> &as)
 {
     // Its own log, so that the tests' logs hold only what they registered for.
     QList<Delivery> joins;
     RecordingProcessor answers(QStringLiteral("join"), &joins);
     link->registerMsgResponseCall({kodec::JOIN_ROOM_RES}, &answers);
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
-    fillRoomRecord(room);
+    roomclient::fillTeacherRecord(room);
+    if (as)
+        as(room);
     link->joinRoom(room);
     EXPECT_TRUE(testsupport::waitUntil([&] { return !joins.isEmpty(); })) << "no join-room answer";
     link->unregisterMsgResponseCall(&answers);
@@ -124,6 +105,15 @@ QJsonObject ClientTest::push(int type, const QJsonObject &message, const QJsonOb
     const QJsonObject answer = service.call(QStringLiteral("push"), args);
     EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
     return answer;
+}
+
+void ClientTest::play(const QString &userId, int type, const QJsonObject &message)
+{
+    QJsonObject args{{QStringLiteral("user_id"), userId}, {QStringLiteral("msg_type"), type}};
+    if (!message.isEmpty())
+        args.insert(QStringLiteral("message"), message);
+    const QJsonObject answer = service.call(QStringLiteral("as_user"), args);
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
 }
 
 QList<QJsonObject> ClientTest::reports(const QString &category)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
     static SocketWorker *worker(WireLink *link) { return link->m_pSocketWorker; }
     static QString send(WireLink *link, int type, const std::string &msgNo, const std::string &from,
                         const std::string &to);
+    // A request on the builders' road, for the types whose builders belong to no family yet.
+    static QString request(WireLink *link, kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill)
+    {
+        return link->sendRequest(type, fill);
+    }
 };
 
 // WireLink is a singleton: every test of a program shares it. Each test gets a fresh
@@ -37,11 +43,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The room record as the login step fills it before the join: the service's teacher.
-    static void fillRoomRecord(JoinRoomInfo *info);
-    // Fills the room record, joins, waits for the answer and, as the login step does, keeps
-    // its token and groups in the room record. The answer's record is returned.
-    JoinRoomInfo joinRoom();
+    // Fills the room record as the service's teacher (and lets `as` change it: another user),
+    // joins, waits for the answer and, as the login step does, keeps its token and groups in the
+    // room record. The answer's record is returned.
+    JoinRoomInfo joinRoom(const std::function<void(JoinRoomInfo *)> &as = nullptr);
     bool isJoined() const;
 
     // Registers `processor` (kept by the fixture) for the types; it logs into `deliveries`.
@@ -55,6 +60,9 @@ protected:
     QJsonArray requests(int type, int since = 0);
     // Pushes a response package: message is the JSON of a ResponseMessage.
     QJsonObject push(int type, const QJsonObject &message = {}, const QJsonObject &extra = {});
+    // The service plays a member in the room who sends a request: message is the JSON of a
+    // RequestMessage.
+    void play(const QString &userId, int type, const QJsonObject &message = {});
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

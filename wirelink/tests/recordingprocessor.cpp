@@ -1,11 +1,22 @@
 // A processor for the client tests: it keeps a copy of every record it is given, in one log shared by several.
 #include "recordingprocessor.h"
 
+#include "recordfields.h"
+
+#include <wirelink/changeboard.h>
+#include <wirelink/changepptpage.h>
 #include <wirelink/course_info.h>
+#include <wirelink/coursewareexercise.h>
+#include <wirelink/coursewareinfo.h>
+#include <wirelink/getmediainfo.h>
+#include <wirelink/getpptinfo.h>
 #include <wirelink/grant_user_info.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/liveconfiginfo.h>
+#include <wirelink/mediastatus.h>
+#include <wirelink/penlist.h>
 #include <wirelink/publicclassuserstageupinfo.h>
+#include <wirelink/undoredores_struct.h>
 
 namespace {
 
@@ -30,12 +41,20 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<course_info>(record, &out) || copyAs<grant_user_info>(record, &out)
         || copyAs<PublicClassUserStageUpInfo>(record, &out))
         return out;
+    // The courseware family's; a PenList's copy is deep.
+    if (copyAs<PenList>(record, &out) || copyAs<device_struct>(record, &out) || copyAs<text_struct>(record, &out)
+        || copyAs<getPptInfo>(record, &out) || copyAs<ppt>(record, &out) || copyAs<changePptPage>(record, &out)
+        || copyAs<changeBoard>(record, &out) || copyAs<undoredores_struct>(record, &out)
+        || copyAs<getMediaInfo>(record, &out) || copyAs<mediaStatus>(record, &out)
+        || copyAs<getCoursewareInfo>(record, &out) || copyAs<coursewareExerciseStartRes>(record, &out)
+        || copyAs<CoursewareExerciseAnalysis>(record, &out) || copyAs<CoursewareExerciseStatus>(record, &out))
+        return out;
     return std::make_shared<Context>(*record);
 }
 
 void RecordingProcessor::procMessage(kodec::MsgType type, Context *record)
 {
-    m_log->append({m_name, int(type), record, copyRecord(record)});
+    m_log->append({m_name, int(type), record, copyRecord(record), recordFields(record)});
     if (onCall)
         onCall(type, record);
 }

@@ -5,6 +5,7 @@
 #include <wirelink/ilaserprocesser.h>
 #include <wirelink/imessageprocesser.h>
 
+#include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -13,13 +14,15 @@
 #include <memory>
 
 // One call of a processor: who was called, with what type, the record's address (the same
-// for every processor of one dispatch) and a copy of it taken during the call.
+// for every processor of one dispatch), a copy of it and its fields (recordfields.h), both
+// taken during the call.
 struct Delivery
 {
     QString processor;
     int type = 0;
     const Context *address = nullptr;
     std::shared_ptr<Context> copy;
+    QJsonObject fields;
 
     template <typename Record>
     const Record *as() const

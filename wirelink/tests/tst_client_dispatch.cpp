@@ -123,7 +123,7 @@ TEST_F(ClientDispatch, TypesThatNoHandlerBuildsReachNobody)
     const QVector<kodec::MsgType> types{kodec::MsgType(1999),          kodec::STAGE_UP_BROADCAST,
                                         kodec::WINDOW_MOVE_BROADCAST,  kodec::MEDIA_LOCATION_CHANGE_RES,
                                         kodec::SET_MEDIA_STATUS_RES,   kodec::GRANT_PRIVILEGE_RES,
-                                        kodec::REVOKE_PRIVILEGE_RES,   kodec::CHAT_BROADCAST,
+                                        kodec::REVOKE_PRIVILEGE_RES,   kodec::STAGE_NOTIFICATION_RES,
                                         kodec::LIVE_STATUS_CHANGE_BROADCAST};
     processor(QStringLiteral("P"), types);
     for (const kodec::MsgType type : types) {

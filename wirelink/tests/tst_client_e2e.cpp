@@ -1,6 +1,8 @@
 // A lesson end to end against the classroom service: join, a pushed broadcast, a lost connection, re-join, leave.
 #include "clientfixture.h"
+
 #include <testsupport/reportlog.h>
+#include <testsupport/roomclient.h>
 #include <testsupport/waituntil.h>
 
 #include "msg_type.pb.h"
@@ -79,7 +81,7 @@ TEST_F(ClientEndToEnd, JoinBroadcastLossReconnectionReJoinAndLeave)
     const auto seen = [&](const QString &entry) { return testsupport::waitUntil([&] { return login.seen.contains(entry); }); };
 
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
-    fillRoomRecord(room);
+    roomclient::fillTeacherRecord(room);
     link->joinRoom(room);
     ASSERT_TRUE(seen(QStringLiteral("51:0")));
     EXPECT_EQ(login.seen.mid(0, 3), (QStringList{QStringLiteral("11:0"), QStringLiteral("631:0"), QStringLiteral("51:0")}));

@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -133,10 +135,20 @@ QStringList labelTexts(QWidget *dialog)
     return texts;
 }
 
-bool saveToGallery(const QString &name, QWidget *widget)
+namespace {
+
+QString galleryFolder()
 {
     const QString folder = qEnvironmentVariable("TAVORA_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery")));
     QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+bool saveToGallery(const QString &name, QWidget *widget)
+{
+    const QString folder = galleryFolder();
     const QPixmap shot = widget->grab();
     QImage picture(shot.size(), QImage::Format_RGB32);
     picture.fill(QColor(0x6b, 0x7b, 0x8c));
@@ -145,6 +157,12 @@ bool saveToGallery(const QString &name, QWidget *widget)
         painter.drawPixmap(0, 0, shot);
     }
     return picture.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+}
+
+bool saveScreenToGallery(const QString &name)
+{
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    return !shot.isNull() && shot.save(QDir(galleryFolder()).filePath(name + QStringLiteral(".png")), "PNG");
 }
 
 Installation::Installation()

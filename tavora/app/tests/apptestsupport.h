@@ -35,6 +35,8 @@ QStringList labelTexts(QWidget *dialog);
 // The widget rendered over a grey backdrop into the gallery folder (build/tests/gallery or
 // TAVORA_GALLERY_DIR) as <name>.png; false when nothing could be saved.
 bool saveToGallery(const QString &name, QWidget *widget);
+// The primary screen as it shows now, with every window on it, into the gallery folder.
+bool saveScreenToGallery(const QString &name);
 
 // The built program in folders of its own: a copy under a name of this installation (other
 // instances are found by the program's name, so tests never reach each other's) beside links to

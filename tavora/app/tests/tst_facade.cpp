@@ -28,6 +28,8 @@
 #include <pulsekit/iproxy.h>
 #include <pulsekit/mediator.h>
 
+#include <wirelink/wirelink.h>
+
 #include <QStringList>
 
 #include <testsupport/reportlog.h>
@@ -197,9 +199,15 @@ TEST(Facade, AppInitIsAnsweredWithTheLogin)
     facade->sendNotification(QStringLiteral("app_init"), nullptr);
     EXPECT_EQ(login.count, 1);
 
-    const QList<QJsonObject> notices = reportlog::since(mark, QStringLiteral("NOTIFY"));
-    ASSERT_EQ(notices.size(), 1);
-    const QJsonObject content = notices.first().value(QStringLiteral("content")).toObject();
-    EXPECT_EQ(content.value(QStringLiteral("function")).toString(), QStringLiteral("UpdateMediator::handleNotification"));
-    EXPECT_EQ(content.value(QStringLiteral("noticename")).toString(), QStringLiteral("app_init"));
+    // The application mediator and the update's observe it.
+    QStringList observers;
+    for (const QJsonObject &notice : reportlog::since(mark, QStringLiteral("NOTIFY"))) {
+        const QJsonObject content = notice.value(QStringLiteral("content")).toObject();
+        EXPECT_EQ(content.value(QStringLiteral("noticename")).toString(), QStringLiteral("app_init"));
+        observers.append(content.value(QStringLiteral("function")).toString());
+    }
+    observers.sort();
+    EXPECT_EQ(observers, (QStringList{QStringLiteral("ApplicatinMediator::handleNotification"),
+                                      QStringLiteral("UpdateMediator::handleNotification")}));
+    EXPECT_FALSE(WireLink::appGuid.isEmpty());
 }

@@ -3,15 +3,11 @@
 #include <corekit/corekit.h>
 #include <corekit/resourcefiles.h>
 
-#include <pulsekit/facade.h>
-#include <pulsekit/inotification.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -45,28 +41,6 @@ IniValue::~IniValue()
     CoreKit::Instance()->globalSettings()->remove(m_key);
 }
 
-NotificationRecorder::NotificationRecorder(const QStringList &names, BodyReader reader)
-    : Mediator(QStringLiteral("recorder-") + QUuid::createUuid().toString())
-    , m_reader(std::move(reader))
-{
-    for (const QString &name : names)
-        appendNotification(name, 0);
-    Facade::getInstance()->registerMediator(this);
-}
-
-NotificationRecorder::~NotificationRecorder()
-{
-    Facade::getInstance()->removeMediator(getMediatorName());
-}
-
-void NotificationRecorder::handleNotification(INotification *notification)
-{
-    QString entry = notification->getName();
-    if (m_reader && notification->getBody())
-        entry += QLatin1Char(':') + m_reader(notification->getBody());
-    seen.append(entry);
-}
-
 } // namespace commontest
 
 namespace {
@@ -79,7 +53,7 @@ public:
     {
         const QString folder = qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
         const QStringList failed =
-            ResourceFiles::registerFiles(folder, {QStringLiteral("appres.rcc"), QStringLiteral("tavora.rcc")});
+            ResourceFiles::registerFiles(folder, {QStringLiteral("appres.rcc"), QStringLiteral("tavora.rcc"), QStringLiteral("qipao.rcc")});
         ASSERT_TRUE(failed.isEmpty()) << "not registered from " << qPrintable(folder);
     }
 };

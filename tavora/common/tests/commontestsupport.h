@@ -1,15 +1,10 @@
-// Helpers of the shared utilities' tests: files with chosen times, a notification recorder, the
-// ini file of the test process.
+// Helpers of the shared utilities' tests: files with chosen times and the ini file of the test process.
 #pragma once
-
-#include <pulsekit/mediator.h>
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <functional>
 
 namespace commontest {
 
@@ -28,22 +23,6 @@ public:
 
 private:
     QString m_key;
-};
-
-// Records the notifications of the given names, with a reader of each body, while it lives.
-class NotificationRecorder : public Mediator
-{
-public:
-    using BodyReader = std::function<QString(void *)>;
-    explicit NotificationRecorder(const QStringList &names, BodyReader reader = {});
-    ~NotificationRecorder() override;
-
-    void handleNotification(INotification *notification) override;
-
-    QStringList seen; // "name" or "name:body"
-
-private:
-    BodyReader m_reader;
 };
 
 } // namespace commontest

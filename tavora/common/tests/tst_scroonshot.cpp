@@ -4,6 +4,8 @@
 
 #include "commontestsupport.h"
 
+#include <testsupport/notificationrecorder.h>
+
 #include <corekit/datasingleton.h>
 #include <corekit/globalenum.h>
 
@@ -51,7 +53,7 @@ protected:
 TEST_F(Shots, TheCoursewareWindowToTheClipboard)
 {
     DataSingleton::Instance()->m_pPptWidget = &courseware;
-    commontest::NotificationRecorder recorder(Names, flagText);
+    testsupport::NotificationRecorder recorder(Names, flagText);
     ScroonShot shot(20, false);
     QSignalSpy printed(&shot, &ScroonShot::signalImagePrinted);
     shot.start(true, true);
@@ -80,7 +82,7 @@ TEST_F(Shots, TheOpenClassOnASecondScreenAnnouncesItself)
     DataSingleton *data = DataSingleton::Instance();
     data->setClassType(GlobalEnum::ClassTypeOpen);
     data->setClassRecordingMode(GlobalEnum::RecordingFull);
-    commontest::NotificationRecorder recorder(Names, flagText);
+    testsupport::NotificationRecorder recorder(Names, flagText);
     ScroonShot shot(10, false);
     QSignalSpy printed(&shot, &ScroonShot::signalImagePrinted);
     shot.start(false, true);
@@ -94,7 +96,7 @@ TEST_F(Shots, TheOpenClassOnASecondScreenAnnouncesItself)
 
 TEST_F(Shots, NoCoursewareWindowNoShot)
 {
-    commontest::NotificationRecorder recorder(Names, flagText);
+    testsupport::NotificationRecorder recorder(Names, flagText);
     ScroonShot empty(10, false);
     QSignalSpy emptyPrinted(&empty, &ScroonShot::signalImagePrinted);
     empty.start(false, true);

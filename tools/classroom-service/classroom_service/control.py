@@ -17,17 +17,30 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
   send_free tp, d (hex), ct, compress, session
   flood     tp, d (hex), count, session      `count` copies of one command frame in one write
   raw       hex, session                  bytes as they are
+  as_user   user_id, msg_type, message    a request as a member in the room sends it (message: JSON of
+                                          RequestMessage), answered by its family as a client's request;
+                                          what goes to that member is logged only ("sent", "played")
   drop      mode ("close" or "reset"), session
   stall     on                            stop (or resume) reading and answering
   listen    on                            close (or reopen) the listening socket
   quit
 
-The families add commands of their own (marked @command in classroom_service/families/);
-classroom-service --help lists them.
+The families add commands of their own (marked @command in classroom_service/families/):
+"enter" and "leave" (user_id) move a member the service plays into or out of the room;
+classroom-service --help lists them all.
+
+Events (the "events" and "wait" commands): "request" for every request package a client sent,
+with its header (msg_type, msg_type_name, msg_no, from_user, to_user, ...), the token, the
+member set ("member"), the decoded body ("body"), the body's bytes as hex ("body_hex") and
+the whole frame's ("hex"); "sent" for every frame the service wrote ("played": to a member it
+plays); "played" for a request run by "as_user"; "connect", "disconnect", "cmd", "free" and
+the like for the rest.
 """
 
 import asyncio
 import json
+
+from google.protobuf import json_format
 
 
 class ControlServer:
@@ -159,6 +172,13 @@ class ControlServer:
         count = int(request["count"])
         sizes = [len(self.server.send_cmd_flood(s, int(request["tp"]), d, count)) for s in self._sessions(request)]
         return {"bytes": sizes}
+
+    def cmd_as_user(self, request):
+        body = self.server.schema.logical.RequestMessage()
+        if request.get("message"):
+            json_format.ParseDict(request["message"], body)
+        self._classroom().play(request["user_id"], int(request["msg_type"]), body)
+        return {}
 
     def cmd_raw(self, request):
         data = bytes.fromhex(request["hex"])

@@ -84,6 +84,8 @@ class MessageServer:
         self.page_request_handler = None
         # Called with a session whose stay ends: the leave command or a lost connection.
         self.on_left = None
+        # Called with a session and each free frame (kodec.Free) it sends.
+        self.on_free = None
 
     # -- listening --------------------------------------------------------------------
 
@@ -181,6 +183,8 @@ class MessageServer:
     def send_raw(self, session, data, what="raw", **fields):
         session.writer.write(data)
         event = {"session": session.number, "what": what, "length": len(data)}
+        if getattr(session, "played", False):
+            event["played"] = True
         if len(data) <= LOGGED_FRAME_BYTES:
             event["hex"] = data.hex()
         event.update(fields)
@@ -270,6 +274,8 @@ class MessageServer:
                 self.events.add("bad_frame", error=str(error), **base)
                 return
             self.events.add("free", tp=free.tp, ct=free.ct, d=free.d.hex(), **base)
+            if self.on_free:
+                self.on_free(session, free)
         else:
             self.events.add("frame", **base)
 
@@ -292,7 +298,7 @@ class MessageServer:
             msg_no=head.msg_no, from_user=head.msg_from_user_id, to_user=head.msg_to_user_id,
             device_type=head.device_type, version=head.version, ip=head.ip, client_info=client_info,
             extended_fields=dict(head.extended_fields), token=request.token,
-            member=request.WhichOneof("msg_req") or "",
+            member=request.WhichOneof("msg_req") or "", body_hex=package.logical_frame.hex(),
             body=json_format.MessageToDict(request, preserving_proto_field_name=True, use_integers_for_enums=True),
             **base)
         handler = self.request_handlers.get(head.msg_type)

@@ -25,6 +25,7 @@ class Member:
         self.groups = groups
         self.channel_user_id = channel_user_id
         self.avatar_url = "https://cdn.classroom.local/avatar/%s.png" % user_id
+        self.room_index = 1  # the part of the room the member sits in; a join names its own
 
     def as_dict(self):
         return dict(vars(self))
@@ -35,6 +36,7 @@ class Room:
 
     def __init__(self):
         self.live_id = "live-20481"
+        self.app_id = "app-tavora"
         self.course_name = "Physics, grade 8: Forces and motion"
         self.begin_time = _hour_ms(1)
         self.end_time = self.begin_time + 45 * 60 * 1000
@@ -81,13 +83,17 @@ class Room:
         self.media_status = None    # the last MediaStatus, as a dict
         self.media_location = None  # the last MediaLocation, as a dict
         self.tokens = {}       # token -> user id
+        # The members the control port plays who are in the room now (the connected clients'
+        # users are in it while their session is joined).
+        self.present = ["assistant-1", "student-1", "student-2", "student-3", "student-4"]
 
     # The fields the control port may read and set (not the members or the tokens).
-    SETTABLE = ("live_id", "course_name", "begin_time", "end_time", "live_seq", "class_type", "subject_type",
+    SETTABLE = ("live_id", "app_id", "course_name", "begin_time", "end_time", "live_seq", "class_type", "subject_type",
                 "provider", "third_id", "teacher_pass", "student_pass", "live_status", "ppt_board_status",
                 "video_source_type", "is_forbidden", "chat_disabled", "count_down", "live_page_not_start",
                 "live_page_stoped", "stream_items", "cdn_upload_file_host", "is_assistant_stage_enabled",
-                "reactive_frames_url", "reactive_host", "videos", "audios", "play_base_url", "thumbnail_base_url")
+                "reactive_frames_url", "reactive_host", "videos", "audios", "play_base_url", "thumbnail_base_url",
+                "present")
 
     def update(self, values):
         for key, value in values.items():

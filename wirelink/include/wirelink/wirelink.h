@@ -2,18 +2,20 @@
 #pragma once
 
 #include <wirelink/context.h>
+#include <wirelink/coursewareinfo.h>
+#include <wirelink/device_struct.h>
 #include <wirelink/grant_user_info.h>
 #include <wirelink/ilaserprocesser.h>
 #include <wirelink/imessageprocesser.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/kodectypes.h>
+#include <wirelink/text_struct.h>
 #include <wirelink/wirelink_global.h>
 
 #include <mirrow/mirrow.h>
 
 #include <QAbstractSocket>
 #include <QList>
-#include <QMultiMap>
 #include <QObject>
 #include <QPair>
 #include <QPoint>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <string>
 
+class AnswerDispatch;
 class FrameCodec;
 class QThread;
 class SocketWorker;
@@ -73,6 +76,52 @@ public:
     void readyToStartClassReq(int preparationTime);
     void broadBoardImage(int boardId);
 
+    // Courseware pages, the whiteboard and courseware exercises (family PPt, wirelink_ppt.cpp).
+    // An element of a courseware page (a stroke or shape, or a text), addressed by its courseware
+    // id, page and inner index. Only while the socket is connected, else nothing is sent and the
+    // result is empty; else the message number, which the answer with the pencil id carries.
+    QString broadBoard(device_struct element);
+    QString broadBoard(text_struct element);
+    // The same on a whiteboard; the element's page fields are not sent.
+    QString broadWhiteBoard(int boardId, device_struct element);
+    QString broadWhiteBoard(int boardId, text_struct element);
+    void broadPptUndoReq(QString pptId, int pageNum, int pencilId, int innerIndex);
+    void broadPptRedoReq(QString pptId, int pageNum, int pencilId, int innerIndex);
+    void broadWhiteBoardUndoReq(int boardId, int pencilId);
+    void broadWhiteBoardRedoReq(int boardId, int pencilId);
+    // Clears a courseware page or a whiteboard (an element of kind 10).
+    void broadClearPens(QString pptId, int pageNum, int innerIndex);
+    void broadClearWhiteBoardPens(int boardId);
+    // The elements of a board after the first pencil id; the first board's from the start.
+    void refreshWhiteBoardAdd(int boardId, int startPencilId);
+    void refreshFirstBoardImage();
+    void broadSwitchWhiteBoard(int boardId, int height, int width);
+    // The laser pointer's position, as a free frame (no request, no report).
+    void broadLaserPen(QPoint position);
+    // Turns the courseware to a page, step or inner position under the caller's message number
+    // (empty: a new one), which its answer carries.
+    void broadPptChange(QString pptId, int pageNum, int step, int width, int height, int pageCount, QString pptName,
+                        int innerIndex, int pptType, QString msgNo, QString domSelector);
+    // The elements of a page: all of them, or those after the first pencil id.
+    void broadPptImage(int pageNum, QString pptId, int innerIndex);
+    void broadPptImageAdd(QString pptId, int pageNum, int startPencilId, int innerIndex);
+    void getPPTPageStep(QString pptId, int pageNum);
+    // The room's courseware and current page; the interactive courseware's configuration.
+    void broadGetPptInfo();
+    void broadGetInteractivePptInfo();
+    // The exercise requests carry the caller's message number (empty: a new one), which their
+    // answers carry; the analysis goes under a new one.
+    void sendCoursewareExerciseStartReq(QString coursewareId, QString coursewareUrl, int questionCount,
+                                        int onlineUserCount, const QVector<coursewareQuestion> &questions,
+                                        int pageNum, int countdownSeconds, QString msgNo);
+    void sendCoursewareExerciseStopReq(QString exerciseId, QString msgNo);
+    void getCoursewareExerciseStatusReq(QString msgNo);
+    void getCoursewareExerciseAnalysisReq(QString exerciseId, int questionIndex);
+    // Hands the teacher's screenshot of a page to the assistant. The courseware id and the
+    // description are the caller's context; the request carries the address, page and flag.
+    void sendShotScreenInfo(QString screenUrl, QString coursewareId, int page, bool isAutoScreen,
+                            QString description);
+
     // Entering and leaving the room (family JoinRoom, wirelink_room.cpp). The room record is the
     // one Mirrow holds; every request but the join carries its token.
     void joinRoom(JoinRoomInfo *info);
@@ -89,6 +138,26 @@ public:
     void sendStageNotification(QString userId, bool operateType, QString windowId, unsigned channelUserId,
                                QPoint point);
     void getStageUserList();
+
+    // Chat, the user list and moderation (family Chat, wirelink_chat.cpp).
+    // A chat message (type CHAT_REQ from staff, STUDENT_CHAT_REQ from a student) with the
+    // caller's running chat id, which the answer echoes. Only while the socket is connected:
+    // otherwise nothing is sent and the result is empty; else the request's message number.
+    QString broadMessage(QString content, int chatId, kodec::MsgType type);
+    // The first page of the history, page size entries: the request carries no begin id (the
+    // server's contract), the report record both values.
+    void broadGetChatRecord(int beginId, int pageSize);
+    // Forbids (or, by the operation, allows) one user's chat for the time-out in seconds.
+    void broadForbidChat(QString userId, QString nickname, int operation, int timeoutSeconds);
+    void broadChatControl(bool lock);
+    void refreshUserList(int page, int pageSize);
+    void refreshForbidList();
+    void refreshGrantList();
+    // Shields (operate 1) or unshields (0) one user's chat without telling the user.
+    void shieldToSpeakInChat(QString userId, int operate);
+    void refreshShieldSpeakList();
+    void GetStudentForbidedTime();
+    void getGroupCompetitionConfigReq();
 
     // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
@@ -148,15 +217,33 @@ private:
 
     // Report fields of a request after "msgname" and "msgType", in order.
     using ReportFields = QList<QPair<QString, QVariant>>;
+    // How a builder's road differs from the common one.
+    struct RequestVariant
+    {
+        // Nothing at all (no record, no request) while the socket is not connected; the
+        // result is then an empty text.
+        bool onlyWhenConnected = false;
+        // False: the envelope's record is the request's only one.
+        bool ownReport = true;
+        // The caller's message number, for an answer it matches; empty: a new one.
+        std::string msgNo;
+    };
     // The one road of a request builder: a "MSG" record of "msgname" (the schema's name of the
     // type, unless the builder's report spells it otherwise in name), "msgType" and the extra
-    // fields; then a body carrying the room record's token, whose member fill sets (null for a
-    // body of the token alone); then _sendMessage. Returns the message number.
+    // fields (without any, the short form through logReport_MSG); then a body carrying the room
+    // record's token, whose member fill selects and fills (selecting it puts it on the wire even
+    // when it stays empty; null fill: the token alone); then _sendMessage. Returns the message
+    // number. A builder of several requests takes this road once for each.
     QString sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
                         const ReportFields &extra = {}, const QString &name = {});
+    QString sendRequest(const RequestVariant &variant, kodec::MsgType type,
+                        const std::function<void(kodec::RequestMessage &)> &fill, const ReportFields &extra = {},
+                        const QString &name = {});
 
     bool ifDisposErroeCode(kodec::MsgType type) const;
-    void procMessage(kodec::MsgType type, Context *record);
+    // Puts the room's courseware host (the live configuration's) before each courseware's base
+    // address of the configuration answer (wirelink_ppt.cpp).
+    static void putCoursewareHost(getCoursewareInfo &config);
     // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
     void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
     // Why a web page's frame may not go out; empty when it may.
@@ -167,7 +254,7 @@ private:
     ILaserProcesser *m_pLaserProcesser = nullptr;
     SocketWorker *m_pSocketWorker = nullptr; // lives in m_pWorkerThread, deleted when it finishes
     QThread *m_pWorkerThread = nullptr;
-    QMultiMap<kodec::MsgType, IMessageProcesser *> m_processors;
+    std::unique_ptr<AnswerDispatch> m_pDispatch; // the processors, and the records' way to them
     std::atomic<bool> m_leaving{true}; // read by the worker's thread
     QString m_ownUserId;
     std::unique_ptr<FrameCodec> m_pProxyCodec; // inflates web pages' frames for their check

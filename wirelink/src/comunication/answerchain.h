@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -56,6 +58,19 @@ WIRELINK_EXPORT std::unique_ptr<Context> process(const kodec::ResponsePackage &p
 inline QString text(const std::string &s)
 {
     return QString::fromStdString(s);
+}
+
+// Toward zero; a value the 32 bits cannot hold is held at their end rather than left
+// undefined, and NaN gives 0.
+inline qint32 truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(value);
 }
 
 } // namespace answerchain

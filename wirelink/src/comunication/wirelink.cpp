@@ -1,7 +1,7 @@
 // The client core: the worker and its thread, the request envelope, the dispatch of answers and broadcasts.
 #include <wirelink/wirelink.h>
 
-#include "answerchain.h"
+#include "answerdispatch.h"
 #include "clientinfo.h"
 #include "framecodec.h"
 #include "socketworker.h"
@@ -55,6 +55,7 @@ WireLink *WireLink::getInstance()
 WireLink::WireLink()
     : m_pSocketWorker(new SocketWorker)
     , m_pWorkerThread(new QThread)
+    , m_pDispatch(std::make_unique<AnswerDispatch>())
     , m_pProxyCodec(std::make_unique<FrameCodec>())
 {
     qRegisterMetaType<kodec::MsgType>();
@@ -108,20 +109,12 @@ void WireLink::stopWorkerAtExit()
 
 void WireLink::registerMsgResponseCall(const QVector<kodec::MsgType> &types, IMessageProcesser *processor)
 {
-    if (!processor)
-        return;
-    for (const kodec::MsgType type : types)
-        m_processors.insert(type, processor);
+    m_pDispatch->add(types, processor);
 }
 
 void WireLink::unregisterMsgResponseCall(IMessageProcesser *processor)
 {
-    for (auto it = m_processors.begin(); it != m_processors.end();) {
-        if (it.value() == processor)
-            it = m_processors.erase(it);
-        else
-            ++it;
-    }
+    m_pDispatch->remove(processor);
 }
 
 void WireLink::registerLaserResponseCall(ILaserProcesser *processor)
@@ -221,17 +214,32 @@ QString WireLink::_sendMessage(kodec::RequestMessage *body, kodec::MsgType type,
 QString WireLink::sendRequest(kodec::MsgType type, const std::function<void(kodec::RequestMessage &)> &fill,
                               const ReportFields &extra, const QString &name)
 {
-    QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
-    QList<QVariant> values{name.isEmpty() ? QString::fromStdString(kodec::MsgType_Name(type)) : name, int(type)};
-    for (const auto &field : extra) {
-        keys << field.first;
-        values << field.second;
+    return sendRequest(RequestVariant(), type, fill, extra, name);
+}
+
+QString WireLink::sendRequest(const RequestVariant &variant, kodec::MsgType type,
+                              const std::function<void(kodec::RequestMessage &)> &fill, const ReportFields &extra,
+                              const QString &name)
+{
+    if (variant.onlyWhenConnected && !isConnectWithLiveServer())
+        return QString();
+    if (variant.ownReport) {
+        QList<QVariant> values{name.isEmpty() ? QString::fromStdString(kodec::MsgType_Name(type)) : name, int(type)};
+        if (extra.isEmpty()) {
+            CoreKit::Instance()->logReport_MSG(values);
+        } else {
+            QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
+            for (const auto &field : extra) {
+                keys << field.first;
+                values << field.second;
+            }
+            CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
+        }
     }
-    CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
     kodec::RequestMessage *body = newRequest();
     if (fill)
         fill(*body);
-    return _sendMessage(body, type);
+    return _sendMessage(body, type, variant.msgNo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,27 +343,17 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
             return;
     }
 
-    QStringList keys{ReportKey::MsgName, ReportKey::MsgType};
-    QList<QVariant> values;
-    const std::unique_ptr<Context> record = answerchain::process(*owned, keys, values);
-    if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
-        if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record.get()))
-            applyRoomAnswer(type, *room);
-    }
-    CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
-    if (record)
-        procMessage(type, record.get());
-}
-
-void WireLink::procMessage(kodec::MsgType type, Context *record)
-{
-    // Most recently registered first. A processor may register and unregister others while
-    // it runs: the list is a snapshot, and one removed meanwhile is not called any more.
-    const QList<IMessageProcesser *> processors = m_processors.values(type);
-    for (IMessageProcesser *processor : processors) {
-        if (m_processors.contains(type, processor))
-            processor->procMessage(type, record);
-    }
+    m_pDispatch->dispatch(*owned, {ReportKey::MsgName, ReportKey::MsgType},
+                          [this, type](Context *record, const QStringList &keys, const QList<QVariant> &values) {
+                              if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {
+                                  if (const auto *room = dynamic_cast<const JoinRoomInfo *>(record))
+                                      applyRoomAnswer(type, *room);
+                              } else if (type == kodec::COURSEWARE_CONFIG_RES) {
+                                  if (auto *config = dynamic_cast<getCoursewareInfo *>(record))
+                                      putCoursewareHost(*config);
+                              }
+                              CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
+                          });
 }
 
 void WireLink::getFree(kodec::Free *free)

@@ -17,3 +17,6 @@ from . import room  # noqa: F401,E402
 from . import classstate  # noqa: F401,E402
 from . import stage  # noqa: F401,E402
 from . import player  # noqa: F401,E402
+from . import chat  # noqa: F401,E402
+from . import notices  # noqa: F401,E402
+from . import courseware  # noqa: F401,E402

@@ -7,7 +7,8 @@ A family is a subclass of `Family` marked `@register`. In it:
     JSON object and returning a JSON object (or None);
   - `settable` names the state fields it owns that the control commands "room" and "set_room"
     show and set (its own attributes), beside the room's;
-  - `on_left(session)` hears of a session whose stay ends.
+  - `on_left(session)` hears of a session whose stay ends;
+  - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends.
 `Classroom` makes one object of every registered family over one room and fills the message
 server's table of request handlers from them; a request type claimed twice stops the service
 at start, so that two families never answer one type.
@@ -46,6 +47,33 @@ def command(name):
     return mark
 
 
+class PlayedSession:
+    """A member whom the control port plays: its requests run through the families as a
+    connected client's do; what is sent to it goes nowhere (logged as "sent" with "played")."""
+
+    class _Nowhere:
+        def write(self, data):
+            pass
+
+    played = True
+    closing = False
+
+    def __init__(self, user_id):
+        self.number = 0
+        self.user_id = user_id
+        self.joined = True
+        self.token = ""
+        self.writer = self._Nowhere()
+
+
+def answer_to(server, session, package, code=0, msg=""):
+    """The answer to a request (see Family.answer)."""
+    answer = server.response(package.head_frame.msg_type + 1, package.head_frame.msg_no, session.user_id, code, msg)
+    for key, value in package.head_frame.extended_fields.items():
+        answer.head_frame.extended_fields[key] = value
+    return answer
+
+
 def declarations(family_class):
     """(attribute name, request type names, command name or None) of each marked method."""
     for attribute in sorted(dir(family_class)):
@@ -72,6 +100,9 @@ class Family:
     def on_left(self, session):
         """The session ended its stay (the leave command or a lost connection)."""
 
+    def on_free(self, session, free):
+        """The session sent a free frame (a kodec.Free)."""
+
     def state(self):
         return {key: getattr(self, key) for key in self.settable}
 
@@ -82,9 +113,19 @@ class Family:
     # -- helpers ----------------------------------------------------------------------
 
     def answer(self, session, package, code=0, msg=""):
-        """The answer to a request: the next type, its message number, to the requester."""
-        return self.server.response(package.head_frame.msg_type + 1, package.head_frame.msg_no, session.user_id,
-                                    code, msg)
+        """The answer to a request: the next type, its message number, to the requester, with the
+        request's extended fields (a web page's "window_id" routes the answer back to the page)."""
+        return answer_to(self.server, session, package, code, msg)
+
+    def answer_and_broadcast(self, session, package, message, answer_member, broadcast_type, broadcast_member):
+        """message as the answer's member answer_member to the requester, and as the member
+        broadcast_member of a broadcast of broadcast_type to the others of the room."""
+        answer = self.answer(session, package)
+        getattr(answer.logical_frame, answer_member).CopyFrom(message)
+        self.server.send_package(session, answer)
+        notice = self.notice(broadcast_type, session.user_id)
+        getattr(notice.logical_frame, broadcast_member).CopyFrom(message)
+        self.server.broadcast(notice, exclude=session)
 
     def notice(self, msg_type, from_user=""):
         """A broadcast or peer-to-peer package of the type, sent in the name of from_user."""
@@ -95,6 +136,18 @@ class Family:
     def is_staff(self, session):
         member = self.room.members.get(session.user_id)
         return member is not None and member.user_type in (2, 3)
+
+    def send_to_staff(self, package):
+        """To the joined sessions of the teacher and the assistants."""
+        for session in list(self.server.sessions.values()):
+            if session.joined and not session.closing and self.is_staff(session):
+                self.server.send_package(session, package)
+
+    def in_room(self):
+        """The members in the room now, in the room's order: the connected clients' users and
+        the members the control port plays who are present."""
+        joined = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
+        return [m for m in self.room.members.values() if m.user_id in joined or m.user_id in self.room.present]
 
     def refuse_unless_staff(self, session, package):
         """True, after an error answer, when the requester is no teacher or assistant."""
@@ -134,18 +187,20 @@ class Classroom:
         server.request_handlers.update(table)
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
+        server.on_free = self._on_free
 
     def _on_left(self, session):
         for family in self.families:
             family.on_left(session)
 
+    def _on_free(self, session, free):
+        for family in self.families:
+            family.on_free(session, free)
+
     def _on_page_request(self, session, package, request):
-        """A web page's request that no family answers (its header carries "window_id"): its
-        answer type, the same extended fields, an empty body, as the service routes a page's answers."""
-        answer = self.server.response(package.head_frame.msg_type + 1, package.head_frame.msg_no, session.user_id)
-        for key, value in package.head_frame.extended_fields.items():
-            answer.head_frame.extended_fields[key] = value
-        self.server.send_package(session, answer)
+        """A web page's request that no family answers (its header carries "window_id"): an
+        empty answer that goes back to the page."""
+        self.server.send_package(session, answer_to(self.server, session, package))
 
     # -- the control port's view ------------------------------------------------------
 
@@ -164,3 +219,19 @@ class Classroom:
                 self.room.update({key: value})
             else:
                 self._owners[key].update({key: value})
+
+    def play(self, user_id, msg_type, request):
+        """Runs a request as the member user_id, in the room, sends it: through the family that
+        answers its type, as a connected client's request."""
+        if user_id not in self.room.present:
+            raise LookupError("%s is not in the room (enter first)" % user_id)
+        handler = self.server.request_handlers.get(msg_type)
+        if handler is None:
+            raise LookupError("no family answers message type %d" % msg_type)
+        package = self.server.schema.logical.RequestPackage()
+        package.head_frame.msg_type = msg_type
+        package.head_frame.msg_from_user_id = user_id
+        package.logical_frame = request.SerializeToString()
+        self.server.events.add("played", user_id=user_id, msg_type=msg_type,
+                               msg_type_name=self.server.schema.msg_type_name(msg_type))
+        handler(PlayedSession(user_id), package, request)

@@ -15,24 +15,17 @@ class PlayerFamily(Family):
         status = request.set_media_status
         status.created_time = int(now_ms())
         self.room.media_status = self._as_dict(status)
-        answer = self.answer(session, package)
-        answer.logical_frame.set_media_status_res.CopyFrom(status)
-        self.server.send_package(session, answer)
-        notice = self.notice(self.schema.msg_type.SET_MEDIA_STATUS_BROADCAST, session.user_id)
-        notice.logical_frame.set_media_status_broadcast.CopyFrom(status)
-        self.server.broadcast(notice, exclude=session)
+        self.answer_and_broadcast(session, package, status, "set_media_status_res",
+                                  self.schema.msg_type.SET_MEDIA_STATUS_BROADCAST, "set_media_status_broadcast")
 
     @handles("MEDIA_LOCATION_CHANGE_REQ")
     def _on_media_location_change(self, session, package, request):
         location = request.media_location_change
         location.created_time = int(now_ms())
         self.room.media_location = self._as_dict(location)
-        answer = self.answer(session, package)
-        answer.logical_frame.media_location_change_res.CopyFrom(location)
-        self.server.send_package(session, answer)
-        notice = self.notice(self.schema.msg_type.MEDIA_LOCATION_CHANGE_BROADCAST, session.user_id)
-        notice.logical_frame.media_location_change_broadcast.CopyFrom(location)
-        self.server.broadcast(notice, exclude=session)
+        self.answer_and_broadcast(session, package, location, "media_location_change_res",
+                                  self.schema.msg_type.MEDIA_LOCATION_CHANGE_BROADCAST,
+                                  "media_location_change_broadcast")
 
     @handles("GET_MEDIA_STATUS_LOCATION_REQ")
     def _on_get_media_status_location(self, session, package, request):

@@ -1,14 +1,15 @@
 """The room family: joining, re-joining and leaving, the course information and the live configuration.
 
 A join announces the user to the others of the room (USER_LIST_CHANGE_BROADCAST), and so does
-the end of the stay.
+the end of the stay. The control port plays the members who are not connected: "enter" and
+"leave" move one into or out of the room with the same broadcast.
 """
 
 import time
 
 from ..events import now_ms
 from ..room import date_text
-from .base import Family, handles, register
+from .base import Family, command, handles, register
 
 
 @register
@@ -40,6 +41,7 @@ class RoomFamily(Family):
         if code == 0:
             room = self.room
             member = room.member(join.user_id, join.nickname, join.user_type or 1)
+            member.room_index = join.room_index
             session.token = self._new_token(member.user_id)
             body = answer.logical_frame.join_room
             body.token = session.token
@@ -108,8 +110,10 @@ class RoomFamily(Family):
 
     def _announce_user(self, session, enter):
         member = self.room.members.get(session.user_id)
-        if member is None:
-            return
+        if member is not None:
+            self._announce(member, enter, exclude=session)
+
+    def _announce(self, member, enter, exclude=None):
         notice = self.notice(self.schema.msg_type.USER_LIST_CHANGE_BROADCAST, member.user_id)
         change = notice.logical_frame.user_list_change
         change.user_id = member.user_id
@@ -117,7 +121,26 @@ class RoomFamily(Family):
         change.avatar_url = member.avatar_url
         change.user_type = member.user_type
         change.change_type = 0 if enter else 1
-        self.server.broadcast(notice, exclude=session)
+        self.server.broadcast(notice, exclude=exclude)
+
+    @command("enter")
+    def _enter(self, request):
+        """user_id [, nickname, user_type]: a member the control port plays comes into the room."""
+        member = self.room.member(request["user_id"], request.get("nickname", ""), int(request.get("user_type", 1)))
+        if member.user_id not in self.room.present:
+            self.room.present.append(member.user_id)
+        self._announce(member, enter=True)
+        return {"member": member.as_dict()}
+
+    @command("leave")
+    def _leave(self, request):
+        """user_id: a member the control port plays leaves the room."""
+        member = self.room.members.get(request["user_id"])
+        if member is None or member.user_id not in self.room.present:
+            raise LookupError("%s is not in the room" % request["user_id"])
+        self.room.present.remove(member.user_id)
+        self._announce(member, enter=False)
+        return {}
 
     @handles("GET_LIVE_INFO_REQ")
     def _on_get_live_info(self, session, package, request):

@@ -1,5 +1,5 @@
-// The records of an interactive courseware: its pages and their questions, as the courseware
-// configuration answer gives them and as the courseware feature hands them around.
+// The records of interactive courseware: the room's courseware with their pages and questions, as
+// the courseware configuration answer gives them and as the courseware feature hands them around.
 #pragma once
 
 #include <wirelink/context.h>
@@ -41,4 +41,11 @@ struct coursewareInfo : public Context
     int extra2 = 0;
     int extra3 = 0;
     QVector<coursewarePageInfo> pages;
+};
+
+// The room's interactive courseware configuration. Copies are independent: every courseware
+// with its pages and their questions is copied by value.
+struct getCoursewareInfo : public Context
+{
+    QVector<coursewareInfo> coursewares; // in the server's order
 };

@@ -11,5 +11,5 @@ struct grant_user_info : public Context
     QString nickname;
     QString avatar_url;
     quint32 type = 0;     // the privilege, the type of the server's Privilege
-    bool granted = false; // true: granted, false: revoked
+    bool granted = false; // true: granted (and every entry of the privileged-user list), false: revoked
 };

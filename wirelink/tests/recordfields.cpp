@@ -1,0 +1,258 @@
+// The chat family's records as JSON, for comparing what a handler built with a table's expectation.
+#include "recordfields.h"
+
+#include <wirelink/change_media_location.h>
+#include <wirelink/change_media_status.h>
+#include <wirelink/chatcontext.h>
+#include <wirelink/chatrecord.h>
+#include <wirelink/forbidchat.h>
+#include <wirelink/forbidlist.h>
+#include <wirelink/getforbiddedtime.h>
+#include <wirelink/grant_user_info.h>
+#include <wirelink/groupcompetitionconfiginfo.h>
+#include <wirelink/hands_up_op.h>
+#include <wirelink/notification_struct.h>
+#include <wirelink/room_forbid.h>
+#include <wirelink/shieldnoticeboardcast.h>
+#include <wirelink/shieldspeaklist.h>
+#include <wirelink/user_list.h>
+#include <wirelink/userlist_change.h>
+
+#include <QJsonArray>
+
+namespace {
+
+// Puts the field unless it holds its initial value.
+class Fields
+{
+public:
+    Fields &text(const char *key, const QString &value)
+    {
+        if (!value.isEmpty())
+            m_out.insert(QLatin1String(key), value);
+        return *this;
+    }
+    Fields &number(const char *key, qint64 value)
+    {
+        if (value != 0)
+            m_out.insert(QLatin1String(key), value);
+        return *this;
+    }
+    Fields &real(const char *key, double value)
+    {
+        if (value != 0.0)
+            m_out.insert(QLatin1String(key), value);
+        return *this;
+    }
+    Fields &flag(const char *key, bool value)
+    {
+        if (value)
+            m_out.insert(QLatin1String(key), true);
+        return *this;
+    }
+    Fields &object(const char *key, const QJsonObject &value)
+    {
+        if (!value.isEmpty())
+            m_out.insert(QLatin1String(key), value);
+        return *this;
+    }
+    Fields &array(const char *key, const QJsonArray &value)
+    {
+        if (!value.isEmpty())
+            m_out.insert(QLatin1String(key), value);
+        return *this;
+    }
+    QJsonObject take() const { return m_out; }
+
+private:
+    QJsonObject m_out;
+};
+
+template <typename Item, typename Container, typename Render>
+QJsonArray each(const Container &items, Render render)
+{
+    QJsonArray out;
+    for (const Item &item : items)
+        out.append(render(item));
+    return out;
+}
+
+QJsonObject said(const chatContext &c)
+{
+    return Fields()
+        .text("nickname", c.nickname)
+        .text("content", c.content)
+        .text("avatar_url", c.avatar_url)
+        .text("user_id", c.user_id)
+        .number("user_type", c.user_type)
+        .number("chat_id", c.chat_id)
+        .number("time", c.time)
+        .number("device_type", c.device_type)
+        .take();
+}
+
+QJsonObject group(const GroupCompetitionGroup &g)
+{
+    return Fields()
+        .number("group_id", g.group_id)
+        .text("asistant_user_id", g.asistant_user_id)
+        .text("asistant_user_nickname", g.asistant_user_nickname)
+        .flag("is_precede", g.is_precede)
+        .real("right_rate", g.right_rate)
+        .number("rank", g.rank)
+        .number("vs_group_id", g.vs_group_id)
+        .number("group_color", g.group_color)
+        .take();
+}
+
+// The record's own fields and its type name.
+QJsonObject own(const Context *r, QString *type)
+{
+    if (const auto *c = dynamic_cast<const chatContext *>(r)) {
+        *type = QStringLiteral("chatContext");
+        return said(*c);
+    }
+    if (const auto *c = dynamic_cast<const chatRecord *>(r)) {
+        *type = QStringLiteral("chatRecord");
+        return Fields().array("records", each<chatContext>(c->records, said)).number("total_num", c->total_num).take();
+    }
+    if (const auto *c = dynamic_cast<const forbidChat *>(r)) {
+        *type = QStringLiteral("forbidChat");
+        return Fields()
+            .number("operation", c->operation)
+            .number("timeout", c->timeout)
+            .text("user_id", c->user_id)
+            .text("nickname", c->nickname)
+            .text("avatar_url", c->avatar_url)
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const forbidList *>(r)) {
+        *type = QStringLiteral("forbidList");
+        return Fields()
+            .array("items", each<forbidListItem>(c->items, [](const forbidListItem &i) {
+                       return Fields()
+                           .text("user_id", i.user_id)
+                           .text("nickname", i.nickname)
+                           .text("avatar_url", i.avatar_url)
+                           .number("operation", i.operation)
+                           .number("timeout", i.timeout)
+                           .number("expired", qint64(i.expired))
+                           .take();
+                   }))
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const shieldspeakList *>(r)) {
+        *type = QStringLiteral("shieldspeakList");
+        return Fields().array("user_list", each<QString>(c->user_list, [](const QString &id) { return QJsonValue(id); })).take();
+    }
+    if (const auto *c = dynamic_cast<const shieldNoticeBoardcast *>(r)) {
+        *type = QStringLiteral("shieldNoticeBoardcast");
+        return Fields().text("user_id", c->user_id).number("operate", c->operate).number("room_index", c->room_index).take();
+    }
+    if (const auto *c = dynamic_cast<const getforbiddedtime *>(r)) {
+        *type = QStringLiteral("getforbiddedtime");
+        return Fields().number("duration", qint64(c->duration)).take();
+    }
+    if (const auto *c = dynamic_cast<const room_forbid *>(r)) {
+        *type = QStringLiteral("room_forbid");
+        return Fields().flag("flag", c->flag).take();
+    }
+    if (const auto *c = dynamic_cast<const user_list *>(r)) {
+        *type = QStringLiteral("user_list");
+        return Fields()
+            .number("total_num", c->total_num)
+            .number("total_page", c->total_page)
+            .number("current_page", c->current_page)
+            .array("users", each<room_user>(c->users, [](const room_user &u) {
+                       return Fields()
+                           .text("user_id", u.user_id)
+                           .text("nickname", u.nickname)
+                           .text("avatar_url", u.avatar_url)
+                           .number("user_type", u.user_type)
+                           .number("device_type", u.device_type)
+                           .text("live_id", u.live_id)
+                           .text("app_id", u.app_id)
+                           .array("groups", each<quint32>(u.groups, [](quint32 g) { return QJsonValue(qint64(g)); }))
+                           .text("spare", u.spare)
+                           .take();
+                   }))
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const userlist_change *>(r)) {
+        *type = QStringLiteral("userlist_change");
+        return Fields()
+            .text("user_id", c->user_id)
+            .text("nickname", c->nickname)
+            .text("avatar_url", c->avatar_url)
+            .number("user_type", c->user_type)
+            .number("device_type", c->device_type)
+            .number("change_type", c->change_type)
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const notification_struct *>(r)) {
+        *type = QStringLiteral("notification_struct");
+        return Fields().text("notice_content", c->notice_content).text("notice_link", c->notice_link).take();
+    }
+    if (const auto *c = dynamic_cast<const hands_up_op *>(r)) {
+        *type = QStringLiteral("hands_up_op");
+        return Fields().text("window_id", c->window_id).number("operation", c->operation).take();
+    }
+    if (const auto *c = dynamic_cast<const grant_user_info *>(r)) {
+        *type = QStringLiteral("grant_user_info");
+        return Fields()
+            .text("user_id", c->user_id)
+            .text("nickname", c->nickname)
+            .text("avatar_url", c->avatar_url)
+            .number("type", c->type)
+            .flag("granted", c->granted)
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const change_media_location *>(r)) {
+        *type = QStringLiteral("change_media_location");
+        return Fields()
+            .number("location_type", c->location_type)
+            .number("media_type", c->media_type)
+            .object("point", Fields().number("x", c->point.x()).number("y", c->point.y()).take())
+            .text("media_id", c->media_id)
+            .number("width", c->width)
+            .number("height", c->height)
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const change_media_status *>(r)) {
+        *type = QStringLiteral("change_media_status");
+        return Fields()
+            .number("status", c->status)
+            .number("type", c->type)
+            .text("src_url", c->src_url)
+            .text("media_name", c->media_name)
+            .text("media_id", c->media_id)
+            .number("play_time", c->play_time)
+            .take();
+    }
+    if (const auto *c = dynamic_cast<const GroupCompetitionConfigInfo *>(r)) {
+        *type = QStringLiteral("GroupCompetitionConfigInfo");
+        return Fields()
+            .array("config", each<GroupCompetitionCouple>(c->config, [](const GroupCompetitionCouple &couple) {
+                       return Fields().object("group_one", group(couple.group_one)).object("group_two", group(couple.group_two)).take();
+                   }))
+            .text("unfinished_group_competition_id", c->unfinished_group_competition_id)
+            .take();
+    }
+    *type = QStringLiteral("Context");
+    return {};
+}
+
+} // namespace
+
+QJsonObject recordFields(const Context *record)
+{
+    if (!record)
+        return {};
+    QString type;
+    QJsonObject out = own(record, &type);
+    const QJsonObject base = Fields().number("code", record->code).text("msg", record->msg).text("extra", record->extra).take();
+    for (auto it = base.begin(); it != base.end(); ++it)
+        out.insert(it.key(), it.value());
+    out.insert(QStringLiteral("record"), type);
+    return out;
+}
