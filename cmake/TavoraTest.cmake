@@ -5,7 +5,11 @@
 # around the tests, for tests that need an event loop or widgets. GROUPS registers the
 # program once per test suite instead (<name>.<suite>, running <suite>.*), so that slow
 # suites run side by side under ctest --parallel; <name>.rest runs the suites not listed.
+# A gui program runs on an X display of its own (cmake/own-display), so that programs running
+# side by side never share a pointer, a keyboard focus or an active window.
 find_package(GTest REQUIRED)
+
+set(TAVORA_OWN_DISPLAY "${CMAKE_CURRENT_LIST_DIR}/own-display" CACHE INTERNAL "")
 
 set(TAVORA_TEST_MAIN_DIR "${CMAKE_CURRENT_LIST_DIR}/test_main")
 
@@ -43,19 +47,23 @@ function(tavora_add_test name)
         _tavora_test_main(${ARG_MAIN})
         target_link_libraries(${name} PRIVATE tavora_test_main_${ARG_MAIN} GTest::gmock ${ARG_LIBS})
     endif()
+    set(run $<TARGET_FILE:${name}>)
+    if(ARG_MAIN STREQUAL "gui")
+        set(run "${TAVORA_OWN_DISPLAY}" $<TARGET_FILE:${name}>)
+    endif()
     set(tests)
     if(ARG_GROUPS)
         set(listed)
         foreach(group IN LISTS ARG_GROUPS)
-            add_test(NAME ${name}.${group} COMMAND ${name} --gtest_color=no "--gtest_filter=${group}.*")
+            add_test(NAME ${name}.${group} COMMAND ${run} --gtest_color=no "--gtest_filter=${group}.*")
             list(APPEND tests ${name}.${group})
             list(APPEND listed "${group}.*")
         endforeach()
         list(JOIN listed ":" listed)
-        add_test(NAME ${name}.rest COMMAND ${name} --gtest_color=no "--gtest_filter=-${listed}")
+        add_test(NAME ${name}.rest COMMAND ${run} --gtest_color=no "--gtest_filter=-${listed}")
         list(APPEND tests ${name}.rest)
     else()
-        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        add_test(NAME ${name} COMMAND ${run} --gtest_color=no)
         set(tests ${name})
     endif()
     set_tests_properties(${tests} PROPERTIES
