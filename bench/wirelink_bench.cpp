@@ -1,9 +1,13 @@
 // Frames per second through the frame codec (encode+compress, decompress+decode) beside raw libdeflate
-// on the same bytes, for packages of 100 bytes and of 10 KiB.
+// on the same bytes, for packages of 100 bytes and of 10 KiB; and the socket worker's whole receive
+// path (cut, inflate, parse, its report, dispatch) beside raw gunzip + parse.
 #include <benchmark/benchmark.h>
 
 #include "framecodec.h"
 #include "framereader.h"
+#include "socketworker.h"
+
+#include "benchsupport.h"
 
 #include "kodec.pb.h"
 #include "logical.pb.h"
@@ -65,6 +69,20 @@ kodec::ResponsePackage response(size_t size)
     return package;
 }
 
+// The package of about `size` bytes, serialized, and its gzip member as the server sends it.
+struct Received
+{
+    std::string serialized;
+    QByteArray member;
+};
+
+Received received(size_t size)
+{
+    Received r{response(size).SerializeAsString(), {}};
+    FrameCodec().compress(r.serialized.data(), r.serialized.size(), &r.member);
+    return r;
+}
+
 void BM_CodecEncodeCompress(benchmark::State &state)
 {
     const kodec::RequestPackage package = request(size_t(state.range(0)));
@@ -96,10 +114,8 @@ void BM_RawGzipCompress(benchmark::State &state)
 
 void BM_CodecDecompressDecode(benchmark::State &state)
 {
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
+    const auto [serialized, member] = received(size_t(state.range(0)));
     FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
     const QByteArray stream = FrameCodec::frame(FrameCodec::headerByte(FrameCodec::KindPackage, true), member);
     FrameReader reader;
     for (auto _ : state) {
@@ -116,10 +132,7 @@ void BM_CodecDecompressDecode(benchmark::State &state)
 
 void BM_RawGzipDecompress(benchmark::State &state)
 {
-    const std::string serialized = response(size_t(state.range(0))).SerializeAsString();
-    FrameCodec codec;
-    QByteArray member;
-    codec.compress(serialized.data(), serialized.size(), &member);
+    const auto [serialized, member] = received(size_t(state.range(0)));
     libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
     std::vector<char> out(serialized.size());
     for (auto _ : state) {
@@ -132,9 +145,47 @@ void BM_RawGzipDecompress(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * int64_t(serialized.size()));
 }
 
+// The baseline of the receive path: inflate the member and parse a fresh package from it.
+void BM_RawGunzipParse(benchmark::State &state)
+{
+    const auto [serialized, member] = received(size_t(state.range(0)));
+    libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
+    std::vector<char> out(serialized.size());
+    for (auto _ : state) {
+        libdeflate_gzip_decompress(decompressor, member.constData(), size_t(member.size()), out.data(), out.size(),
+                                   nullptr);
+        kodec::ResponsePackage package;
+        benchmark::DoNotOptimize(package.ParseFromArray(out.data(), int(out.size())));
+    }
+    libdeflate_free_decompressor(decompressor);
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * int64_t(serialized.size()));
+}
+
+// The socket worker as its socket feeds it: the frame is cut from the stream, inflated and
+// parsed, its report is handed to the report writer, and the package is emitted to a
+// receiver that owns and deletes it.
+void BM_ReceivePackage(benchmark::State &state)
+{
+    const auto [serialized, member] = received(size_t(state.range(0)));
+    const QByteArray stream = FrameCodec::frame(FrameCodec::headerByte(FrameCodec::KindPackage, true), member);
+    SocketWorker worker;
+    QObject::connect(&worker, &SocketWorker::getMessage,
+                     [](kodec::ResponsePackage *package, const QByteArray &) { delete package; });
+    benchsupport::timedReports(state, [&] { worker.receive(stream); });
+    state.SetBytesProcessed(state.iterations() * int64_t(serialized.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_CodecEncodeCompress)->Arg(100)->Arg(10 * 1024);
 BENCHMARK(BM_RawGzipCompress)->Arg(100)->Arg(10 * 1024);
 BENCHMARK(BM_CodecDecompressDecode)->Arg(100)->Arg(10 * 1024);
 BENCHMARK(BM_RawGzipDecompress)->Arg(100)->Arg(10 * 1024);
+BENCHMARK(BM_ReceivePackage)->Arg(100)->Arg(10 * 1024);
+BENCHMARK(BM_RawGunzipParse)->Arg(100)->Arg(10 * 1024);
+
+int main(int argc, char **argv)
+{
+    return benchsupport::run(argc, argv);
+}

@@ -1,15 +1,15 @@
-# tavora_add_test(<name> SOURCES ... [LIBS ...] [MAIN gtest|core|gui] [GROUPS <suite> ...]
-#                  [OWN_DISPLAY <suite> ...])
+# tavora_add_test(<name> SOURCES ... [LIBS ...] [MAIN gtest|core|gui] [GROUPS <suite> ...])
 #
 # One GoogleTest program, registered with CTest under its name. MAIN chooses the
 # entry point: plain GoogleTest (default), a QCoreApplication or a QApplication
 # around the tests, for tests that need an event loop or widgets. GROUPS registers the
 # program once per test suite instead (<name>.<suite>, running <suite>.*), so that slow
 # suites run side by side under ctest --parallel; <name>.rest runs the suites not listed.
-# OWN_DISPLAY names grouped suites that read the screen back: each runs on a virtual display of
-# its own, so that other tests' windows cannot cover what it shows.
+# A gui program runs on an X display of its own (cmake/own-display), so that programs running
+# side by side never share a pointer, a keyboard focus or an active window.
 find_package(GTest REQUIRED)
-find_program(TAVORA_XVFB_RUN xvfb-run)
+
+set(TAVORA_OWN_DISPLAY "${CMAKE_CURRENT_LIST_DIR}/own-display" CACHE INTERNAL "")
 
 set(TAVORA_TEST_MAIN_DIR "${CMAKE_CURRENT_LIST_DIR}/test_main")
 
@@ -35,7 +35,7 @@ function(tavora_test_reportlog target)
 endfunction()
 
 function(tavora_add_test name)
-    cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;GROUPS;OWN_DISPLAY" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;GROUPS" ${ARGN})
     if(NOT ARG_MAIN)
         set(ARG_MAIN gtest)
     endif()
@@ -47,24 +47,23 @@ function(tavora_add_test name)
         _tavora_test_main(${ARG_MAIN})
         target_link_libraries(${name} PRIVATE tavora_test_main_${ARG_MAIN} GTest::gmock ${ARG_LIBS})
     endif()
+    set(run $<TARGET_FILE:${name}>)
+    if(ARG_MAIN STREQUAL "gui")
+        set(run "${TAVORA_OWN_DISPLAY}" $<TARGET_FILE:${name}>)
+    endif()
     set(tests)
     if(ARG_GROUPS)
         set(listed)
         foreach(group IN LISTS ARG_GROUPS)
-            set(display)
-            if(group IN_LIST ARG_OWN_DISPLAY AND TAVORA_XVFB_RUN)
-                set(display "${TAVORA_XVFB_RUN}" -a -s "-screen 0 1920x1080x24")
-            endif()
-            add_test(NAME ${name}.${group}
-                     COMMAND ${display} $<TARGET_FILE:${name}> --gtest_color=no "--gtest_filter=${group}.*")
+            add_test(NAME ${name}.${group} COMMAND ${run} --gtest_color=no "--gtest_filter=${group}.*")
             list(APPEND tests ${name}.${group})
             list(APPEND listed "${group}.*")
         endforeach()
         list(JOIN listed ":" listed)
-        add_test(NAME ${name}.rest COMMAND ${name} --gtest_color=no "--gtest_filter=-${listed}")
+        add_test(NAME ${name}.rest COMMAND ${run} --gtest_color=no "--gtest_filter=-${listed}")
         list(APPEND tests ${name}.rest)
     else()
-        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        add_test(NAME ${name} COMMAND ${run} --gtest_color=no)
         set(tests ${name})
     endif()
     set_tests_properties(${tests} PROPERTIES

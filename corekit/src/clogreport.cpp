@@ -1,5 +1,7 @@
-// The report writer: JSON records stamped with time, level and identifiers, stored by a worker thread.
+// The report writer: queued values become JSON records, masked and stored in batches by a worker thread.
 #include "clogreport.h"
+
+#include "recordjson.h"
 
 #include <corekit/corekit.h>
 #include <corekit/logdbmanager.h>
@@ -9,13 +11,22 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJsonDocument>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QJsonValue>
-#include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSettings>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
+
+// A transaction holds the file's write lock, which other processes wait for: each one
+// stores at most this many records, formatted in at most about this time.
+constexpr int kRowsPerCommit = 2000;
+constexpr int kMsPerCommit = 100;
 
 QString levelText(int level)
 {
@@ -28,22 +39,93 @@ QString levelText(int level)
     }
 }
 
-QString compact(const QJsonObject &object)
+// The keys of the fixed-key entry points, by category, once each.
+struct EntryKeys
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    const QStringList action{ReportKey::Function, ReportKey::ActionName, ReportKey::ActionArgv};
+    const QStringList msg{ReportKey::MsgName, ReportKey::MsgType, ReportKey::MsgArgv};
+    const QStringList notice{ReportKey::Function, ReportKey::NoticeName, ReportKey::NoticeArgv};
+    const QStringList status{ReportKey::Function, ReportKey::Status};
+    const QStringList cmd{ReportKey::Function, ReportKey::CmdArgv};
+    const QStringList sdk{ReportKey::Function, ReportKey::SdkName, ReportKey::SdkArgv};
+    const QStringList jsCpp{ReportKey::Function, ReportKey::Argv};
+    const QStringList httpRequest{ReportKey::Function, ReportKey::ExecutableName, ReportKey::HttpUrl,
+                                  ReportKey::HttpType, ReportKey::HttpSign,       ReportKey::HttpContent};
+    const QStringList httpReply{ReportKey::Function,   ReportKey::ExecutableName, ReportKey::HttpUrl,
+                                ReportKey::HttpType,   ReportKey::HttpSign,       ReportKey::ErrorCode,
+                                ReportKey::StatusCode, ReportKey::Response,       ReportKey::ResDuration};
+};
+
+const EntryKeys &entryKeys()
+{
+    static const EntryKeys keys;
+    return keys;
 }
 
-// URLs, bodies and answers of HTTP records may carry passwords, codes and tickets.
-QVariant redactHttpValue(const QVariant &value)
+// The fixed keys name what they carry ("httpSign" the signed interface's name, "statusCode"
+// the HTTP status): they are the record's form, not secrets, so only their values are masked.
+bool isRecordKey(const QString &key)
 {
-    if (value.userType() == QMetaType::QString)
-        return SecretRedactor::redact(value.toString());
-    if (value.userType() == QMetaType::QVariantMap || value.userType() == QMetaType::QVariantHash
-        || value.userType() == QMetaType::QVariantList || value.userType() == QMetaType::QJsonObject
-        || value.userType() == QMetaType::QJsonArray) {
-        return SecretRedactor::redactJson(QJsonValue::fromVariant(value)).toVariant();
+    static const QSet<QString> keys = [] {
+        const EntryKeys &entry = entryKeys();
+        QSet<QString> all;
+        for (const QStringList *list : {&entry.action, &entry.msg, &entry.notice, &entry.status, &entry.cmd,
+                                        &entry.sdk, &entry.jsCpp, &entry.httpRequest, &entry.httpReply}) {
+            for (const QString &key : *list)
+                all.insert(key);
+        }
+        return all;
+    }();
+    return keys.contains(key);
+}
+
+// Every record passes here before it is written anywhere.
+QJsonValue masked(const QString &key, const QJsonValue &value)
+{
+    return isRecordKey(key) ? SecretRedactor::redactJson(value) : SecretRedactor::redactMember(key, value);
+}
+
+void maskSecrets(QJsonObject &content)
+{
+    for (auto it = content.begin(); it != content.end(); ++it) {
+        const QJsonValue value = it.value();
+        const QJsonValue redacted = masked(it.key(), value);
+        if (redacted != value)
+            it.value() = redacted;
     }
-    return value;
+}
+
+// One member of a record's content, masked. The common types are written directly; the
+// others take QJsonObject's road (an undefined one leaves the key out, as there).
+bool appendMember(QString &out, const QString &key, const QVariant &value)
+{
+    const int type = value.userType();
+    if (type == QMetaType::QString || type == QMetaType::Bool || type == QMetaType::Int
+        || type == QMetaType::LongLong || type == QMetaType::UInt) {
+        recordjson::appendString(out, key);
+        out += QLatin1Char(':');
+        if (type == QMetaType::QString) {
+            const QString text = value.toString();
+            recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(text)
+                                                           : SecretRedactor::redactMember(key, text));
+        } else if (type == QMetaType::Bool) {
+            out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+        } else {
+            const qint64 number = value.toLongLong();
+            if (masked(key, QJsonValue(number)).isString())
+                recordjson::appendString(out, SecretRedactor::mask());
+            else
+                recordjson::appendInteger(out, number);
+        }
+        return true;
+    }
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isUndefined())
+        return false;
+    recordjson::appendString(out, key);
+    out += QLatin1Char(':');
+    recordjson::appendValue(out, masked(key, json));
+    return true;
 }
 
 } // namespace
@@ -66,10 +148,12 @@ CLogReport::CLogReport()
         QSettings settings(totalcommon::applicationFolder() + QStringLiteral("/tavora.ini"),
                            QSettings::IniFormat);
         m_localLog = settings.value(QStringLiteral("/logreport/locallog"), false).toBool();
+        bool ok = false;
+        const int limit = settings.value(QStringLiteral("/logreport/queuelimit")).toInt(&ok);
+        m_queueLimit = ok && limit > 0 ? limit : kDefaultQueueLimit;
     }
 
     m_dbManager = new logDBManager;
-    connect(this, &CLogReport::sendlog, m_dbManager, &logDBManager::receiveLog);
     m_dbManager->moveToThread(&m_dbThread);
     connect(&m_dbThread, &QThread::started, m_dbManager, &logDBManager::createDBSlot);
     connect(&m_dbThread, &QThread::finished, m_dbManager, &QObject::deleteLater);
@@ -86,141 +170,317 @@ CLogReport::~CLogReport()
     delete m_mutex;
 }
 
-void CLogReport::stopWorker()
+// ---------------------------------------------------------------------------------------------
+// Callers' side: any thread, no formatting.
+
+void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    if (!m_dbThread.isRunning() || QThread::currentThread() == &m_dbThread)
-        return;
-    // Queued events run in order: once this call returns, every record emitted before it
-    // has been inserted.
-    QMetaObject::invokeMethod(m_dbManager, [] {}, Qt::BlockingQueuedConnection);
-    m_dbThread.quit();
-    m_dbThread.wait();
-    m_dbManager = nullptr;
+    if (count < kInlineFields) {
+        inlineFields[count].first = key;
+        inlineFields[count].second = value;
+    } else {
+        more().moreFields.append({key, value});
+    }
+    ++count;
 }
 
-void CLogReport::reportFixedKeys(const QStringList &keys, const QList<QVariant> &values,
+CLogReport::Pending::Extra &CLogReport::Pending::more()
+{
+    if (!extra)
+        extra = std::make_unique<Extra>();
+    return *extra;
+}
+
+template <typename Fill>
+void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill)
+{
+    const bool isRecord = kind == Pending::Kind::Fields || kind == Pending::Kind::Samples
+                          || kind == Pending::Kind::Content;
+    const qint64 msecs = isRecord ? QDateTime::currentMSecsSinceEpoch() : 0;
+    QMutexLocker lock(m_mutex);
+    if (m_stopped)
+        return;
+    // Identifier changes always fit: the records queued after them depend on them.
+    if (isRecord && m_queue.size() >= size_t(m_queueLimit)) {
+        ++m_dropped;
+        return;
+    }
+    // Filled in place: the values are copied once, and an entry of a few pairs allocates nothing.
+    m_queue.emplace_back();
+    Pending &entry = m_queue.back();
+    entry.kind = kind;
+    entry.text = category;
+    entry.number = level;
+    entry.msecs = msecs;
+    fill(entry);
+    // The writer is woken once for all that arrives until it has drained the queue. Posted
+    // under the lock, so that it cannot reach a writer that stopWorker() has ended.
+    if (m_drainPosted)
+        return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void CLogReport::flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
+                              const QString &firstKey)
+{
+    enqueue(Pending::Kind::Fields, ReportCategory::Flag, 4, [&](Pending &entry) {
+        entry.addField(ReportKey::Function, QString::fromLatin1(function));
+        entry.addField(QStringLiteral("error"), QStringLiteral("keys and values differ in length"));
+        entry.addField(QStringLiteral("reportCategory"), category);
+        entry.addField(QStringLiteral("keyCount"), keyCount);
+        entry.addField(QStringLiteral("valueCount"), valueCount);
+        entry.addField(QStringLiteral("firstKey"), firstKey);
+    });
+}
+
+void CLogReport::reportFixedKeys(const char *function, const QStringList &keys, const QList<QVariant> &values,
                                  const QString &category)
 {
     const int n = values.size();
-    if (n == 0 || n > keys.size())
-        return;
-    QJsonObject content;
-    for (int i = 0; i < n; ++i)
-        content.insert(keys.at(i), QJsonValue::fromVariant(values.at(i)));
-    writeRecord(category, content, 4);
-}
-
-void CLogReport::logReport(const QStringList &keys, const QList<QVariant> &values,
-                           const QString &category)
-{
-    const int n = qMin(keys.size(), values.size());
     if (n == 0)
         return;
-    QJsonObject content;
-    for (int i = 0; i < n; ++i)
-        content.insert(keys.at(i), QJsonValue::fromVariant(values.at(i)));
-    writeRecord(category, content, 4);
+    if (n > keys.size()) {
+        Q_ASSERT_X(false, function, "more values than the category has keys");
+        flagMismatch(function, category, keys.size(), n, keys.value(0));
+        return;
+    }
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (int i = 0; i < n; ++i)
+            entry.addField(keys.at(i), values.at(i));
+    });
+}
+
+void CLogReport::logReport(const QStringList &keys, const QList<QVariant> &values, const QString &category)
+{
+    const int n = qMin(keys.size(), values.size());
+    if (keys.size() != values.size()) {
+        Q_ASSERT_X(false, "CLogReport::logReport", "keys and values differ in length");
+        flagMismatch("CLogReport::logReport", category, keys.size(), values.size(), keys.value(0));
+    }
+    if (n == 0)
+        return;
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (int i = 0; i < n; ++i)
+            entry.addField(keys.at(i), values.at(i));
+    });
+}
+
+void CLogReport::report(const QString &category, std::initializer_list<ReportField> fields)
+{
+    if (fields.size() == 0)
+        return;
+    enqueue(Pending::Kind::Fields, category, 4, [&](Pending &entry) {
+        for (const ReportField &field : fields)
+            entry.addField(field.first, field.second);
+    });
 }
 
 void CLogReport::logReport_ACTION(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::ActionName, ReportKey::ActionArgv}, values,
-                    ReportCategory::Action);
+    reportFixedKeys("CLogReport::logReport_ACTION", entryKeys().action, values, ReportCategory::Action);
 }
 
 void CLogReport::logReport_MSG(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::MsgName, ReportKey::MsgType, ReportKey::MsgArgv}, values,
-                    ReportCategory::Msg);
+    reportFixedKeys("CLogReport::logReport_MSG", entryKeys().msg, values, ReportCategory::Msg);
 }
 
 void CLogReport::logReport_NOTICE(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::NoticeName, ReportKey::NoticeArgv}, values,
-                    ReportCategory::Notify);
+    reportFixedKeys("CLogReport::logReport_NOTICE", entryKeys().notice, values, ReportCategory::Notify);
 }
 
 void CLogReport::logReport_STATUS(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::Status}, values, ReportCategory::Status);
+    reportFixedKeys("CLogReport::logReport_STATUS", entryKeys().status, values, ReportCategory::Status);
 }
 
 void CLogReport::logReport_CMD(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::CmdArgv}, values, ReportCategory::Cmd);
+    reportFixedKeys("CLogReport::logReport_CMD", entryKeys().cmd, values, ReportCategory::Cmd);
 }
 
 void CLogReport::logReport_SDK(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::SdkName, ReportKey::SdkArgv}, values,
-                    ReportCategory::Sdk);
+    reportFixedKeys("CLogReport::logReport_SDK", entryKeys().sdk, values, ReportCategory::Sdk);
 }
 
 void CLogReport::logReport_JSCPP(const QList<QVariant> &values)
 {
-    reportFixedKeys({ReportKey::Function, ReportKey::Argv}, values, ReportCategory::JsCpp);
+    reportFixedKeys("CLogReport::logReport_JSCPP", entryKeys().jsCpp, values, ReportCategory::JsCpp);
 }
 
 void CLogReport::logReport_HTTP(const QList<QVariant> &values, bool isRequest)
 {
-    QStringList keys{ReportKey::Function, ReportKey::ExecutableName, ReportKey::HttpUrl,
-                     ReportKey::HttpType, ReportKey::HttpSign};
-    if (isRequest)
-        keys << ReportKey::HttpContent;
-    else
-        keys << ReportKey::ErrorCode << ReportKey::StatusCode << ReportKey::Response
-             << ReportKey::ResDuration;
-
-    QList<QVariant> masked = values;
-    for (int i = 0; i < masked.size() && i < keys.size(); ++i) {
-        const QString &key = keys.at(i);
-        if (key == ReportKey::HttpUrl || key == ReportKey::HttpContent || key == ReportKey::Response)
-            masked[i] = redactHttpValue(masked.at(i));
-    }
-    reportFixedKeys(keys, masked, ReportCategory::Http);
+    reportFixedKeys("CLogReport::logReport_HTTP", isRequest ? entryKeys().httpRequest : entryKeys().httpReply, values,
+                    ReportCategory::Http);
 }
 
 void CLogReport::log_Report_CPUMEM(const QList<SysStatus> &samples)
 {
-    QJsonObject content;
-    for (const SysStatus &sample : samples) {
-        content.insert(sample.name + QStringLiteral("_cpu"), sample.cpu);
-        content.insert(sample.name + QStringLiteral("_mem"), sample.memory);
-    }
-    writeRecord(ReportCategory::CpuMem, content, 4);
+    enqueue(Pending::Kind::Samples, ReportCategory::CpuMem, 4,
+            [&](Pending &entry) { entry.more().samples = samples; });
 }
 
 void CLogReport::setCurrentUserType(int userType)
 {
-    QMutexLocker lock(m_mutex);
-    m_userType = userType;
+    enqueue(Pending::Kind::UserType, QString(), 0, [&](Pending &entry) { entry.number = userType; });
 }
 
 void CLogReport::setCurrentClassType(int classType)
 {
-    QMutexLocker lock(m_mutex);
-    m_classType = classType;
+    enqueue(Pending::Kind::ClassType, QString(), 0, [&](Pending &entry) { entry.number = classType; });
 }
 
 void CLogReport::setCurrentLiveID(const QString &liveId)
 {
-    QMutexLocker lock(m_mutex);
-    m_liveId = liveId;
+    enqueue(Pending::Kind::LiveId, QString(), 0, [&](Pending &entry) { entry.text = liveId; });
 }
 
 void CLogReport::setCurrentUserID(const QString &userId)
 {
-    QMutexLocker lock(m_mutex);
-    m_userId = userId;
+    enqueue(Pending::Kind::UserId, QString(), 0, [&](Pending &entry) { entry.text = userId; });
 }
 
 void CLogReport::writeRecord(const QString &category, const QJsonObject &content, int level)
 {
+    enqueue(Pending::Kind::Content, category, level, [&](Pending &entry) { entry.more().content = content; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer thread.
+
+void CLogReport::drain()
+{
+    for (;;) {
+        quint64 dropped = 0;
+        {
+            QMutexLocker lock(m_mutex);
+            if (m_queue.empty() && m_dropped == 0) {
+                m_drainPosted = false;
+                return;
+            }
+            m_batch.swap(m_queue);
+            dropped = std::exchange(m_dropped, 0);
+        }
+        store(m_batch, dropped);
+        m_batch.clear(); // keeps its capacity for the next swap
+    }
+}
+
+bool CLogReport::applyIdentifier(const Pending &entry)
+{
+    switch (entry.kind) {
+    case Pending::Kind::UserType: m_userType = entry.number; return true;
+    case Pending::Kind::ClassType: m_classType = entry.number; return true;
+    case Pending::Kind::LiveId: m_liveId = entry.text; return true;
+    case Pending::Kind::UserId: m_userId = entry.text; return true;
+    default: return false;
+    }
+}
+
+bool CLogReport::outOfTime() const
+{
     QMutexLocker lock(m_mutex);
+    return m_deadline.hasExpired();
+}
+
+void CLogReport::store(std::vector<Pending> &batch, quint64 dropped)
+{
+    QStringList texts;
+    texts.reserve(int(qMin<size_t>(batch.size(), kRowsPerCommit)) + 1);
+    QElapsedTimer chunk;
+    chunk.start();
+    bool late = outOfTime();
+    for (const Pending &entry : batch) {
+        if (applyIdentifier(entry))
+            continue;
+        if (late) {
+            ++dropped; // leaving, and out of time: counted, and the count is stored
+            continue;
+        }
+        texts.append(format(entry));
+        if (texts.size() >= kRowsPerCommit || chunk.hasExpired(kMsPerCommit)) {
+            insert(texts);
+            texts.clear();
+            chunk.restart();
+            late = outOfTime();
+        }
+    }
+    if (late) {
+        QMutexLocker lock(m_mutex);
+        for (const Pending &entry : m_queue) {
+            if (!applyIdentifier(entry))
+                ++dropped;
+        }
+        m_queue.clear();
+        dropped += std::exchange(m_dropped, 0);
+    }
+    if (dropped > 0 || m_unstored > 0)
+        texts.append(flagRecord(dropped, std::exchange(m_unstored, 0)));
+    insert(texts);
+}
+
+void CLogReport::insert(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    if (!m_dbManager->insertLogs(texts)) {
+        m_unstored += quint64(texts.size());
+        qDebug() << "CLogReport: records not stored:" << texts.size();
+    }
+}
+
+QString CLogReport::contentText(const Pending &entry)
+{
+    if (entry.kind == Pending::Kind::Fields) {
+        // Keys in ascending order, a key that repeats with its later value: as in a QJsonObject.
+        const int n = entry.fieldCount();
+        QVarLengthArray<int, Pending::kInlineFields * 2> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&entry](int a, int b) { return entry.field(a).first < entry.field(b).first; });
+        QString text;
+        text.reserve(64 * n);
+        text += QLatin1Char('{');
+        bool first = true;
+        for (int i = 0; i < n; ++i) {
+            const ReportField &field = entry.field(order[i]);
+            if (i + 1 < n && entry.field(order[i + 1]).first == field.first)
+                continue;
+            const int mark = text.size();
+            if (!first)
+                text += QLatin1Char(',');
+            if (appendMember(text, field.first, field.second))
+                first = false;
+            else
+                text.truncate(mark);
+        }
+        text += QLatin1Char('}');
+        return text;
+    }
+    QJsonObject content;
+    if (entry.kind == Pending::Kind::Samples) {
+        for (const SysStatus &sample : entry.extra->samples) {
+            content.insert(sample.name + QStringLiteral("_cpu"), sample.cpu);
+            content.insert(sample.name + QStringLiteral("_mem"), sample.memory);
+        }
+    } else {
+        content = entry.extra->content;
+    }
+    maskSecrets(content);
+    return recordjson::objectText(content);
+}
+
+QString CLogReport::format(const Pending &entry)
+{
+    const QString content = contentText(entry);
+    const QString &category = entry.text;
 
     if (m_localLog) {
-        const QString line = compact(content) + QStringLiteral("------") + category
-                             + QStringLiteral("---liveid:") + m_liveId
+        const QString line = content + QStringLiteral("------") + category + QStringLiteral("---liveid:") + m_liveId
                              + QStringLiteral("---classType:") + QString::number(m_classType)
                              + QStringLiteral("---userID:") + m_userId
                              + QStringLiteral("---userType:") + QString::number(m_userType)
@@ -228,23 +488,73 @@ void CLogReport::writeRecord(const QString &category, const QJsonObject &content
         CoreKit::Instance()->logMsg(line, category);
     }
 
-    const QString logTime = QString::number(QDateTime::currentMSecsSinceEpoch());
+    // The members in ascending order of their keys, as a QJsonObject writes them.
+    QString text;
+    text.reserve(content.size() + 160);
+    text += QLatin1String("{\"category\":");
+    recordjson::appendString(text, category);
+    if (m_classType >= 1 && m_classType <= 3) {
+        text += QLatin1String(",\"class_type\":");
+        recordjson::appendInteger(text, m_classType);
+    }
+    text += QLatin1String(",\"content\":");
+    text += content;
+    const QString levelName = levelText(entry.number);
+    if (!levelName.isEmpty()) {
+        text += QLatin1String(",\"level\":");
+        recordjson::appendString(text, levelName);
+    }
+    if (!m_liveId.isEmpty()) {
+        text += QLatin1String(",\"live_id\":");
+        recordjson::appendString(text, m_liveId);
+    }
+    text += QLatin1String(",\"log_time\":\"");
+    recordjson::appendInteger(text, entry.msecs);
+    text += QLatin1Char('"');
+    if (!m_userId.isEmpty()) {
+        text += QLatin1String(",\"user_id\":");
+        recordjson::appendString(text, m_userId);
+    }
+    if (m_userType >= 1 && m_userType <= 4) {
+        text += QLatin1String(",\"user_type\":");
+        recordjson::appendInteger(text, m_userType);
+    }
+    text += QLatin1Char('}');
 
-    QJsonObject record;
-    record.insert(ReportKey::Content, content);
-    record.insert(ReportKey::Category, category);
-    record.insert(ReportKey::LogTime, logTime);
-    if (!m_liveId.isEmpty())
-        record.insert(ReportKey::LiveId, m_liveId);
-    if (!m_userId.isEmpty())
-        record.insert(ReportKey::UserId, m_userId);
-    if (m_classType >= 1 && m_classType <= 3)
-        record.insert(ReportKey::ClassType, m_classType);
-    if (m_userType >= 1 && m_userType <= 4)
-        record.insert(ReportKey::UserType, m_userType);
-    const QString levelName = levelText(level);
-    if (!levelName.isEmpty())
-        record.insert(ReportKey::Level, levelName);
+    emit sendlog(text);
+    return text;
+}
 
-    emit sendlog(compact(record));
+QString CLogReport::flagRecord(quint64 dropped, quint64 unstored)
+{
+    Pending entry;
+    entry.text = ReportCategory::Flag;
+    entry.number = 4;
+    entry.msecs = QDateTime::currentMSecsSinceEpoch();
+    entry.addField(ReportKey::Function, QStringLiteral("CLogReport::drain"));
+    entry.addField(QStringLiteral("dropped"), dropped);
+    entry.addField(QStringLiteral("unstored"), unstored);
+    entry.addField(QStringLiteral("queueLimit"), m_queueLimit);
+    return format(entry);
+}
+
+void CLogReport::stopWorker()
+{
+    if (!m_dbThread.isRunning() || QThread::currentThread() == &m_dbThread)
+        return;
+    {
+        QMutexLocker lock(m_mutex);
+        m_deadline = QDeadlineTimer(kExitBudgetMs);
+        m_dbManager->giveUpBy(m_deadline); // also an insert that is waiting for the file now
+    }
+    // Queued events run in order: once this call returns, every record queued before it has
+    // been stored, or counted when the time ran out.
+    QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::BlockingQueuedConnection);
+    {
+        QMutexLocker lock(m_mutex);
+        m_stopped = true;
+    }
+    m_dbThread.quit();
+    m_dbThread.wait();
+    m_dbManager = nullptr;
 }

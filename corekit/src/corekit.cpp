@@ -49,6 +49,11 @@ void CoreKit::logReport(QStringList keys, QList<QVariant> values, QString catego
     CLogReport::instance()->logReport(keys, values, category);
 }
 
+void CoreKit::report(const QString &category, std::initializer_list<ReportField> fields)
+{
+    CLogReport::instance()->report(category, fields);
+}
+
 void CoreKit::logReport_ACTION(QList<QVariant> values)
 {
     CLogReport::instance()->logReport_ACTION(values);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -20,6 +21,23 @@ const char *const kInsert = "INSERT INTO log_table(content) VALUES(?)";
 const char *const kQuery = "SELECT* FROM log_table";
 // Bounded by the highest id read, so that rows inserted after the read are kept.
 const char *const kClear = "delete from  log_table where id <= ?";
+
+// How long SQLite itself waits for another process's write lock before an attempt fails.
+constexpr int kBusyMs = 500;
+
+// Another connection holds the file: worth waiting for.
+bool isBusy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive)
+           || error.text().contains(QLatin1String("busy"), Qt::CaseInsensitive);
+}
+
+bool isMissingTable(const QSqlError &error)
+{
+    return error.text().contains(QLatin1String("no such table"), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -62,10 +80,18 @@ bool logDBManager::openDB()
         m_db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
     }
     m_db.setDatabaseName(databasePath());
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMs));
+    m_busyMs = kBusyMs;
     if (!m_db.open()) {
         qDebug() << "tavora_logdb open failed:  " << m_db.lastError();
         return false;
     }
+    // Readers then never block the writers of other processes, and a commit costs no sync
+    // of its own; the mode stays with the file. While another connection is busy the switch
+    // may fail: the file keeps working in its old mode and the next open tries again.
+    QSqlQuery pragma(m_db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 
@@ -88,22 +114,78 @@ bool logDBManager::createDB()
     return true;
 }
 
+bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
+                                  const std::function<bool(QSqlQuery &)> &work)
+{
+    int pause = 10;
+    bool remadeTable = false;
+    for (;;) {
+        if (m_giveUpBy.load() < deadline.deadline())
+            deadline.setDeadline(m_giveUpBy.load());
+        if (!m_tableReady)
+            createDB();
+        QSqlError error = m_db.lastError();
+        if (m_db.isOpen()) {
+            QSqlQuery query(m_db);
+            // SQLite's own wait for another process's lock ends with the deadline too.
+            const int wait = deadline.isForever() ? kBusyMs : int(qBound<qint64>(0, deadline.remainingTime(), kBusyMs));
+            if (wait != m_busyMs && query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait)))
+                m_busyMs = wait;
+            // The write lock is taken here, not at the first write: a transaction that has
+            // read first could not take it later while another process writes.
+            if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                if (work(query) && query.exec(QStringLiteral("COMMIT"))) {
+                    m_tableReady = true; // whatever CREATE said, the table is there
+                    return true;
+                }
+                error = query.lastError();
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            } else {
+                error = query.lastError();
+            }
+        }
+        qDebug() << failure << error;
+        if (isMissingTable(error)) {
+            // A table dropped behind this connection's back is made again, once.
+            m_tableReady = false;
+            if (remadeTable)
+                return false;
+            remadeTable = true;
+            continue;
+        }
+        if (!isBusy(error) || deadline.hasExpired())
+            return false;
+        QThread::msleep(ulong(qBound<qint64>(1, pause, deadline.remainingTime())));
+        pause = qMin(pause * 4, 250);
+    }
+}
+
+void logDBManager::giveUpBy(QDeadlineTimer deadline)
+{
+    m_giveUpBy.store(deadline.deadline());
+}
+
 bool logDBManager::insertLog(const QString &record)
 {
+    return insertLogs(QStringList{record});
+}
+
+bool logDBManager::insertLogs(const QStringList &records, QDeadlineTimer deadline)
+{
+    if (records.isEmpty())
+        return true;
     if (!openDB())
         return false;
-    m_db.transaction();
-    QSqlQuery query(m_db);
-    query.prepare(QLatin1String(kInsert));
-    query.addBindValue(record);
-    if (query.exec() && m_db.commit())
+    return writeWithRetry("log_table Table insert failed:  ", deadline, [&records](QSqlQuery &query) {
+        if (!query.prepare(QLatin1String(kInsert)))
+            return false;
+        for (const QString &record : records) {
+            query.addBindValue(record);
+            if (!query.exec())
+                return false;
+        }
         return true;
-    qDebug() << "log_table Table insert failed:  " << query.lastError();
-    // A table that vanished or was never made is created again before the next record.
-    if (query.lastError().text().contains(QLatin1String("no such table"), Qt::CaseInsensitive))
-        m_tableReady = false;
-    m_db.rollback();
-    return false;
+    });
 }
 
 bool logDBManager::queryLogData(QJsonArray &out)
@@ -112,12 +194,17 @@ bool logDBManager::queryLogData(QJsonArray &out)
         return false;
     m_db.transaction();
     QSqlQuery query(m_db);
+    query.setForwardOnly(true);
     query.prepare(QLatin1String(kQuery));
     bool result = false;
     if (query.exec()) {
         qint64 highestId = m_lastReadId;
         while (query.next()) {
-            highestId = qMax(highestId, query.value(QStringLiteral("id")).toLongLong());
+            // Rows returned before and not yet cleared are not returned twice.
+            const qint64 id = query.value(QStringLiteral("id")).toLongLong();
+            if (id <= m_lastReadId)
+                continue;
+            highestId = qMax(highestId, id);
             const QString text = query.value(QStringLiteral("content")).toString();
             const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
             if (doc.isObject()) {
@@ -140,18 +227,15 @@ bool logDBManager::clearLogData()
 {
     if (!openDB())
         return false;
-    m_db.transaction();
-    QSqlQuery query(m_db);
-    query.prepare(QLatin1String(kClear));
-    query.addBindValue(m_lastReadId);
-    bool result = false;
-    if (query.exec()) {
+    const qint64 lastRead = m_lastReadId;
+    const bool result = writeWithRetry("log_table Table clearLogData failed:  ", QDeadlineTimer(kRetryMs),
+                                       [lastRead](QSqlQuery &query) {
+                                           query.prepare(QLatin1String(kClear));
+                                           query.addBindValue(lastRead);
+                                           return query.exec();
+                                       });
+    if (result)
         qDebug() << "log_table Table clearLogData successed!";
-        result = true;
-    } else {
-        qDebug() << "log_table Table clearLogData failed:  " << query.lastError();
-    }
-    commitDB(query);
     return result;
 }
 

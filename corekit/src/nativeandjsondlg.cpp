@@ -3,7 +3,6 @@
 
 #include <corekit/corekit.h>
 #include <corekit/reportconstants.h>
-#include <corekit/secretredactor.h>
 
 #include <webhost/pluginwebengineview.h>
 
@@ -77,9 +76,9 @@ bool NativeAndJsonDlg::event(QEvent *event)
 
 void NativeAndJsonDlg::onFrameError(const QString &error)
 {
-    // The text names the page's address, whose query may carry the user's token or ticket.
+    // The text names the page's address, whose query may carry the user's token or ticket:
+    // the report writer masks it, as it masks every record.
     CoreKit::Instance()->logReport({ReportKey::Function, QStringLiteral("strError")},
-                                   {QStringLiteral("PluginWebEngineView::frameError signal"),
-                                    SecretRedactor::redact(error)},
+                                   {QStringLiteral("PluginWebEngineView::frameError signal"), error},
                                    ReportCategory::JsCpp);
 }

@@ -11,10 +11,13 @@
 #include <QStringList>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <memory>
+#include <utility>
 
 namespace totalcommon {
 
@@ -108,10 +111,11 @@ QString refusal(zip_t *archive, zip_uint64_t index, Entry &entry)
     return QString();
 }
 
-// Walks the entry's path below the destination, creating the missing folders when asked.
-// Nothing on the way may be a link (it could lead out of the destination), and every folder
-// on the way must be one.
-bool safePath(const QString &destination, const Entry &entry, bool create, QString *target)
+// Walks the entry's path below the destination as it stands before anything is written, so
+// that an archive is refused whole rather than half unpacked. Nothing on the way may be a link
+// (it could lead out of the destination), and every folder on the way must be one. The writes
+// check the same again as they go (writeEntry).
+bool safePath(const QString &destination, const Entry &entry)
 {
     QString path = destination;
     for (int i = 0; i < entry.parts.size(); ++i) {
@@ -120,29 +124,98 @@ bool safePath(const QString &destination, const Entry &entry, bool create, QStri
         if (info.isSymLink())
             return false;
         const bool last = i == entry.parts.size() - 1;
-        if (last && !entry.directory) {
-            if (info.exists() && !info.isFile())
-                return false;
-            break;
-        }
-        if (info.exists()) {
-            if (!info.isDir())
-                return false;
-        } else if (create && !QDir().mkdir(path)) {
+        if (last && !entry.directory)
+            return !info.exists() || info.isFile();
+        if (info.exists() && !info.isDir())
             return false;
-        }
     }
-    *target = path;
     return true;
 }
 
-bool writeEntry(zip_t *archive, const Entry &entry, const QString &target)
+// A descriptor that closes itself.
+class Fd
 {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The folder `name` inside the folder `parent`, made when missing. Opened without following
+// a link, so that a folder swapped for a link after the checks cannot lead outside.
+Fd openFolder(int parent, const QString &name)
+{
+    const QByteArray local = QFile::encodeName(name);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Fd folder(::openat(parent, local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.valid() || errno != ENOENT)
+            return folder;
+        if (::mkdirat(parent, local.constData(), 0755) != 0 && errno != EEXIST)
+            return Fd();
+    }
+    return Fd();
+}
+
+// The entry's file, created anew: whatever stood under its name (a file, a hard link to a file
+// elsewhere, a link placed there since the checks) is removed first, and the name is then
+// created exclusively and without following a link, so the write reaches nothing but the new file.
+Fd createFile(int folder, const QString &name)
+{
+    const QByteArray local = QFile::encodeName(name);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (::unlinkat(folder, local.constData(), 0) != 0 && errno != ENOENT)
+            return Fd(); // a folder, or a name this user may not remove
+        Fd file(::openat(folder, local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.valid() || errno != EEXIST)
+            return file;
+    }
+    return Fd(); // something keeps putting the name back
+}
+
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+bool writeEntry(zip_t *archive, const Entry &entry, int destination)
+{
+    Fd folder(::fcntl(destination, F_DUPFD_CLOEXEC, 0));
+    const int folders = entry.directory ? entry.parts.size() : entry.parts.size() - 1;
+    for (int i = 0; i < folders && folder.valid(); ++i)
+        folder = openFolder(folder.get(), entry.parts.at(i));
+    if (!folder.valid())
+        return false;
+    if (entry.directory)
+        return true;
+
     std::unique_ptr<zip_file_t, ZipFileCloser> source(zip_fopen_index(archive, entry.index, 0));
     if (!source)
         return false;
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const Fd file = createFile(folder.get(), entry.parts.last());
+    if (!file.valid())
         return false;
     char buffer[64 * 1024];
     for (;;) {
@@ -151,15 +224,10 @@ bool writeEntry(zip_t *archive, const Entry &entry, const QString &target)
             return false; // damaged data or a wrong checksum
         if (read == 0)
             break;
-        if (file.write(buffer, read) != read)
+        if (!writeAll(file.get(), buffer, size_t(read)))
             return false;
     }
-    if (entry.executable) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                            | QFileDevice::ExeOther);
-    }
-    return file.flush();
+    return !entry.executable || ::fchmod(file.get(), 0755) == 0;
 }
 
 } // namespace
@@ -203,11 +271,10 @@ bool doUncompress(QString archive, QString destination)
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     QVector<Entry> entries;
     entries.reserve(int(qMax<zip_int64_t>(count, 0)));
-    QString target;
     for (zip_int64_t i = 0; i < count; ++i) {
         Entry entry;
         QString why = refusal(zip.get(), zip_uint64_t(i), entry);
-        if (why.isEmpty() && !safePath(destination, entry, false, &target))
+        if (why.isEmpty() && !safePath(destination, entry))
             why = QStringLiteral("entry through a link or over a folder ") + entry.parts.join(QLatin1Char('/'));
         if (!why.isEmpty()) {
             CoreKit::Instance()->logMsg(
@@ -219,14 +286,17 @@ bool doUncompress(QString archive, QString destination)
 
     if (!QDir().mkpath(destination))
         return false;
+    // Every write below goes through descriptors opened from this one, never through a path
+    // that could have changed since the checks above.
+    const Fd root(::open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid())
+        return false;
     bool ok = true;
     for (const Entry &entry : qAsConst(entries)) {
-        if (!safePath(destination, entry, true, &target)) {
-            ok = false;
-            continue;
-        }
-        if (!entry.directory && !writeEntry(zip.get(), entry, target)) {
-            CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::doUncompress--write--%1").arg(target), kModule);
+        if (!writeEntry(zip.get(), entry, root.get())) {
+            CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::doUncompress--write--%1")
+                                            .arg(destination + QLatin1Char('/') + entry.parts.join(QLatin1Char('/'))),
+                                        kModule);
             ok = false;
         }
     }

@@ -2,6 +2,13 @@
 // and answers from a fresh process what a process-wide singleton only answers once.
 //   lines <tag> <count> <go-file>   waits for the go-file, then writes <count> lines
 //   report <count>                  writes <count> ACTION records and exits normally
+//   reports <hex>                   the reports of a JSON array given in hexadecimal, each
+//                                   {"entry": ACTION|MSG|NOTICE|STATUS|CMD|SDK|JSCPP|HTTP-request|
+//                                   HTTP-reply|free|keyed, "category", "keys", "values"}
+//   steady <tag> <count> <burst>    ACTION records <tag>:0, 1, ... in bursts of <burst> a
+//                                   millisecond apart (<count> 0: until killed); after each
+//                                   burst it prints "seen:<n>", the highest of its numbers that
+//                                   a connection of its own finds stored
 //   modules                         one line of the module "file", one of "CLogHelper"
 //   text <hex>                      one line of the UTF-8 text given in hexadecimal
 //   day-change                      a line, then once the date has changed another one
@@ -24,15 +31,19 @@
 #include <corekit/corekit.h>
 #include <corekit/datasingleton.h>
 #include <corekit/livestatusfilehelper.h>
+#include <corekit/totalcommon.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 
@@ -106,6 +117,72 @@ QJsonObject stateDefaults()
     };
 }
 
+int runReports(const QJsonArray &reports)
+{
+    CoreKit *kit = CoreKit::Instance();
+    for (const QJsonValue &item : reports) {
+        const QJsonObject report = item.toObject();
+        const QString entry = report.value(QStringLiteral("entry")).toString();
+        const QList<QVariant> values = report.value(QStringLiteral("values")).toArray().toVariantList();
+        QStringList keys;
+        for (const QJsonValue &key : report.value(QStringLiteral("keys")).toArray())
+            keys << key.toString();
+        const QString category = report.value(QStringLiteral("category")).toString();
+        if (entry == QLatin1String("ACTION"))
+            kit->logReport_ACTION(values);
+        else if (entry == QLatin1String("MSG"))
+            kit->logReport_MSG(values);
+        else if (entry == QLatin1String("NOTICE"))
+            kit->logReport_NOTICE(values);
+        else if (entry == QLatin1String("STATUS"))
+            kit->logReport_STATUS(values);
+        else if (entry == QLatin1String("CMD"))
+            kit->logReport_CMD(values);
+        else if (entry == QLatin1String("SDK"))
+            kit->logReport_SDK(values);
+        else if (entry == QLatin1String("JSCPP"))
+            kit->logReport_JSCPP(values);
+        else if (entry == QLatin1String("HTTP-request") || entry == QLatin1String("HTTP-reply"))
+            kit->logReport_HTTP(values, entry == QLatin1String("HTTP-request"));
+        else if (entry == QLatin1String("free"))
+            kit->logReport(keys, values, category);
+        else if (entry == QLatin1String("keyed") && keys.size() == 2 && values.size() == 2)
+            kit->report(category, {{keys.at(0), values.at(0)}, {keys.at(1), values.at(1)}});
+        else
+            return 2;
+    }
+    return 0; // stored when the application object goes
+}
+
+// The highest number of the tag's records that a connection of this process finds stored.
+qint64 seenStored(QSqlDatabase &db, const QString &tag)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT content FROM log_table WHERE content LIKE ? ORDER BY id DESC LIMIT 1"));
+    query.addBindValue(QStringLiteral("%\"actionname\":\"%1\"%").arg(tag));
+    if (!query.exec() || !query.next())
+        return -1;
+    const QJsonObject record = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
+    const QJsonObject content = record.value(QStringLiteral("content")).toObject();
+    return content.value(QStringLiteral("actionargv")).toVariant().toLongLong();
+}
+
+int runSteady(const QString &tag, qint64 count, int burst)
+{
+    CoreKit *kit = CoreKit::Instance();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("child_reader"));
+    db.setDatabaseName(totalcommon::applicationFolder() + QStringLiteral("/log.db"));
+    for (qint64 i = 0; count == 0 || i < count;) {
+        for (int b = 0; b < burst && (count == 0 || i < count); ++b, ++i)
+            kit->logReport_ACTION({QStringLiteral("Child::steady"), tag, i});
+        if (db.isOpen() || db.open())
+            std::printf("seen:%lld\n", static_cast<long long>(seenStored(db, tag)));
+        std::fflush(stdout);
+        QThread::msleep(1);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,6 +216,10 @@ int main(int argc, char **argv)
             kit->logReport_ACTION({QStringLiteral("Child::main"), QStringLiteral("click"), i});
         return 0; // the records still queued are stored when the application object goes
     }
+    if (args.size() == 2 && args.at(0) == QLatin1String("reports"))
+        return runReports(QJsonDocument::fromJson(QByteArray::fromHex(args.at(1).toLatin1())).array());
+    if (args.size() == 4 && args.at(0) == QLatin1String("steady"))
+        return runSteady(args.at(1), args.at(2).toLongLong(), args.at(3).toInt());
     if (args.size() == 1 && args.at(0) == QLatin1String("modules")) {
         kit->logMsg(QStringLiteral("only-in-file"), QStringLiteral("file"));
         kit->logMsg(QStringLiteral("in-file-and-console"), QStringLiteral("CLogHelper"));

@@ -4,6 +4,7 @@
 #include <corekit/corekit.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -56,6 +57,42 @@ QJsonObject parseObject(const QString &text)
 QString childProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/corekit_test_child");
+}
+
+std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput,
+                                     const QMap<QString, QString> &environment)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVORA_APP_DIR"), appFolder);
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    child->setProcessEnvironment(env);
+    if (!keepOutput)
+        child->setStandardOutputFile(QProcess::nullDevice());
+    child->start(childProgram(), args);
+    return child;
+}
+
+void finish(QProcess &child)
+{
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(120000)) << "child did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+}
+
+QStringList logLines(const QString &appFolder)
+{
+    QStringList lines;
+    const QDir logDir(appFolder + QStringLiteral("/log"));
+    for (const QString &name : logDir.entryList({QStringLiteral("tavora-*.log")}, QDir::Files, QDir::Name)) {
+        QFile file(logDir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        lines += text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return lines;
 }
 
 QJsonObject childResult(const QString &appFolder, const QStringList &args, const QMap<QString, QString> &environment)

@@ -8,9 +8,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
+
+class QProcess;
 
 namespace testsupport {
 
@@ -29,6 +32,15 @@ QJsonObject parseObject(const QString &text);
 
 // The helper program beside the tests.
 QString childProgram();
+
+// Starts the helper program on the application folder; its output goes nowhere unless kept.
+std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false,
+                                     const QMap<QString, QString> &environment = {});
+// Waits for the helper program's normal end (unless it has ended) with exit code 0.
+void finish(QProcess &child);
+
+// Every line of the day files in the folder's "log" folder, in file-name order.
+QStringList logLines(const QString &appFolder);
 
 // Runs the helper program on the application folder with extra environment variables and
 // returns the object of its "result:" line; a failed run fails the test and gives an empty object.

@@ -21,46 +21,13 @@
 #include <memory>
 #include <vector>
 
+using testsupport::finish;
+using testsupport::logLines;
+using testsupport::startChild;
+
 namespace {
 
 const QString kLinePrefix = QStringLiteral(R"(^\[DEBUG\]\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3}\] : )");
-
-// Every line of the day files in the folder's "log" folder, in file-name order.
-QStringList logLines(const QString &appFolder)
-{
-    QStringList lines;
-    const QDir logDir(appFolder + QStringLiteral("/log"));
-    for (const QString &name : logDir.entryList({QStringLiteral("tavora-*.log")}, QDir::Files, QDir::Name)) {
-        QFile file(logDir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        lines += text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return lines;
-}
-
-std::unique_ptr<QProcess> startChild(const QString &appFolder, const QStringList &args, bool keepOutput = false,
-                                     const QMap<QString, QString> &environment = {})
-{
-    auto child = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVORA_APP_DIR"), appFolder);
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        env.insert(it.key(), it.value());
-    child->setProcessEnvironment(env);
-    if (!keepOutput)
-        child->setStandardOutputFile(QProcess::nullDevice());
-    child->start(testsupport::childProgram(), args);
-    return child;
-}
-
-void finish(QProcess &child)
-{
-    ASSERT_TRUE(child.waitForFinished(120000)) << "child did not end";
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-}
 
 } // namespace
 

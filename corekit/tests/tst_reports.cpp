@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -74,8 +75,11 @@ TEST_F(Reports, ActionRecordIsExactCompactJson)
     EXPECT_LE(logTime, after);
 }
 
-TEST_F(Reports, TooManyOrNoValuesGiveNoRecord)
+TEST_F(Reports, TooManyOrNoValuesGiveNoRecordAndAMismatchIsFlagged)
 {
+#ifndef QT_NO_DEBUG
+    GTEST_SKIP() << "keys and values of different lengths are an assertion in debug builds";
+#endif
     const QStringList texts = recordsWrittenBy([] {
         CoreKit *kit = CoreKit::Instance();
         kit->logReport_ACTION({1, 2, 3, 4});
@@ -83,10 +87,34 @@ TEST_F(Reports, TooManyOrNoValuesGiveNoRecord)
         kit->logReport_STATUS({1, 2, 3});
         kit->logReport_HTTP({1, 2, 3, 4, 5, 6, 7}, true);
         kit->logReport_HTTP({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false);
-        kit->logReport({QStringLiteral("a")}, {}, QStringLiteral("FLAG"));
-        kit->logReport({}, {1}, QStringLiteral("FLAG"));
+        kit->logReport({QStringLiteral("a")}, {}, QStringLiteral("MINE"));
+        kit->logReport({}, {1}, QStringLiteral("MINE"));
     });
-    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('\n')).toStdString();
+    // No record of the reports themselves; every mismatch says where it came from instead.
+    struct Flag
+    {
+        QString function;
+        QString category;
+        int keys;
+        int values;
+    };
+    const Flag expected[] = {
+        {"CLogReport::logReport_ACTION", "ACTION", 3, 4}, {"CLogReport::logReport_STATUS", "STATUS", 2, 3},
+        {"CLogReport::logReport_HTTP", "HTTP", 6, 7},     {"CLogReport::logReport_HTTP", "HTTP", 9, 10},
+        {"CLogReport::logReport", "MINE", 1, 0},          {"CLogReport::logReport", "MINE", 0, 1},
+    };
+    ASSERT_EQ(texts.size(), int(std::size(expected))) << texts.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QJsonObject record = parseObject(texts.at(i));
+        const QJsonObject content = record.value(QStringLiteral("content")).toObject();
+        EXPECT_EQ(record.value(QStringLiteral("category")).toString(), QStringLiteral("FLAG"));
+        EXPECT_EQ(content.value(QStringLiteral("function")).toString(), expected[i].function) << i;
+        EXPECT_EQ(content.value(QStringLiteral("reportCategory")).toString(), expected[i].category) << i;
+        EXPECT_EQ(content.value(QStringLiteral("keyCount")).toInt(), expected[i].keys) << i;
+        EXPECT_EQ(content.value(QStringLiteral("valueCount")).toInt(), expected[i].values) << i;
+        EXPECT_EQ(content.value(QStringLiteral("error")).toString(),
+                  QStringLiteral("keys and values differ in length"));
+    }
 }
 
 TEST_F(Reports, EachEntryPointHasItsCategoryAndKeys)
@@ -133,14 +161,22 @@ TEST_F(Reports, EachEntryPointHasItsCategoryAndKeys)
 
 TEST_F(Reports, FreeKeysTakeTheShorterListAndJsonTypes)
 {
-    const QJsonObject flag = onlyRecord([] {
+#ifndef QT_NO_DEBUG
+    GTEST_SKIP() << "keys and values of different lengths are an assertion in debug builds";
+#endif
+    const QStringList shorter = recordsWrittenBy([] {
         CoreKit::Instance()->logReport({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {1},
                                        QStringLiteral("FLAG"));
     });
-    EXPECT_EQ(flag.value(QStringLiteral("category")).toString(), QStringLiteral("FLAG"));
-    EXPECT_EQ(flag.value(QStringLiteral("content")).toObject(), (QJsonObject{{QStringLiteral("a"), 1}}));
+    ASSERT_EQ(shorter.size(), 2);
+    // The mismatch is flagged first, then the record of the pairs there are.
+    EXPECT_EQ(parseObject(shorter.at(0)).value(QStringLiteral("content")).toObject().value(QStringLiteral("firstKey")),
+              QJsonValue(QStringLiteral("a")));
+    const QJsonObject pairs = parseObject(shorter.at(1));
+    EXPECT_EQ(pairs.value(QStringLiteral("category")).toString(), QStringLiteral("FLAG"));
+    EXPECT_EQ(pairs.value(QStringLiteral("content")).toObject(), (QJsonObject{{QStringLiteral("a"), 1}}));
 
-    const QJsonObject typed = onlyRecord([] {
+    const QStringList typedTexts = recordsWrittenBy([] {
         CoreKit::Instance()->logReport(
             {QStringLiteral("k"), QStringLiteral("k"), QStringLiteral("b"), QStringLiteral("d"),
              QStringLiteral("l"), QStringLiteral("m")},
@@ -148,6 +184,8 @@ TEST_F(Reports, FreeKeysTakeTheShorterListAndJsonTypes)
              QVariantMap{{QStringLiteral("n"), 3}}, QStringLiteral("surplus")},
             QStringLiteral("MINE"));
     });
+    ASSERT_EQ(typedTexts.size(), 2);
+    const QJsonObject typed = parseObject(typedTexts.at(1));
     const QJsonObject content = typed.value(QStringLiteral("content")).toObject();
     EXPECT_EQ(content.value(QStringLiteral("k")).toString(), QStringLiteral("later"));
     EXPECT_EQ(content.value(QStringLiteral("b")), QJsonValue(true));
@@ -155,6 +193,58 @@ TEST_F(Reports, FreeKeysTakeTheShorterListAndJsonTypes)
     EXPECT_EQ(content.value(QStringLiteral("l")).toArray(), (QJsonArray{1, QStringLiteral("x")}));
     EXPECT_EQ(content.value(QStringLiteral("m")).toObject(), (QJsonObject{{QStringLiteral("n"), 3}}));
     EXPECT_EQ(content.size(), 5);
+}
+
+TEST_F(Reports, KeyedHelperWritesTheRecordOfItsPairs)
+{
+    const QJsonObject record = onlyRecord([] {
+        CoreKit::Instance()->report(QStringLiteral("SOCKET"), {{QStringLiteral("function"), QStringLiteral("A::b")},
+                                                               {QStringLiteral("n"), 3},
+                                                               {QStringLiteral("n"), 4}});
+    });
+    EXPECT_EQ(record.value(QStringLiteral("category")).toString(), QStringLiteral("SOCKET"));
+    EXPECT_EQ(record.value(QStringLiteral("content")).toObject(),
+              (QJsonObject{{QStringLiteral("function"), QStringLiteral("A::b")}, {QStringLiteral("n"), 4}}));
+    EXPECT_TRUE(recordsWrittenBy([] { CoreKit::Instance()->report(QStringLiteral("SOCKET"), {}); }).isEmpty());
+}
+
+TEST_F(Reports, RecordTextIsWhatQJsonDocumentWrites)
+{
+    // The writer writes the common values itself; the text must be the one a QJsonObject of
+    // the same values gives, key order and escapes included.
+    const QStringList keys{QStringLiteral("zeta"),  QStringLiteral("alpha"), QStringLiteral("Beta"),
+                           QStringLiteral("mid"),   QString::fromUtf8("ärger"), QStringLiteral("alpha"),
+                           QStringLiteral("gone"),  QStringLiteral("list"),   QStringLiteral("map"),
+                           QStringLiteral("real"),  QStringLiteral("big"),    QStringLiteral("unsigned"),
+                           QStringLiteral("words")};
+    const QList<QVariant> values{QString::fromUtf8("tab\there \"q\" 中 \x01"),
+                                 1,
+                                 true,
+                                 QString(),
+                                 -7,
+                                 QStringLiteral("later"),
+                                 QVariant(),
+                                 QVariantList{1, QStringLiteral("two"), 3.5},
+                                 QVariantMap{{QStringLiteral("n"), 3}, {QStringLiteral("m"), QStringLiteral("v")}},
+                                 0.1,
+                                 qint64(1700000000123),
+                                 4000000000u,
+                                 QStringList{QStringLiteral("a"), QStringLiteral("b")}};
+    ASSERT_EQ(keys.size(), values.size());
+    const QStringList texts =
+        recordsWrittenBy([&] { CoreKit::Instance()->logReport(keys, values, QStringLiteral("MINE")); });
+    ASSERT_EQ(texts.size(), 1);
+
+    QJsonObject content;
+    for (int i = 0; i < keys.size(); ++i)
+        content.insert(keys.at(i), QJsonValue::fromVariant(values.at(i)));
+    const QJsonValue logTime = parseObject(texts.first()).value(QStringLiteral("log_time"));
+    const QJsonObject expected{{QStringLiteral("category"), QStringLiteral("MINE")},
+                               {QStringLiteral("content"), content},
+                               {QStringLiteral("level"), QStringLiteral("debug")},
+                               {QStringLiteral("log_time"), logTime}};
+    EXPECT_EQ(texts.first().toStdString(),
+              QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
 }
 
 TEST_F(Reports, IdentifiersAreStampedOnlyWhenValid)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -12,13 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -277,6 +283,83 @@ TEST_F(ZipArchiveTest, ExistingLinksInTheDestinationAreNotFollowed)
     EXPECT_TRUE(totalcommon::doUncompress(archive, destination));
     EXPECT_EQ(readFile(destination + QStringLiteral("/sub/x..y.txt")), QByteArray("ok"));
     EXPECT_EQ(readFile(destination + QStringLiteral("/..dots")), QByteArray("d"));
+}
+
+TEST_F(ZipArchiveTest, AHardLinkInTheDestinationIsReplacedNotWrittenThrough)
+{
+    const QString outside = path(QStringLiteral("outside"));
+    const QString destination = path(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/sub")));
+    ASSERT_TRUE(writeFile(outside + QStringLiteral("/victim.txt"), "keep"));
+    for (const QString &name : {QStringLiteral("/linked.txt"), QStringLiteral("/sub/linked.txt")}) {
+        ASSERT_EQ(::link(QFile::encodeName(outside + QStringLiteral("/victim.txt")).constData(),
+                         QFile::encodeName(destination + name).constData()),
+                  0);
+    }
+
+    const QString archive = path(QStringLiteral("linked.zip"));
+    ASSERT_TRUE(makeArchive(archive, {{"linked.txt", "new"}, {"sub/linked.txt", "new too"}}));
+    EXPECT_TRUE(totalcommon::doUncompress(archive, destination));
+    EXPECT_EQ(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("keep"));
+    EXPECT_EQ(readFile(destination + QStringLiteral("/linked.txt")), QByteArray("new"));
+    EXPECT_EQ(readFile(destination + QStringLiteral("/sub/linked.txt")), QByteArray("new too"));
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(outside + QStringLiteral("/victim.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
+
+TEST_F(ZipArchiveTest, LinksSwappedInWhileUnpackingWriteNothingOutside)
+{
+    // Another process of the user keeps putting links where the entries go, between the
+    // checks and the writes: at the file's own name, and in place of the folder on its way.
+    const QString outside = path(QStringLiteral("outside"));
+    const QString destination = path(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/sub")));
+    ASSERT_TRUE(writeFile(outside + QStringLiteral("/victim.txt"), "keep"));
+    const QByteArray victim = QFile::encodeName(outside + QStringLiteral("/victim.txt"));
+    const QByteArray file = QFile::encodeName(destination + QStringLiteral("/race.txt"));
+    const QByteArray fileSpare = QFile::encodeName(destination + QStringLiteral("/race.tmp"));
+    const QByteArray folder = QFile::encodeName(destination + QStringLiteral("/sub"));
+    const QByteArray folderSpare = QFile::encodeName(destination + QStringLiteral("/spare"));
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), folderSpare.constData()), 0);
+
+    const QString archive = path(QStringLiteral("race.zip"));
+    ASSERT_TRUE(makeArchive(archive, {{"race.txt", "overwritten"}, {"sub/deep.txt", "escaped"}}));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread racer([&] {
+        // The names flip between what the checks accept and links out, as fast as they can.
+        while (!stop.load()) {
+            const int plain = ::open(fileSpare.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (plain >= 0)
+                ::close(plain);
+            ::rename(fileSpare.constData(), file.constData()); // a plain file...
+            ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, folderSpare.constData(), RENAME_EXCHANGE);
+            ::symlink(victim.constData(), fileSpare.constData());
+            ::rename(fileSpare.constData(), file.constData()); // ...and then a link in its place
+            ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, folderSpare.constData(), RENAME_EXCHANGE);
+            swaps.fetch_add(1);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int runs = 0;
+    int written = 0;
+    while (runs < 3000 && clock.elapsed() < 1500) {
+        written += totalcommon::doUncompress(archive, destination) ? 1 : 0;
+        ++runs;
+    }
+    stop.store(true);
+    racer.join();
+
+    EXPECT_GT(swaps.load(), 100); // the race really ran
+    EXPECT_EQ(listing(outside), QStringList{QStringLiteral("victim.txt")});
+    EXPECT_EQ(readFile(outside + QStringLiteral("/victim.txt")), QByteArray("keep"));
+    RecordProperty("runs", runs);
+    RecordProperty("written", written);
 }
 
 TEST_F(ZipArchiveTest, FolderSize)

@@ -5,11 +5,17 @@
 #include <corekit/sysstatus.h>
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 class QSettings;
+
+// One key of a report record's content with its value.
+using ReportField = QPair<QString, QVariant>;
 
 class COREKIT_EXPORT CoreKit
 {
@@ -32,8 +38,15 @@ public:
     // "/appInfo/environment": "d", "t", "s" (exact), anything else RunEnvNone.
     RunEnvironment getRunEnvironment();
 
-    // Report records; callable from any thread.
+    // Report records; callable from any thread. A caller only hands its values over: the
+    // record is built, masked of secrets and stored by the report writer's thread, so a
+    // report costs its caller about a microsecond. Keys and values of different lengths are
+    // a caller's fault: an assertion in debug builds, and a "FLAG" record that says so.
     void logReport(QStringList keys, QList<QVariant> values, QString category);
+    // The same record from key and value pairs, which cannot differ in length:
+    //     CoreKit::Instance()->report(QStringLiteral("SOCKET"),
+    //                                 {{QStringLiteral("function"), QStringLiteral("A::b")}, {QStringLiteral("n"), 3}});
+    void report(const QString &category, std::initializer_list<ReportField> fields);
     void logReport_ACTION(QList<QVariant> values);
     void logReport_MSG(QList<QVariant> values);
     void logReport_NOTICE(QList<QVariant> values);

@@ -3,20 +3,33 @@
 
 #include <corekit/corekit_global.h>
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
 
 class QJsonArray;
 class QSqlQuery;
 
 // Lives in one thread: its connection is created and used there only. Each manager has a
 // connection of its own, so a process may hold several (a writer and a reader).
+//
+// Several processes write and read the file at once: it is kept in write-ahead-log mode
+// (synchronous=NORMAL: a committed row survives the writer's crash), every write takes the
+// file's write lock when its transaction begins, and a write that finds the file busy is
+// tried again within a bound instead of being lost.
 class COREKIT_EXPORT logDBManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // How long one write keeps trying while another process holds the file.
+    static constexpr int kRetryMs = 3000;
+
     // The database is "log.db" in the application folder, opened by the first createDB().
     logDBManager();
     // Opens the file at the path (the table is made by createDB()).
@@ -26,11 +39,18 @@ public:
     // Opens the file when it is not open and creates the table when it is missing.
     bool createDB();
     bool insertLog(const QString &record);
-    // Appends every row's record, parsed, to out; a row that is no JSON object gives {}.
-    // Remembers the highest row id read for clearLogData().
+    // All records in one transaction, in order: all of them are stored or none. Tried again
+    // until the deadline while the file is busy or the table missing.
+    bool insertLogs(const QStringList &records, QDeadlineTimer deadline = QDeadlineTimer(kRetryMs));
+    // Callable from any thread: every write, one under way included, stops trying at the
+    // deadline (leaving the program has a time budget).
+    void giveUpBy(QDeadlineTimer deadline);
+    // Appends the record of every row not returned before, parsed, to out; a row that is no
+    // JSON object gives {}. Remembers the highest row id read for clearLogData().
     bool queryLogData(QJsonArray &out);
-    // Deletes the rows up to the highest id that queryLogData() has returned, so rows
-    // written since then survive; deletes nothing before the first read.
+    // Deletes exactly the rows that queryLogData() has returned, so rows written since then
+    // survive; deletes nothing before the first read. A clear that fails leaves those rows
+    // in the file, but they are not returned again and the next clear deletes them.
     bool clearLogData();
     bool commitDB(QSqlQuery &query);
     bool isOpen() const;
@@ -43,10 +63,14 @@ public slots:
 private:
     bool openDB();
     QString databasePath() const;
+    // Runs the work inside a write transaction, again while it fails and the deadline allows.
+    bool writeWithRetry(const char *failure, QDeadlineTimer deadline, const std::function<bool(QSqlQuery &)> &work);
 
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;               // empty: the application folder's "log.db"
     bool m_tableReady = false;    // the CREATE statement has succeeded on this connection
     qint64 m_lastReadId = -1;     // highest row id returned by queryLogData()
+    int m_busyMs = 0;             // SQLite's wait for a lock held elsewhere, as last set
+    std::atomic<qint64> m_giveUpBy{QDeadlineTimer(QDeadlineTimer::Forever).deadline()};
 };

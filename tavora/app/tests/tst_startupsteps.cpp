@@ -213,12 +213,14 @@ TEST_F(TaskbarPrompt, EachAnswer)
         const qint64 mark = reportlog::mark();
         EXPECT_EQ(promptTaskbarAutoHide(true, argc, argv, apptest::application(), taskbar), c.goesOn) << c.what;
         EXPECT_EQ(taskbar.set, c.set) << c.what;
+        // A quit asked for makes every event loop return at once until one has run it off, and
+        // reading the records waits in one.
+        if (!c.goesOn)
+            runTheQuitOff();
         QStringList actions;
         for (const QJsonObject &record : reportlog::since(mark, QStringLiteral("ACTION")))
             actions.append(record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionname")).toString());
         EXPECT_EQ(actions, c.action ? QStringList{QString::fromLatin1(c.action)} : QStringList()) << c.what;
-        if (!c.goesOn)
-            runTheQuitOff();
     }
 }
 

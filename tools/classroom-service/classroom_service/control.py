@@ -15,6 +15,7 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
   kick      user_id, reason, d (hex, replaces the Kick), close, session
   send_cmd  tp, d (hex), ct, compress, session
   send_free tp, d (hex), ct, compress, session
+  flood     tp, d (hex), count, session      `count` copies of one command frame in one write
   raw       hex, session                  bytes as they are
   as_user   user_id, msg_type, message    a request as a member in the room sends it (message: JSON of
                                           RequestMessage), answered by its family as a client's request;
@@ -170,6 +171,12 @@ class ControlServer:
                                         bool(request.get("compress", False))).hex()
                   for s in self._sessions(request)]
         return {"frames": frames}
+
+    def cmd_flood(self, request):
+        d = bytes.fromhex(request.get("d", ""))
+        count = int(request["count"])
+        sizes = [len(self.server.send_cmd_flood(s, int(request["tp"]), d, count)) for s in self._sessions(request)]
+        return {"bytes": sizes}
 
     def cmd_as_user(self, request):
         body = self.server.schema.logical.RequestMessage()

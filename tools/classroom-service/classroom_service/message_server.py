@@ -207,6 +207,12 @@ class MessageServer:
         frame = framing.encode_frame(framing.KIND_CMD, cmd.SerializeToString(), compress)
         return self.send_raw(session, frame, "cmd", tp=tp)
 
+    def send_cmd_flood(self, session, tp, d, count):
+        """`count` copies of one command frame written at once: a server that floods its client."""
+        cmd = self.schema.kodec.Cmd(tp=tp, d=d, ct=julian_day())
+        frame = framing.encode_frame(framing.KIND_CMD, cmd.SerializeToString(), False)
+        return self.send_raw(session, frame * count, "flood", tp=tp, count=count)
+
     def send_free(self, session, tp, d=b"", ct=None, compress=False):
         free = self.schema.kodec.Free(tp=tp, d=d, ct=ct if ct is not None else julian_day())
         frame = framing.encode_frame(framing.KIND_FREE, free.SerializeToString(), compress)

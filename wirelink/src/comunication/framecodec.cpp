@@ -1,6 +1,8 @@
 // Frames of the message-server connection: their bytes, the gzip of bodies and what a received frame holds.
 #include "framecodec.h"
 
+#include <QScopeGuard>
+
 #include "kodec.pb.h"
 #include "logical.pb.h"
 
@@ -197,16 +199,22 @@ FrameCodec::Decoded FrameCodec::decode(quint8 header0, const char *body, int siz
     decoded.kind = kindOf(header0);
     decoded.compressed = isCompressed(header0);
 
-    QByteArray inflated;
     if (decoded.compressed) {
-        decoded.inflate = decompress(body, size_t(size), &inflated, &decoded.inflateCode);
+        if (m_inflated.capacity() == 0)
+            m_inflated.reserve(4096); // reserved room is not given back by smaller bodies
+        decoded.inflate = decompress(body, size_t(size), &m_inflated, &decoded.inflateCode);
         if (decoded.inflate != InflateResult::Ok) {
             decoded.status = Decoded::Status::InflateFailed;
             return decoded;
         }
-        body = inflated.constData();
-        size = inflated.size();
+        body = m_inflated.constData();
+        size = m_inflated.size();
     }
+    // The room of the usual small bodies is kept for the next frame; a large one's is not.
+    const auto releaseLarge = qScopeGuard([this] {
+        if (m_inflated.capacity() > kKeptBufferSize)
+            m_inflated = QByteArray();
+    });
 
     switch (decoded.kind) {
     case KindPackage: {

@@ -44,6 +44,9 @@ public:
     // The largest length field accepted; anything above is a broken or hostile stream and is
     // refused before a byte is buffered for it.
     static constexpr quint32 kMaxFrameLength = 16u * 1024u * 1024u;
+    // Receive buffers up to this size are kept from one frame to the next rather than
+    // allocated for each; larger ones are given back once their frame is handled.
+    static constexpr int kKeptBufferSize = 64 * 1024;
 
     enum class InflateResult {
         Ok,
@@ -121,4 +124,5 @@ public:
 private:
     libdeflate_compressor *m_compressor = nullptr;     // made on first use
     libdeflate_decompressor *m_decompressor = nullptr; // made on first use
+    QByteArray m_inflated; // decode()'s inflated body; valid until the next decode()
 };

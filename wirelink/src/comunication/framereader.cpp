@@ -8,6 +8,10 @@ void FrameReader::append(const char *data, int size)
     if (m_broken || size <= 0)
         return;
     compact();
+    // Reserved room survives the buffer's emptying below, so that a read of small frames
+    // costs no allocation of its own.
+    if (m_buffer.capacity() < FrameCodec::kKeptBufferSize)
+        m_buffer.reserve(FrameCodec::kKeptBufferSize);
     m_buffer.append(data, size);
 }
 
@@ -58,9 +62,13 @@ void FrameReader::compact()
     // than one by one, so that many small frames in one read cost no quadratic copying.
     if (m_offset == 0)
         return;
-    if (m_offset == m_buffer.size())
-        m_buffer.clear(); // also gives back the room a large frame took
-    else
+    if (m_offset == m_buffer.size()) {
+        if (m_buffer.capacity() > FrameCodec::kKeptBufferSize)
+            m_buffer = QByteArray(); // gives back the room a large frame took
+        else
+            m_buffer.resize(0);
+    } else {
         m_buffer.remove(0, m_offset);
+    }
     m_offset = 0;
 }

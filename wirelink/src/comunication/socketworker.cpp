@@ -21,11 +21,11 @@ const QString kCategory = QStringLiteral("SOCKET");
 const QString kFunction = QStringLiteral("function");
 const QString kNoGroup = QStringLiteral("65535");
 
-void report(const QString &function, QStringList keys = {}, QList<QVariant> values = {})
+// A received package or pong is reported at the rate the wire brings them: the pairs are
+// handed over as they stand, and the report writer builds the record on its own thread.
+void report(std::initializer_list<ReportField> fields)
 {
-    keys.prepend(kFunction);
-    values.prepend(function);
-    CoreKit::Instance()->logReport(keys, values, kCategory);
+    CoreKit::Instance()->report(kCategory, fields);
 }
 
 QString stateName(QAbstractSocket::SocketState state)
@@ -188,8 +188,8 @@ void SocketWorker::startSocket()
     }
     m_reader.clear();
     m_framingError = false;
-    report(QStringLiteral("SocketWorker::startSocket"), {QStringLiteral("msn_server"), QStringLiteral("port")},
-           {address, int(port)});
+    report({{kFunction, QStringLiteral("SocketWorker::startSocket")}, {QStringLiteral("msn_server"), address},
+            {QStringLiteral("port"), int(port)}});
 
     if (m_pSocket) {
         m_pSocket->disconnect(this);
@@ -232,7 +232,7 @@ void SocketWorker::on_connected()
     m_pReconnectTimer->stop();
     if (m_pPingTimer && !m_pPingTimer->isActive())
         m_pPingTimer->start(kPingIntervalMs);
-    report(QStringLiteral("SocketWorker::on_connected"));
+    report({{kFunction, QStringLiteral("SocketWorker::on_connected")}});
 
     if (m_pendingJoin)
         _sendMessage(m_pendingJoin.release());
@@ -246,7 +246,7 @@ void SocketWorker::on_connected()
 void SocketWorker::on_disconnected()
 {
     m_joined.store(false);
-    report(QStringLiteral("SocketWorker::on_disconnected"));
+    report({{kFunction, QStringLiteral("SocketWorker::on_disconnected")}});
     m_connected.store(false);
     if (m_pPingTimer)
         m_pPingTimer->stop();
@@ -272,13 +272,13 @@ void SocketWorker::on_error(QAbstractSocket::SocketError error)
         ++m_ipIndex;
     }
     const QString text = m_pSocket ? m_pSocket->errorString() : QString();
-    report(QStringLiteral("SocketWorker::on_error"), {QStringLiteral("socket_error"), QStringLiteral("error_code")},
-           {text, int(error)});
+    report({{kFunction, QStringLiteral("SocketWorker::on_error")}, {QStringLiteral("socket_error"), text},
+            {QStringLiteral("error_code"), int(error)}});
 }
 
 void SocketWorker::on_stateChanged(QAbstractSocket::SocketState state)
 {
-    report(QStringLiteral("SocketWorker::on_stateChanged"), {QStringLiteral("state")}, {stateName(state)});
+    report({{kFunction, QStringLiteral("SocketWorker::on_stateChanged")}, {QStringLiteral("state"), stateName(state)}});
 }
 
 void SocketWorker::startPing()
@@ -299,7 +299,7 @@ void SocketWorker::sendPing()
 {
     if (!m_joined.load())
         return;
-    report(QStringLiteral("SocketWorker::sendPing"));
+    report({{kFunction, QStringLiteral("SocketWorker::sendPing")}});
 
     kodec::Cmd cmd;
     cmd.set_tp(kodec::Cmd_Type_PING);
@@ -328,13 +328,13 @@ void SocketWorker::writeFrame(const QByteArray &frame)
 void SocketWorker::_sendMessage(kodec::RequestPackage *package)
 {
     std::unique_ptr<kodec::RequestPackage> owned(package);
-    report(QStringLiteral("SocketWorker::_sendMessage"), {QStringLiteral("msgType")},
-           {WireNames::msgTypeName(owned->head_frame().msg_type())});
+    report({{kFunction, QStringLiteral("SocketWorker::_sendMessage")},
+            {QStringLiteral("msgType"), WireNames::msgTypeName(owned->head_frame().msg_type())}});
     QByteArray frame;
     if (!m_codec.packageFrame(*owned, &frame)) {
         // Nothing half-built goes out: the package is dropped.
-        report(QStringLiteral("SocketWorker::do_compress"), {QStringLiteral("error")},
-               {QStringLiteral("probably too large to be processed by this ")});
+        report({{kFunction, QStringLiteral("SocketWorker::do_compress")},
+                {QStringLiteral("error"), QStringLiteral("probably too large to be processed by this ")}});
         return;
     }
     writeFrame(frame);
@@ -345,7 +345,8 @@ void SocketWorker::sendCmd(kodec::Cmd *cmd)
     std::unique_ptr<kodec::Cmd> owned(cmd);
     if (!owned || !m_joined.load())
         return;
-    report(QStringLiteral("SocketWorker::sendCmd"), {QStringLiteral("cmd")}, {WireNames::cmdTypeName(owned->tp())});
+    report({{kFunction, QStringLiteral("SocketWorker::sendCmd")},
+            {QStringLiteral("cmd"), WireNames::cmdTypeName(owned->tp())}});
     writeFrame(FrameCodec::cmdFrame(*owned));
 }
 
@@ -373,8 +374,8 @@ void SocketWorker::onSocketProxyRequest(QString strBase64)
     else if (!m_joined.load())
         refusal = QStringLiteral("not joined, dropped");
     if (!refusal.isEmpty()) {
-        report(QStringLiteral("SocketWorker::onSocketProxyRequest"), {QStringLiteral("error"), QStringLiteral("msgLength")},
-               {refusal, frame.size()});
+        report({{kFunction, QStringLiteral("SocketWorker::onSocketProxyRequest")}, {QStringLiteral("error"), refusal},
+                {QStringLiteral("msgLength"), frame.size()}});
         return;
     }
     writeFrame(FrameCodec::withLength(frame));
@@ -385,15 +386,20 @@ void SocketWorker::onSocketProxyRequest(QString strBase64)
 
 void SocketWorker::on_readyRead()
 {
-    if (!m_pSocket)
-        return;
-    m_reader.append(m_pSocket->readAll());
+    if (m_pSocket)
+        receive(m_pSocket->readAll());
+}
+
+void SocketWorker::receive(const QByteArray &bytes)
+{
+    m_reader.append(bytes);
     procData();
     if (m_framingError) {
         // The stream cannot be resynchronised: drop the connection; the disconnection is
         // handled like any other loss.
         m_framingError = false;
-        m_pSocket->abort();
+        if (m_pSocket)
+            m_pSocket->abort();
     }
 }
 
@@ -406,9 +412,9 @@ void SocketWorker::procData()
             return;
         if (status == FrameReader::Status::BadLength) {
             if (!m_framingError) {
-                report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("error"), QStringLiteral("msgLength")},
-                       {QStringLiteral("frame length out of range, connection dropped"),
-                        qint64(m_reader.badLength())});
+                report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                        {QStringLiteral("error"), QStringLiteral("frame length out of range, connection dropped")},
+                        {QStringLiteral("msgLength"), qint64(m_reader.badLength())}});
             }
             m_framingError = true;
             return;
@@ -419,29 +425,32 @@ void SocketWorker::procData()
         case FrameCodec::Decoded::Status::InflateFailed:
             switch (decoded.inflate) {
             case FrameCodec::InflateResult::TooLarge:
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("error")},
-                       {QStringLiteral("uncompress_size too large to be processed")});
+                report({{kFunction, QStringLiteral("SocketWorker::do_decompress")},
+                        {QStringLiteral("error"), QStringLiteral("uncompress_size too large to be processed")}});
                 break;
             case FrameCodec::InflateResult::InsufficientSpace:
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("result"), QStringLiteral("msg")},
-                       {QStringLiteral("LIBDEFLATE_INSUFFICIENT_SPACE"), decoded.inflateCode});
+                report({{kFunction, QStringLiteral("SocketWorker::do_decompress")},
+                        {QStringLiteral("result"), QStringLiteral("LIBDEFLATE_INSUFFICIENT_SPACE")},
+                        {QStringLiteral("msg"), decoded.inflateCode}});
                 break;
             case FrameCodec::InflateResult::Failed:
                 // Names the result that was expected, as the reports always have.
-                report(QStringLiteral("SocketWorker::do_decompress"), {QStringLiteral("result"), QStringLiteral("msg")},
-                       {QStringLiteral("LIBDEFLATE_SUCCESS"), decoded.inflateCode});
+                report({{kFunction, QStringLiteral("SocketWorker::do_decompress")},
+                        {QStringLiteral("result"), QStringLiteral("LIBDEFLATE_SUCCESS")},
+                        {QStringLiteral("msg"), decoded.inflateCode}});
                 break;
             case FrameCodec::InflateResult::TooShort:
             case FrameCodec::InflateResult::Ok:
                 break;
             }
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("msgLength")}, {frame.bodySize()});
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("result")},
-                   {QStringLiteral("message not ready")});
+            report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                    {QStringLiteral("msgLength"), frame.bodySize()}});
+            report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                    {QStringLiteral("result"), QStringLiteral("message not ready")}});
             break;
         case FrameCodec::Decoded::Status::Package: {
-            report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("receiveType")},
-                   {WireNames::msgTypeName(decoded.package->head_frame().msg_type())});
+            report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                    {QStringLiteral("receiveType"), WireNames::msgTypeName(decoded.package->head_frame().msg_type())}});
             const QByteArray bytes = frame.bytes();
             {
                 QMutexLocker lock(&m_lastFrameLock);
@@ -467,7 +476,8 @@ void SocketWorker::handleCmd(const kodec::Cmd &cmd)
 {
     switch (cmd.tp()) {
     case kodec::Cmd_Type_KICK: {
-        report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("cmd_type")}, {QStringLiteral("Cmd_Type_KICK")});
+        report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                {QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_KICK")}});
         // Kicked even when the payload is unreadable: the server has said it.
         m_kicked.store(true);
         kodec::Cmd_Kick kick;
@@ -476,7 +486,8 @@ void SocketWorker::handleCmd(const kodec::Cmd &cmd)
         break;
     }
     case kodec::Cmd_Type_PONG: {
-        report(QStringLiteral("SocketWorker::procData"), {QStringLiteral("cmd_type")}, {QStringLiteral("Cmd_Type_PONG")});
+        report({{kFunction, QStringLiteral("SocketWorker::procData")},
+                {QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_PONG")}});
         kodec::Cmd_Pong pong;
         if (pong.ParseFromString(cmd.d()))
             emit pongCmd(uint(quint64(pong.usersize()) & 0xFFFFFFFFu));

@@ -62,6 +62,12 @@ public:
     // bytes travel with each getMessage, which is where a reader of one package takes them.
     QByteArray lastFrame() const;
 
+    // Bytes as the socket delivered them: appended to the receive buffer, and every whole
+    // frame handled at once (reported, and emitted as getMessage, getFree or a command's
+    // signal). Runs on the worker's thread; the socket's readyRead calls it, and the
+    // benchmarks feed the receive path with it.
+    void receive(const QByteArray &bytes);
+
 public slots:
     // The gate: join-room and re-join requests open the connection; other requests go out
     // only while joined and are deleted otherwise. Every pointer handed in is owned here.
