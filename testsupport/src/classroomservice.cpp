@@ -11,12 +11,13 @@ ClassroomService::~ClassroomService()
     stop();
 }
 
-bool ClassroomService::start(QString *error)
+bool ClassroomService::start(QString *error, const QStringList &extraArguments)
 {
     m_process.setProgram(QStringLiteral(TAVORA_CLASSROOM_SERVICE));
-    m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                            QStringLiteral("0"), QStringLiteral("--schema-dir"),
-                            QStringLiteral(TAVORA_CLASSROOM_SCHEMA_DIR), QStringLiteral("--stdin-quits")});
+    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                                       QStringLiteral("0"), QStringLiteral("--schema-dir"),
+                                       QStringLiteral(TAVORA_CLASSROOM_SCHEMA_DIR), QStringLiteral("--stdin-quits")} +
+                           extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
@@ -35,6 +36,8 @@ bool ClassroomService::start(QString *error)
     const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
     m_messagePort = quint16(ports.value(QStringLiteral("message_port")).toInt());
     const quint16 controlPort = quint16(ports.value(QStringLiteral("control_port")).toInt());
+    m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
+    m_rtcRelayPort = quint16(ports.value(QStringLiteral("rtc_relay_port")).toInt());
     if (m_messagePort == 0 || controlPort == 0) {
         *error = QStringLiteral("the service's first line holds no ports");
         return false;

@@ -23,8 +23,8 @@ WireLink *pointAt(const ClassroomService &service)
 void fillTeacherRecord(JoinRoomInfo *info)
 {
     info->nickname = QStringLiteral("Lin Wei");
-    info->user_id = QStringLiteral("teacher-1");
-    info->avatar_url = QStringLiteral("https://cdn.classroom.local/avatar/teacher-1.png");
+    info->user_id = QStringLiteral("1001");
+    info->avatar_url = QStringLiteral("https://cdn.classroom.local/avatar/1001.png");
     info->user_type = 3;
     info->room_index = 2;
     info->timestamp = 1765000000123;

@@ -39,7 +39,7 @@ public:
     std::atomic<bool> leaving{true};
 
     // Requests as the client builds them; the worker owns what it is handed.
-    void join(const QString &msgNo, const QString &userId = QStringLiteral("teacher-1"));
+    void join(const QString &msgNo, const QString &userId = QStringLiteral("1001"));
     void rejoin(const QString &msgNo);
     void chat(const QString &msgNo, const QString &text = QStringLiteral("hello"));
     void leaveRoom(); // sets the leaving flag, then sends LEAVEROOM

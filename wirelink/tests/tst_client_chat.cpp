@@ -78,15 +78,15 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     const QString chatNumber = link->broadMessage(QStringLiteral("Good morning"), 7, kodec::CHAT_REQ);
     const QString studentChatNumber = link->broadMessage(QStringLiteral("早上好"), 8, kodec::STUDENT_CHAT_REQ);
     link->broadGetChatRecord(1, 200);
-    link->broadForbidChat(QStringLiteral("student-1"), QStringLiteral("Chen Yu"), 1, 300);
-    link->broadForbidChat(QStringLiteral("student-2"), QStringLiteral("Wang Fang"), 0, 0);
-    link->broadForbidChat(QStringLiteral("student-3"), QStringLiteral("Li Hao"), 1, 5000000);
+    link->broadForbidChat(QStringLiteral("2001"), QStringLiteral("Chen Yu"), 1, 300);
+    link->broadForbidChat(QStringLiteral("2002"), QStringLiteral("Wang Fang"), 0, 0);
+    link->broadForbidChat(QStringLiteral("2003"), QStringLiteral("Li Hao"), 1, 5000000);
     link->broadChatControl(true);
     link->broadChatControl(false);
     link->refreshUserList(2, 3);
     link->refreshForbidList();
     link->refreshGrantList();
-    link->shieldToSpeakInChat(QStringLiteral("student-1"), 5);
+    link->shieldToSpeakInChat(QStringLiteral("2001"), 5);
     link->refreshShieldSpeakList();
     link->GetStudentForbidedTime();
     link->getGroupCompetitionConfigReq();
@@ -108,23 +108,23 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_CHAT_RECORD_REQ", 400, {{QStringLiteral("begin_id"), 1}, {QStringLiteral("page_size"), 200}})},
         // Milliseconds on the wire, seconds in the record.
         {kodec::FORBID_CHAT_REQ, "forbid_chat",
-         bytesField(11, numberField(1, 1) + textField(2, QStringLiteral("student-1")) + textField(3, QStringLiteral("Chen Yu"))
+         bytesField(11, numberField(1, 1) + textField(2, QStringLiteral("2001")) + textField(3, QStringLiteral("Chen Yu"))
                             + numberField(5, 300000)),
          msgReport("FORBID_CHAT_REQ", 100,
-                   {{QStringLiteral("user_id"), QStringLiteral("student-1")}, {QStringLiteral("nickname"), QStringLiteral("Chen Yu")},
+                   {{QStringLiteral("user_id"), QStringLiteral("2001")}, {QStringLiteral("nickname"), QStringLiteral("Chen Yu")},
                     {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 300}})},
         // Zeros are absent.
         {kodec::FORBID_CHAT_REQ, "forbid_chat",
-         bytesField(11, textField(2, QStringLiteral("student-2")) + textField(3, QStringLiteral("Wang Fang"))),
+         bytesField(11, textField(2, QStringLiteral("2002")) + textField(3, QStringLiteral("Wang Fang"))),
          msgReport("FORBID_CHAT_REQ", 100,
-                   {{QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
+                   {{QStringLiteral("user_id"), QStringLiteral("2002")}, {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
                     {QStringLiteral("operation"), 0}, {QStringLiteral("timeout"), 0}})},
         // 5000000 s do not fit 32 bits of milliseconds: the longest time-out goes out, not a wrapped one.
         {kodec::FORBID_CHAT_REQ, "forbid_chat",
-         bytesField(11, numberField(1, 1) + textField(2, QStringLiteral("student-3")) + textField(3, QStringLiteral("Li Hao"))
+         bytesField(11, numberField(1, 1) + textField(2, QStringLiteral("2003")) + textField(3, QStringLiteral("Li Hao"))
                             + numberField(5, 0xFFFFFFFFu)),
          msgReport("FORBID_CHAT_REQ", 100,
-                   {{QStringLiteral("user_id"), QStringLiteral("student-3")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")},
+                   {{QStringLiteral("user_id"), QStringLiteral("2003")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")},
                     {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 5000000}})},
         {kodec::CHAT_CONTROL_REQ, "chat_control", bytesField(13, numberField(1, 1)),
          msgReport("CHAT_CONTROL_REQ", 120, {{QStringLiteral("operation"), 1}})},
@@ -139,9 +139,9 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_PRIVILEGE_USER_REQ", 410)},
         // The operation as the caller gave it.
         {kodec::FORBID_CHAT_NO_FEEL_REQ, "forbid_chat_no_feel",
-         bytesField(93, textField(1, QStringLiteral("student-1")) + numberField(2, 5)),
+         bytesField(93, textField(1, QStringLiteral("2001")) + numberField(2, 5)),
          msgReport("FORBID_CHAT_NO_FEEL_REQ", 930,
-                   {{QStringLiteral("user_id"), QStringLiteral("student-1")}, {QStringLiteral("operation"), 5}})},
+                   {{QStringLiteral("user_id"), QStringLiteral("2001")}, {QStringLiteral("operation"), 5}})},
         {kodec::GET_FORBID_CHAT_NO_FEEL_USER_LIST_REQ, "get_forbid_chat_no_feel_user_list", bytesField(94, {}),
          msgReport("GET_FORBID_CHAT_NO_FEEL_USER_LIST_REQ", 940)},
         {kodec::GET_FORBID_CHAT_TIME_REQ, "get_forbid_chat_time", bytesField(95, {}),
@@ -161,7 +161,7 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
         const QJsonObject request = sent.at(index).toObject();
         EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
         EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("teacher-1")) << c.member;
+        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
         EXPECT_EQ(text(request, "to_user"), QString()) << c.member;
         if (!c.report.isEmpty()) {
             const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
@@ -199,22 +199,22 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
           QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("time"), 4294967296.0 + 5},
                                  {QStringLiteral("content"), QStringLiteral("Is the class today?")},
                                  {QStringLiteral("nickname"), QStringLiteral("Zhou Jie")},
-                                 {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-4"))},
-                                 {QStringLiteral("user_id"), QStringLiteral("student-4")}, {QStringLiteral("chat_id"), 2}},
+                                 {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2004"))},
+                                 {QStringLiteral("user_id"), QStringLiteral("2004")}, {QStringLiteral("chat_id"), 2}},
                      QJsonObject{{QStringLiteral("id"), 2}, {QStringLiteral("time"), 1765000000123.0},
                                  {QStringLiteral("content"), QStringLiteral("Yes, at nine.")},
                                  {QStringLiteral("nickname"), QStringLiteral("Zhao Min")},
-                                 {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("assistant-1"))},
-                                 {QStringLiteral("user_id"), QStringLiteral("assistant-1")}, {QStringLiteral("chat_id"), 1}}}},
+                                 {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("1002"))},
+                                 {QStringLiteral("user_id"), QStringLiteral("1002")}, {QStringLiteral("chat_id"), 1}}}},
          {QStringLiteral("forbidden"),
-          QJsonObject{{QStringLiteral("teacher-1"),
+          QJsonObject{{QStringLiteral("1001"),
                        QJsonObject{{QStringLiteral("nickname"), QStringLiteral("Lin Wei")},
-                                   {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("teacher-1"))},
+                                   {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("1001"))},
                                    {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 0},
                                    {QStringLiteral("expired"), double(kForbiddenUntil)}}},
-                      {QStringLiteral("student-4"),
+                      {QStringLiteral("2004"),
                        QJsonObject{{QStringLiteral("nickname"), QStringLiteral("Zhou Jie")},
-                                   {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-4"))},
+                                   {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2004"))},
                                    {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 600000},
                                    {QStringLiteral("expired"), double(kForbiddenUntil)}}}}}});
     ASSERT_TRUE(seeded.value(QStringLiteral("ok")).toBool()) << text(seeded, "error").toStdString();
@@ -292,24 +292,24 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         QJsonObject record; // the delivered record's fields (recordfields.h); empty: none
         QJsonObject report; // the dispatch's report record; empty: none
     } steps[] = {
-        {"a student enters", [&] { service.call(QStringLiteral("enter"), {{QStringLiteral("user_id"), QStringLiteral("student-5")}, {QStringLiteral("nickname"), QStringLiteral("Sun Li")}}); },
+        {"a student enters", [&] { service.call(QStringLiteral("enter"), {{QStringLiteral("user_id"), QStringLiteral("2005")}, {QStringLiteral("nickname"), QStringLiteral("Sun Li")}}); },
          kodec::USER_LIST_CHANGE_BROADCAST,
-         {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("student-5")},
-          {QStringLiteral("nickname"), QStringLiteral("Sun Li")}, {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-5"))},
+         {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("2005")},
+          {QStringLiteral("nickname"), QStringLiteral("Sun Li")}, {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2005"))},
           {QStringLiteral("user_type"), 1}},
          msgReport("USER_LIST_CHANGE_BROADCAST", 12)},
-        {"a student leaves", [&] { service.call(QStringLiteral("leave"), {{QStringLiteral("user_id"), QStringLiteral("student-1")}}); },
+        {"a student leaves", [&] { service.call(QStringLiteral("leave"), {{QStringLiteral("user_id"), QStringLiteral("2001")}}); },
          kodec::USER_LIST_CHANGE_BROADCAST,
-         {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("student-1")},
-          {QStringLiteral("nickname"), QStringLiteral("Chen Yu")}, {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-1"))},
+         {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("2001")},
+          {QStringLiteral("nickname"), QStringLiteral("Chen Yu")}, {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2001"))},
           {QStringLiteral("user_type"), 1}, {QStringLiteral("change_type"), 1}},
          msgReport("USER_LIST_CHANGE_BROADCAST", 12)},
         // In the room: the teacher, the assistant, students 2 to 5; the first page of three.
         {"the user list's first page", [&] { link->refreshUserList(1, 3); }, kodec::GET_USER_LIST_RES,
          {{QStringLiteral("record"), QStringLiteral("user_list")}, {QStringLiteral("total_num"), 6},
           {QStringLiteral("total_page"), 2}, {QStringLiteral("current_page"), 1},
-          {QStringLiteral("users"), QJsonArray{user("teacher-1", "Lin Wei", 3, {1}), user("assistant-1", "Zhao Min", 2, {1}),
-                                               user("student-2", "Wang Fang", 1, {1, 101})}}},
+          {QStringLiteral("users"), QJsonArray{user("1001", "Lin Wei", 3, {1}), user("1002", "Zhao Min", 2, {1}),
+                                               user("2002", "Wang Fang", 1, {1, 101})}}},
          msgReport("GET_USER_LIST_RES", 81, {{QStringLiteral("list_size"), 3}})},
         {"the own chat message", [&] { link->broadMessage(QStringLiteral("Good morning"), 7, kodec::CHAT_REQ); },
          kodec::CHAT_RES, {{QStringLiteral("record"), QStringLiteral("chatContext")}, {QStringLiteral("chat_id"), 7}},
@@ -317,38 +317,38 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         {"the own message as a student's", [&] { link->broadMessage(QStringLiteral("Hello"), 8, kodec::STUDENT_CHAT_REQ); },
          kodec::STUDENT_CHAT_RES, {{QStringLiteral("record"), QStringLiteral("chatContext")}, {QStringLiteral("chat_id"), 8}},
          msgReport("STUDENT_CHAT_RES or CHAT_RES", 391)},
-        {"the assistant chats", [&] { play(QStringLiteral("assistant-1"), kodec::CHAT_REQ, chat("Page 12, please", 3)); },
-         kodec::CHAT_BROADCAST, speaker("assistant-1", "Zhao Min", 2, "Page 12, please"),
+        {"the assistant chats", [&] { play(QStringLiteral("1002"), kodec::CHAT_REQ, chat("Page 12, please", 3)); },
+         kodec::CHAT_BROADCAST, speaker("1002", "Zhao Min", 2, "Page 12, please"),
          msgReport("STUDENT_CHAT_BROADCAST or CHAT_BROADCAST", 92)},
-        {"a student chats", [&] { play(QStringLiteral("student-2"), kodec::STUDENT_CHAT_REQ, chat("我有一个问题", 4)); },
-         kodec::STUDENT_CHAT_BROADCAST, speaker("student-2", "Wang Fang", 1, "我有一个问题"),
+        {"a student chats", [&] { play(QStringLiteral("2002"), kodec::STUDENT_CHAT_REQ, chat("我有一个问题", 4)); },
+         kodec::STUDENT_CHAT_BROADCAST, speaker("2002", "Wang Fang", 1, "我有一个问题"),
          msgReport("STUDENT_CHAT_BROADCAST or CHAT_BROADCAST", 392)},
         // Before the teacher forbids anyone: the forbids the service held, in its order.
         {"the forbid list", [&] { link->refreshForbidList(); }, kodec::GET_FORBID_LIST_WITH_INFO_RES,
          {{QStringLiteral("record"), QStringLiteral("forbidList")},
           {QStringLiteral("items"),
-           QJsonArray{QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-4")}, {QStringLiteral("nickname"), QStringLiteral("Zhou Jie")},
-                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-4"))},
+           QJsonArray{QJsonObject{{QStringLiteral("user_id"), QStringLiteral("1001")}, {QStringLiteral("nickname"), QStringLiteral("Lin Wei")},
+                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("1001"))},
+                                  {QStringLiteral("operation"), 1}, {QStringLiteral("expired"), kForbiddenUntil}},
+                      QJsonObject{{QStringLiteral("user_id"), QStringLiteral("2004")}, {QStringLiteral("nickname"), QStringLiteral("Zhou Jie")},
+                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2004"))},
                                   {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 600000},
-                                  {QStringLiteral("expired"), kForbiddenUntil}},
-                      QJsonObject{{QStringLiteral("user_id"), QStringLiteral("teacher-1")}, {QStringLiteral("nickname"), QStringLiteral("Lin Wei")},
-                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("teacher-1"))},
-                                  {QStringLiteral("operation"), 1}, {QStringLiteral("expired"), kForbiddenUntil}}}}},
+                                  {QStringLiteral("expired"), kForbiddenUntil}}}}},
          msgReport("GET_FORBID_LIST_WITH_INFO_RES", 461)},
         {"the own forbidden time", [&] { link->GetStudentForbidedTime(); }, kodec::GET_FORBID_CHAT_TIME_RES,
          {{QStringLiteral("record"), QStringLiteral("getforbiddedtime")}, {QStringLiteral("duration"), kForbiddenUntil}},
          msgReport("GET_FORBID_CHAT_TIME_RES", 951, {{QStringLiteral("duration"), kForbiddenUntil}})},
         // The answer names the user only; the broadcast carries the operation and the milliseconds.
-        {"forbidding a student", [&] { link->broadForbidChat(QStringLiteral("student-3"), QStringLiteral("Li Hao"), 1, 300); },
+        {"forbidding a student", [&] { link->broadForbidChat(QStringLiteral("2003"), QStringLiteral("Li Hao"), 1, 300); },
          kodec::FORBID_CHAT_RES,
-         {{QStringLiteral("record"), QStringLiteral("forbidChat")}, {QStringLiteral("user_id"), QStringLiteral("student-3")},
+         {{QStringLiteral("record"), QStringLiteral("forbidChat")}, {QStringLiteral("user_id"), QStringLiteral("2003")},
           {QStringLiteral("nickname"), QStringLiteral("Li Hao")}},
-         msgReport("FORBID_CHAT_RES", 101, {{QStringLiteral("id"), QStringLiteral("student-3")}, {QStringLiteral("name"), QStringLiteral("Li Hao")}})},
+         msgReport("FORBID_CHAT_RES", 101, {{QStringLiteral("id"), QStringLiteral("2003")}, {QStringLiteral("name"), QStringLiteral("Li Hao")}})},
         {"", nullptr, kodec::FORBID_CHAT_BROADCAST,
          {{QStringLiteral("record"), QStringLiteral("forbidChat")}, {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 300000},
-          {QStringLiteral("user_id"), QStringLiteral("student-3")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")}},
+          {QStringLiteral("user_id"), QStringLiteral("2003")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")}},
          msgReport("FORBID_CHAT_BROADCAST", 102,
-                   {{QStringLiteral("operation"), 1}, {QStringLiteral("id"), QStringLiteral("student-3")},
+                   {{QStringLiteral("operation"), 1}, {QStringLiteral("id"), QStringLiteral("2003")},
                     {QStringLiteral("name"), QStringLiteral("Li Hao")}, {QStringLiteral("time"), 300000}})},
         // The lock's answer leaves the flag to its processor; the broadcast's flag says open.
         {"locking the chat", [&] { link->broadChatControl(true); }, kodec::CHAT_CONTROL_RES,
@@ -367,18 +367,18 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
           {QStringLiteral("records"),
            QJsonArray{QJsonObject{{QStringLiteral("time"), 5}, {QStringLiteral("content"), QStringLiteral("Is the class today?")},
                                   {QStringLiteral("nickname"), QStringLiteral("Zhou Jie")},
-                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-4"))},
-                                  {QStringLiteral("user_id"), QStringLiteral("student-4")}},
+                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2004"))},
+                                  {QStringLiteral("user_id"), QStringLiteral("2004")}},
                       QJsonObject{{QStringLiteral("time"), qint64(quint32(Q_UINT64_C(1765000000123)))},
                                   {QStringLiteral("content"), QStringLiteral("Yes, at nine.")},
                                   {QStringLiteral("nickname"), QStringLiteral("Zhao Min")},
-                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("assistant-1"))},
-                                  {QStringLiteral("user_id"), QStringLiteral("assistant-1")}}}}},
+                                  {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("1002"))},
+                                  {QStringLiteral("user_id"), QStringLiteral("1002")}}}}},
          msgReport("GET_CHAT_RECORD_RES", 401)},
         {"the privileged users",
          [&] {
              grant_user_info granted;
-             granted.user_id = QStringLiteral("student-2");
+             granted.user_id = QStringLiteral("2002");
              granted.type = 1;
              granted.granted = true;
              link->setStudentGrant(granted);
@@ -386,8 +386,8 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          },
          kodec::GET_PRIVILEGE_USER_RES,
          {{QStringLiteral("record"), QStringLiteral("grant_user_info")}, {QStringLiteral("type"), 1},
-          {QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
-          {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-2"))}, {QStringLiteral("granted"), true}},
+          {QStringLiteral("user_id"), QStringLiteral("2002")}, {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
+          {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2002"))}, {QStringLiteral("granted"), true}},
          msgReport("GET_PRIVILEGE_USER_RES", 411)},
         {"the own hand up",
          [&] {
@@ -401,22 +401,22 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         {"a student on the stage raises a hand",
          [&] {
              const int stageSince = service.nextSeq();
-             link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("student-2"), QPoint(5, 6), Mirrow::ClientStudent);
+             link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("2002"), QPoint(5, 6), Mirrow::ClientStudent);
              ASSERT_EQ(waitRequests(kodec::STAGE_UP_REQ, 1, stageSince).size(), 1);
-             play(QStringLiteral("student-2"), kodec::HANDS_UP_REQ,
+             play(QStringLiteral("2002"), kodec::HANDS_UP_REQ,
                   {{QStringLiteral("hands_up"), QJsonObject{{QStringLiteral("operation"), 1}}}});
          },
          kodec::HANDS_UP_BROADCAST,
          {{QStringLiteral("record"), QStringLiteral("hands_up_op")}, {QStringLiteral("window_id"), QStringLiteral("w2")},
           {QStringLiteral("operation"), 1}},
          msgReport("HANDS_UP_BROADCAST", 522, {{QStringLiteral("windowID"), QStringLiteral("w2")}, {QStringLiteral("operation"), 1}})},
-        {"and lowers it", [&] { play(QStringLiteral("student-2"), kodec::HANDS_UP_REQ, {{QStringLiteral("hands_up"), QJsonObject{}}}); },
+        {"and lowers it", [&] { play(QStringLiteral("2002"), kodec::HANDS_UP_REQ, {{QStringLiteral("hands_up"), QJsonObject{}}}); },
          kodec::HANDS_UP_BROADCAST,
          {{QStringLiteral("record"), QStringLiteral("hands_up_op")}, {QStringLiteral("window_id"), QStringLiteral("w2")}},
          msgReport("HANDS_UP_BROADCAST", 522, {{QStringLiteral("windowID"), QStringLiteral("w2")}, {QStringLiteral("operation"), 0}})},
         {"the assistant moves the player",
          [&] {
-             play(QStringLiteral("assistant-1"), kodec::MEDIA_LOCATION_CHANGE_REQ,
+             play(QStringLiteral("1002"), kodec::MEDIA_LOCATION_CHANGE_REQ,
                   {{QStringLiteral("media_location_change"),
                     QJsonObject{{QStringLiteral("location_type"), 1},
                                 {QStringLiteral("point"), QJsonObject{{QStringLiteral("x"), 120}, {QStringLiteral("y"), 80},
@@ -443,9 +443,9 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          },
          kodec::SET_MEDIA_STATUS_RES, {}, {}},
         // Play times are whole seconds, toward zero.
-        {"the assistant pauses the player", [&] { play(QStringLiteral("assistant-1"), kodec::SET_MEDIA_STATUS_REQ, mediaStatus(12.9)); },
+        {"the assistant pauses the player", [&] { play(QStringLiteral("1002"), kodec::SET_MEDIA_STATUS_REQ, mediaStatus(12.9)); },
          kodec::SET_MEDIA_STATUS_BROADCAST, with(playing, "play_time", 12), msgReport("SET_MEDIA_STATUS_BROADCAST", 652)},
-        {"at a time just before the start", [&] { play(QStringLiteral("assistant-1"), kodec::SET_MEDIA_STATUS_REQ, mediaStatus(-0.5)); },
+        {"at a time just before the start", [&] { play(QStringLiteral("1002"), kodec::SET_MEDIA_STATUS_REQ, mediaStatus(-0.5)); },
          kodec::SET_MEDIA_STATUS_BROADCAST, playing, msgReport("SET_MEDIA_STATUS_BROADCAST", 652)},
         // The own notice: an empty answer with the base's number set, and the room's broadcast.
         {"the own notice",
@@ -458,7 +458,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          msgReport("NOTICE_PUBLISH_BROADCAST", 662)},
         {"the assistant's notice",
          [&] {
-             play(QStringLiteral("assistant-1"), kodec::NOTICE_PUBLISH_REQ,
+             play(QStringLiteral("1002"), kodec::NOTICE_PUBLISH_REQ,
                   {{QStringLiteral("notice_publish"), QJsonObject{{QStringLiteral("notice_content"), QStringLiteral("Break in five minutes")}}}});
          },
          kodec::NOTICE_PUBLISH_BROADCAST, with(secondNotice, "record", QStringLiteral("notification_struct")),
@@ -467,26 +467,26 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          [&] { WireLinkTestAccess::request(link, kodec::NOTICE_QUERY_REQ, [](kodec::RequestMessage &body) { body.mutable_notice_query(); }); },
          kodec::NOTICE_QUERY_RES, with(secondNotice, "record", QStringLiteral("notification_struct")),
          msgReport("NOTICE_QUERY_RES", 681)},
-        {"the assistant deletes it", [&] { play(QStringLiteral("assistant-1"), kodec::NOTICE_DELETE_REQ, {{QStringLiteral("notice_delete"), QJsonObject{}}}); },
+        {"the assistant deletes it", [&] { play(QStringLiteral("1002"), kodec::NOTICE_DELETE_REQ, {{QStringLiteral("notice_delete"), QJsonObject{}}}); },
          kodec::NOTICE_DELETE_BROADCAST, emptyNotice, msgReport("NOTICE_DELETE_BROADCAST", 672)},
         {"the own deletion",
          [&] { WireLinkTestAccess::request(link, kodec::NOTICE_DELETE_REQ, [](kodec::RequestMessage &body) { body.mutable_notice_delete(); }); },
          kodec::NOTICE_DELETE_RES, emptyNotice, msgReport("NOTICE_DELETE_RES", 671)},
         {"", nullptr, kodec::NOTICE_DELETE_BROADCAST, emptyNotice, msgReport("NOTICE_DELETE_BROADCAST", 672)},
         // Shielding is answered for the report only; the staff's notice says who.
-        {"shielding a student", [&] { link->shieldToSpeakInChat(QStringLiteral("student-5"), 1); },
+        {"shielding a student", [&] { link->shieldToSpeakInChat(QStringLiteral("2005"), 1); },
          kodec::FORBID_CHAT_NO_FEEL_RES, {}, msgReport("FORBID_CHAT_NO_FEEL_RES", 931)},
         {"", nullptr, kodec::FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST,
-         {{QStringLiteral("record"), QStringLiteral("shieldNoticeBoardcast")}, {QStringLiteral("user_id"), QStringLiteral("student-5")},
+         {{QStringLiteral("record"), QStringLiteral("shieldNoticeBoardcast")}, {QStringLiteral("user_id"), QStringLiteral("2005")},
           {QStringLiteral("operate"), 1}, {QStringLiteral("room_index"), 1}},
          msgReport("FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST", 934,
-                   {{QStringLiteral("userID"), QStringLiteral("student-5")}, {QStringLiteral("operation"), 1}, {QStringLiteral("roomindex"), 1}})},
+                   {{QStringLiteral("userID"), QStringLiteral("2005")}, {QStringLiteral("operation"), 1}, {QStringLiteral("roomindex"), 1}})},
         // Only the staff see it, as the shield's broadcast.
-        {"the shielded student chats", [&] { play(QStringLiteral("student-5"), kodec::STUDENT_CHAT_REQ, chat("Can anyone hear me?", 9)); },
-         kodec::FORBID_CHAT_NO_FEEL_BROADCAST, speaker("student-5", "Sun Li", 1, "Can anyone hear me?"),
+        {"the shielded student chats", [&] { play(QStringLiteral("2005"), kodec::STUDENT_CHAT_REQ, chat("Can anyone hear me?", 9)); },
+         kodec::FORBID_CHAT_NO_FEEL_BROADCAST, speaker("2005", "Sun Li", 1, "Can anyone hear me?"),
          msgReport("FORBID_CHAT_NO_FEEL_BROADCAST", 933)},
         {"the shield list", [&] { link->refreshShieldSpeakList(); }, kodec::GET_FORBID_CHAT_NO_FEEL_USER_LIST_RES,
-         {{QStringLiteral("record"), QStringLiteral("shieldspeakList")}, {QStringLiteral("user_list"), QJsonArray{QStringLiteral("student-5")}}},
+         {{QStringLiteral("record"), QStringLiteral("shieldspeakList")}, {QStringLiteral("user_list"), QJsonArray{QStringLiteral("2005")}}},
          msgReport("GET_FORBID_CHAT_NO_FEEL_USER_LIST_RES", 941, {{QStringLiteral("size"), 1}})},
         // One couple of groups; its contents are not copied.
         {"the group competition", [&] { link->getGroupCompetitionConfigReq(); }, kodec::GET_GROUP_COMPETITION_CONFIG_RES,
@@ -540,15 +540,15 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
 TEST_F(ClientChat, AShieldedStudentsMessagesComeBackToThemOnly)
 {
     joinRoom([](JoinRoomInfo *room) {
-        room->user_id = QStringLiteral("student-1");
+        room->user_id = QStringLiteral("2001");
         room->nickname = QStringLiteral("Chen Yu");
-        room->avatar_url = kAvatar.arg(QStringLiteral("student-1"));
+        room->avatar_url = kAvatar.arg(QStringLiteral("2001"));
         room->user_type = 1;
     });
     processor(QStringLiteral("P"), {kodec::STUDENT_CHAT_RES, kodec::STUDENT_CHAT_BROADCAST, kodec::FORBID_CHAT_NO_FEEL_P2P,
                                     kodec::FORBID_CHAT_NO_FEEL_BROADCAST, kodec::FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST});
-    play(QStringLiteral("assistant-1"), kodec::FORBID_CHAT_NO_FEEL_REQ,
-         {{QStringLiteral("forbid_chat_no_feel"), QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-1")},
+    play(QStringLiteral("1002"), kodec::FORBID_CHAT_NO_FEEL_REQ,
+         {{QStringLiteral("forbid_chat_no_feel"), QJsonObject{{QStringLiteral("user_id"), QStringLiteral("2001")},
                                                               {QStringLiteral("operate"), 1}}}});
     const int since = service.nextSeq();
     const QString number = link->broadMessage(QStringLiteral("Is anyone there?"), 1, kodec::STUDENT_CHAT_REQ);
@@ -560,9 +560,9 @@ TEST_F(ClientChat, AShieldedStudentsMessagesComeBackToThemOnly)
               (QJsonObject{{QStringLiteral("record"), QStringLiteral("chatContext")}, {QStringLiteral("chat_id"), 1}}));
     EXPECT_EQ(deliveriesOf(kodec::FORBID_CHAT_NO_FEEL_P2P).first().fields,
               (QJsonObject{{QStringLiteral("record"), QStringLiteral("chatContext")},
-                           {QStringLiteral("user_id"), QStringLiteral("student-1")},
+                           {QStringLiteral("user_id"), QStringLiteral("2001")},
                            {QStringLiteral("nickname"), QStringLiteral("Chen Yu")},
-                           {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("student-1"))},
+                           {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2001"))},
                            {QStringLiteral("user_type"), 1},
                            {QStringLiteral("content"), QStringLiteral("Is anyone there?")}}));
     EXPECT_EQ(content(dispatchReports(kodec::FORBID_CHAT_NO_FEEL_P2P).first()),

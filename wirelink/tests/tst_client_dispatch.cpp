@@ -206,9 +206,9 @@ TEST_F(ClientDispatch, TheWorkersAnnouncementsAreTheClientsSignals)
     service.call(QStringLiteral("send_cmd"), {{QStringLiteral("tp"), 3}, {QStringLiteral("d"), QStringLiteral("0807")}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !pong.isEmpty(); }, 5000));
     EXPECT_EQ(pong.first().at(0).toUInt(), 7u);
-    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
+    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("1001")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !kick.isEmpty(); }, 5000));
-    EXPECT_EQ(kick.first().at(0).toString(), QStringLiteral("teacher-1"));
+    EXPECT_EQ(kick.first().at(0).toString(), QStringLiteral("1001"));
     EXPECT_EQ(kick.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
 }

@@ -45,7 +45,7 @@ TEST_F(ClientEnvelope, TheJoinCarriesTheRoomRecordTheClientInformationAndNoToken
     const QJsonObject join = joins.first().toObject();
 
     EXPECT_TRUE(kUuid.match(text(join, "msg_no")).hasMatch()) << text(join, "msg_no").toStdString();
-    EXPECT_EQ(text(join, "from_user"), QStringLiteral("teacher-1"));
+    EXPECT_EQ(text(join, "from_user"), QStringLiteral("1001"));
     EXPECT_EQ(text(join, "to_user"), QString());
     EXPECT_EQ(join.value(QStringLiteral("device_type")).toInt(), 0);
     EXPECT_EQ(join.value(QStringLiteral("version")).toInt(), 1);
@@ -61,8 +61,8 @@ TEST_F(ClientEnvelope, TheJoinCarriesTheRoomRecordTheClientInformationAndNoToken
 
     const QJsonObject body = member(join, "join_room");
     EXPECT_EQ(text(body, "nickname"), QStringLiteral("Lin Wei"));
-    EXPECT_EQ(text(body, "user_id"), QStringLiteral("teacher-1"));
-    EXPECT_EQ(text(body, "avatar_url"), QStringLiteral("https://cdn.classroom.local/avatar/teacher-1.png"));
+    EXPECT_EQ(text(body, "user_id"), QStringLiteral("1001"));
+    EXPECT_EQ(text(body, "avatar_url"), QStringLiteral("https://cdn.classroom.local/avatar/1001.png"));
     EXPECT_EQ(text(body, "live_id"), QStringLiteral("live-20481"));
     EXPECT_EQ(body.value(QStringLiteral("user_type")).toInt(), 3);
     EXPECT_EQ(body.value(QStringLiteral("room_index")).toInt(), 2);
@@ -84,7 +84,7 @@ TEST_F(ClientEnvelope, TheJoinCarriesTheRoomRecordTheClientInformationAndNoToken
     EXPECT_EQ(content(joinReports.first()),
               (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("JOIN_ROOM_REQ")},
                            {QStringLiteral("msgType"), 10},
-                           {QStringLiteral("userID"), QStringLiteral("teacher-1")},
+                           {QStringLiteral("userID"), QStringLiteral("1001")},
                            {QStringLiteral("nickname"), QStringLiteral("Lin Wei")},
                            {QStringLiteral("liveID"), QStringLiteral("live-20481")}}));
     ASSERT_EQ(envelopeReports.size(), 1);
@@ -112,7 +112,7 @@ TEST_F(ClientEnvelope, LaterRequestsCarryTheTokenAndOnlyTheReJoinTheClientInform
     for (const QJsonArray &list : {course, config, rejoin}) {
         const QJsonObject request = list.first().toObject();
         EXPECT_EQ(text(request, "token"), token);
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("teacher-1")) << "the join's user is the sender";
+        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << "the join's user is the sender";
         EXPECT_TRUE(kUuid.match(text(request, "msg_no")).hasMatch());
         numbers << text(request, "msg_no");
     }
@@ -140,13 +140,13 @@ TEST_F(ClientEnvelope, AGivenMessageNumberAndSenderAreSentAsGiven)
 {
     joinRoom();
     EXPECT_EQ(WireLinkTestAccess::send(link, kodec::GET_LIVE_INFO_REQ, "abc", "", ""), QStringLiteral("abc"));
-    EXPECT_EQ(WireLinkTestAccess::send(link, kodec::GET_LIVE_INFO_REQ, "", "assistant-1", "teacher-1").size(), 38);
+    EXPECT_EQ(WireLinkTestAccess::send(link, kodec::GET_LIVE_INFO_REQ, "", "1002", "1001").size(), 38);
     const QJsonArray sent = waitRequests(kodec::GET_LIVE_INFO_REQ, 2);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(text(sent.at(0).toObject(), "msg_no"), QStringLiteral("abc"));
-    EXPECT_EQ(text(sent.at(0).toObject(), "from_user"), QStringLiteral("teacher-1"));
-    EXPECT_EQ(text(sent.at(1).toObject(), "from_user"), QStringLiteral("assistant-1"));
-    EXPECT_EQ(text(sent.at(1).toObject(), "to_user"), QStringLiteral("teacher-1"));
+    EXPECT_EQ(text(sent.at(0).toObject(), "from_user"), QStringLiteral("1001"));
+    EXPECT_EQ(text(sent.at(1).toObject(), "from_user"), QStringLiteral("1002"));
+    EXPECT_EQ(text(sent.at(1).toObject(), "to_user"), QStringLiteral("1001"));
 
     QList<QJsonObject> envelope;
     for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
@@ -159,8 +159,8 @@ TEST_F(ClientEnvelope, AGivenMessageNumberAndSenderAreSentAsGiven)
                            {QStringLiteral("msgType"), 50},
                            {QStringLiteral("from_user_id"), QString()},
                            {QStringLiteral("to_user_id"), QString()}}));
-    EXPECT_EQ(text(envelope.at(1), "from_user_id"), QStringLiteral("assistant-1"));
-    EXPECT_EQ(text(envelope.at(1), "to_user_id"), QStringLiteral("teacher-1"));
+    EXPECT_EQ(text(envelope.at(1), "from_user_id"), QStringLiteral("1002"));
+    EXPECT_EQ(text(envelope.at(1), "to_user_id"), QStringLiteral("1001"));
 }
 
 TEST_F(ClientEnvelope, RequestsBeforeTheJoinGoNowhereAndANullRecordJoinsNothing)

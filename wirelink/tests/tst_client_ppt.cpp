@@ -473,7 +473,7 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
     };
     // The assistant, whom the service plays, draws on page 3 of ppt-501 or on board 4.
-    const QString assistant = QStringLiteral("assistant-1");
+    const QString assistant = QStringLiteral("1002");
     const auto drawOnPage = [&](QJsonObject pencil) {
         pencil.insert(QStringLiteral("ppt_id"), QStringLiteral("ppt-501"));
         pencil.insert(QStringLiteral("page_num"), 3);
@@ -953,10 +953,10 @@ TEST_F(ClientPPtAnswers, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
                                     {QStringLiteral("question_index"), question},
                                     {QStringLiteral("complete_level"), level}}}});
              };
-             answer("student-1", 1, 3);
-             answer("student-2", 1, 1);
-             answer("student-3", 1, 3);
-             answer("student-4", 0, 3);
+             answer("2001", 1, 3);
+             answer("2002", 1, 1);
+             answer("2003", 1, 3);
+             answer("2004", 0, 3);
              link->getCoursewareExerciseAnalysisReq(QStringLiteral("cwe-1"), 1);
          },
          [](const Delivery &d) {
@@ -1043,7 +1043,7 @@ TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsTheLaserPointer
     TestOwner peer;
     peer.worker()->setIps({QStringLiteral("127.0.0.1")});
     peer.worker()->setPort(service.messagePort());
-    peer.join(QStringLiteral("peer-join"), QStringLiteral("assistant-1"));
+    peer.join(QStringLiteral("peer-join"), QStringLiteral("1002"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return peer.worker()->isJoined(); }));
     processor(QStringLiteral("P"), {kodec::PENCIL_RES, kodec::PENCIL_BROADCAST, kodec::CHANGE_PPT_PAGE_RES,
                                     kodec::CHANGE_PPT_PAGE_BROADCAST});
@@ -1079,8 +1079,8 @@ TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsTheLaserPointer
         if (r.msgType == kodec::TEACHER_SCREEN_TO_ASSISTANT_RES) {
             kodec::ResponsePackage package;
             ASSERT_TRUE(package.ParseFromString(r.serialized));
-            EXPECT_EQ(package.head_frame().msg_from_user_id(), "teacher-1");
-            EXPECT_EQ(package.head_frame().msg_to_user_id(), "assistant-1");
+            EXPECT_EQ(package.head_frame().msg_from_user_id(), "1001");
+            EXPECT_EQ(package.head_frame().msg_to_user_id(), "1002");
         }
         if (r.msgType != kodec::PENCIL_BROADCAST)
             continue;
@@ -1088,7 +1088,7 @@ TEST_F(ClientPPtRoom, TheOthersOfTheRoomGetTheElementsPagesBoardsTheLaserPointer
         ASSERT_TRUE(package.ParseFromString(r.serialized));
         EXPECT_EQ(package.logical_frame().pencil_broadcast().pencil_id(), 1u);
         EXPECT_EQ(package.logical_frame().pencil_broadcast().ppt_id(), "ppt-501");
-        EXPECT_EQ(package.head_frame().msg_from_user_id(), "teacher-1");
+        EXPECT_EQ(package.head_frame().msg_from_user_id(), "1001");
     }
     ASSERT_TRUE(waitForDeliveries(kodec::CHANGE_PPT_PAGE_RES));
     EXPECT_EQ(deliveriesOf(kodec::PENCIL_RES).size(), 1);

@@ -39,7 +39,7 @@ TEST_F(ClientRoom, TheJoinAnswerFillsItsRecordFromTheRoom)
 
     EXPECT_EQ(answer.code, 0);
     EXPECT_EQ(answer.msg, QString());
-    EXPECT_TRUE(answer.token.startsWith(QStringLiteral("tok-teacher-1-"))) << answer.token.toStdString();
+    EXPECT_TRUE(answer.token.startsWith(QStringLiteral("tok-1001-"))) << answer.token.toStdString();
     EXPECT_EQ(answer.course_name, text(room, "course_name"));
     EXPECT_EQ(answer.begin_time, number64(room, "begin_time"));
     EXPECT_EQ(answer.end_time, number64(room, "end_time"));

@@ -41,12 +41,12 @@ TEST_F(ClientStage, StageGrantAndWindowRequestsCarryTheirMembers)
     joinRoom();
     const int since = service.nextSeq();
     link->sendWindowMove(QStringLiteral("w1"), QPoint(10, 20));
-    link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("student-1"), QPoint(5, 6), Mirrow::ClientStudent);
-    link->sendStageUpDownP2P(false, QStringLiteral("w2"), QStringLiteral("student-1"), QPoint(7, 8), Mirrow::ClientStudent);
-    link->setStudentGrant(grant(QStringLiteral("student-2"), 1, true));
-    link->setStudentGrant(grant(QStringLiteral("student-2"), 1, false));
-    link->sendRefuseStageUp(QStringLiteral("teacher-1"));
-    link->sendStageNotification(QStringLiteral("student-3"), true, QStringLiteral("w3"), 2003, QPoint(1, 2));
+    link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("2001"), QPoint(5, 6), Mirrow::ClientStudent);
+    link->sendStageUpDownP2P(false, QStringLiteral("w2"), QStringLiteral("2001"), QPoint(7, 8), Mirrow::ClientStudent);
+    link->setStudentGrant(grant(QStringLiteral("2002"), 1, true));
+    link->setStudentGrant(grant(QStringLiteral("2002"), 1, false));
+    link->sendRefuseStageUp(QStringLiteral("1001"));
+    link->sendStageNotification(QStringLiteral("2003"), true, QStringLiteral("w3"), 2003, QPoint(1, 2));
     link->getStageUserList();
 
     const struct {
@@ -59,22 +59,22 @@ TEST_F(ClientStage, StageGrantAndWindowRequestsCarryTheirMembers)
           {QStringLiteral("points"), QJsonArray{QJsonObject{{QStringLiteral("x"), 10}, {QStringLiteral("y"), 20}}}}}},
         {kodec::STAGE_UP_REQ, "stage_up",
          {{QStringLiteral("window_id"), QStringLiteral("w2")},
-          {QStringLiteral("user_id"), QStringLiteral("student-1")},
+          {QStringLiteral("user_id"), QStringLiteral("2001")},
           {QStringLiteral("point"), QJsonObject{{QStringLiteral("x"), 5}, {QStringLiteral("y"), 6}}}}},
         // No point, whatever was passed.
         {kodec::STAGE_DOWN_REQ, "stage_down",
-         {{QStringLiteral("window_id"), QStringLiteral("w2")}, {QStringLiteral("user_id"), QStringLiteral("student-1")}}},
+         {{QStringLiteral("window_id"), QStringLiteral("w2")}, {QStringLiteral("user_id"), QStringLiteral("2001")}}},
         {kodec::GRANT_PRIVILEGE_REQ, "grant_privilege",
-         {{QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("type"), 1}}},
+         {{QStringLiteral("user_id"), QStringLiteral("2002")}, {QStringLiteral("type"), 1}}},
         {kodec::REVOKE_PRIVILEGE_REQ, "revoke_privilege",
-         {{QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("type"), 1}}},
-        {kodec::REFUSE_STAGE_UP_REQ, "refuse_stage_up", {{QStringLiteral("teacher_id"), QStringLiteral("teacher-1")}}},
+         {{QStringLiteral("user_id"), QStringLiteral("2002")}, {QStringLiteral("type"), 1}}},
+        {kodec::REFUSE_STAGE_UP_REQ, "refuse_stage_up", {{QStringLiteral("teacher_id"), QStringLiteral("1001")}}},
         {kodec::STAGE_NOTIFICATION_REQ, "stage_notification",
          {{QStringLiteral("operate_type"), true},
           {QStringLiteral("window_id"), QStringLiteral("w3")},
           {QStringLiteral("channel_user_id"), 2003},
           {QStringLiteral("point"), QJsonObject{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}}},
-          {QStringLiteral("user_id"), QStringLiteral("student-3")}}},
+          {QStringLiteral("user_id"), QStringLiteral("2003")}}},
         {kodec::GET_STAGE_USER_LIST_REQ, "get_stage_user_list", {}},
     };
     const QString token = Mirrow::getInstance()->m_pJoinRoomInfo->token;
@@ -85,7 +85,7 @@ TEST_F(ClientStage, StageGrantAndWindowRequestsCarryTheirMembers)
         EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
         EXPECT_EQ(member(request, c.member), c.fields) << c.member;
         EXPECT_EQ(text(request, "token"), token) << c.member;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("teacher-1")) << c.member;
+        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
         EXPECT_EQ(text(request, "to_user"), QString()) << c.member << ": the affected user is named in the body";
     }
 
@@ -97,7 +97,7 @@ TEST_F(ClientStage, StageGrantAndWindowRequestsCarryTheirMembers)
     EXPECT_EQ(builderReport(logged, QStringLiteral("REFUSE_STAGE_UP_REQ")),
               (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("REFUSE_STAGE_UP_REQ")},
                            {QStringLiteral("msgType"), 430},
-                           {QStringLiteral("teacher_id"), QStringLiteral("teacher-1")}}));
+                           {QStringLiteral("teacher_id"), QStringLiteral("1001")}}));
     for (const char *name : {"STAGE_UP_REQ", "STAGE_DOWN_REQ", "GRANT_PRIVILEGE_REQ", "REVOKE_PRIVILEGE_REQ",
                              "STAGE_NOTIFICATION_REQ", "GET_STAGE_USER_LIST_REQ"})
         EXPECT_EQ(builderReport(logged, QString::fromLatin1(name)).size(), 2) << name;
@@ -113,14 +113,14 @@ TEST_F(ClientStage, PrivilegeBroadcastsAndNoticesBecomeRecordsAndStageAnswersRea
                kodec::WINDOW_MOVE_RES, kodec::GET_STAGE_USER_LIST_RES, kodec::STAGE_NOTIFICATION_RES,
                kodec::REFUSE_STAGE_UP_RES, kodec::REFUSE_STAGE_UP_P2P});
     const int since = service.nextSeq();
-    link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("student-1"), QPoint(5, 6), Mirrow::ClientStudent);
+    link->sendStageUpDownP2P(true, QStringLiteral("w2"), QStringLiteral("2001"), QPoint(5, 6), Mirrow::ClientStudent);
     link->sendWindowMove(QStringLiteral("w2"), QPoint(40, 30));
     link->getStageUserList();
-    link->sendStageNotification(QStringLiteral("student-1"), true, QStringLiteral("w2"), 0, QPoint(40, 30));
-    link->sendStageUpDownP2P(false, QStringLiteral("w2"), QStringLiteral("student-1"), QPoint(), Mirrow::ClientStudent);
-    link->sendRefuseStageUp(QStringLiteral("teacher-1"));
-    link->setStudentGrant(grant(QStringLiteral("student-2"), 1, true));
-    link->setStudentGrant(grant(QStringLiteral("student-2"), 1, false));
+    link->sendStageNotification(QStringLiteral("2001"), true, QStringLiteral("w2"), 0, QPoint(40, 30));
+    link->sendStageUpDownP2P(false, QStringLiteral("w2"), QStringLiteral("2001"), QPoint(), Mirrow::ClientStudent);
+    link->sendRefuseStageUp(QStringLiteral("1001"));
+    link->setStudentGrant(grant(QStringLiteral("2002"), 1, true));
+    link->setStudentGrant(grant(QStringLiteral("2002"), 1, false));
     ASSERT_EQ(waitRequests(kodec::REVOKE_PRIVILEGE_REQ, 1, since).size(), 1);
     // The privilege notices go to the user concerned; here they are pushed to this client.
     push(kodec::REVOKE_PRIVILEGE_P2P, {{QStringLiteral("revoke_privilege_p2p"), QJsonObject{{QStringLiteral("type"), 1}}}});
@@ -134,7 +134,7 @@ TEST_F(ClientStage, PrivilegeBroadcastsAndNoticesBecomeRecordsAndStageAnswersRea
                                  kodec::REVOKE_PRIVILEGE_P2P, kodec::GRANT_PRIVILEGE_P2P}));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(deliveries.at(i).copy->code, 1) << "the privilege";
-        EXPECT_EQ(deliveries.at(i).copy->msg, QStringLiteral("student-2")) << "the user";
+        EXPECT_EQ(deliveries.at(i).copy->msg, QStringLiteral("2002")) << "the user";
     }
     const grant_user_info *revoked = deliveries.at(2).as<grant_user_info>();
     const grant_user_info *granted = deliveries.at(3).as<grant_user_info>();
@@ -151,7 +151,7 @@ TEST_F(ClientStage, PrivilegeBroadcastsAndNoticesBecomeRecordsAndStageAnswersRea
               (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("GRANT_PRIVILEGE_BROADCAST")},
                            {QStringLiteral("msgType"), 362},
                            {QStringLiteral("code"), 1},
-                           {QStringLiteral("msg"), QStringLiteral("student-2")}}));
+                           {QStringLiteral("msg"), QStringLiteral("2002")}}));
     EXPECT_EQ(content(dispatchReports(kodec::REVOKE_PRIVILEGE_RES).first()),
               (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("REVOKE_PRIVILEGE_RES")},
                            {QStringLiteral("msgType"), 371}}));
@@ -169,9 +169,9 @@ TEST_F(ClientStage, AStageUpBroadcastOfAPublicClassNamesItsUser)
            QJsonObject{{QStringLiteral("stage_id"), QStringLiteral("stage-9")},
                        {QStringLiteral("channel_user_id"), 2002},
                        {QStringLiteral("user_info"),
-                        QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-2")},
+                        QJsonObject{{QStringLiteral("user_id"), QStringLiteral("2002")},
                                     {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
-                                    {QStringLiteral("avatar_url"), QStringLiteral("https://cdn.classroom.local/avatar/student-2.png")},
+                                    {QStringLiteral("avatar_url"), QStringLiteral("https://cdn.classroom.local/avatar/2002.png")},
                                     {QStringLiteral("user_type"), 1},
                                     {QStringLiteral("token"), QStringLiteral("not for the record")}}}}}});
     push(kodec::PUBLIC_CLASS_USER_STAGE_UP_BROADCAST,
@@ -184,9 +184,9 @@ TEST_F(ClientStage, AStageUpBroadcastOfAPublicClassNamesItsUser)
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(full->stage_id, QStringLiteral("stage-9"));
     EXPECT_EQ(full->channel_user_id, 2002u);
-    EXPECT_EQ(full->user.user_id, QStringLiteral("student-2"));
+    EXPECT_EQ(full->user.user_id, QStringLiteral("2002"));
     EXPECT_EQ(full->user.nickname, QStringLiteral("Wang Fang"));
-    EXPECT_EQ(full->user.avatar_url, QStringLiteral("https://cdn.classroom.local/avatar/student-2.png"));
+    EXPECT_EQ(full->user.avatar_url, QStringLiteral("https://cdn.classroom.local/avatar/2002.png"));
     EXPECT_EQ(full->user.user_type, 1);
     EXPECT_EQ(full->code, 0);
     EXPECT_EQ(bare->stage_id, QStringLiteral("stage-10"));

@@ -75,7 +75,7 @@ TEST_F(ClientWebPage, AnAllowedRequestGoesOutUnchangedAndItsAnswerComesBackToThe
 {
     joinRoom();
     QSignalSpy answers(link, &WireLink::sigSocketProxyResOrBoardcast);
-    const QByteArray small = pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "teacher-1");
+    const QByteArray small = pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "1001");
     const QByteArray large = pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "", std::string(120, 'x'));
     ASSERT_EQ(small.at(0), char(0x00));
     ASSERT_EQ(large.at(0), char(0x80)) << "a large page request travels compressed";
@@ -129,9 +129,9 @@ TEST_F(ClientWebPage, AnythingElseIsRefusedAndReportedAndNeverSent)
         {"chat", pageFrame(kodec::CHAT_REQ, ""), "message type not allowed for web pages"},
         {"join", pageFrame(kodec::JOIN_ROOM_REQ, ""), "message type not allowed for web pages"},
         {"live status", pageFrame(kodec::LIVE_STATUS_CHANGE_REQ, ""), "message type not allowed for web pages"},
-        {"grant", pageFrame(kodec::GRANT_PRIVILEGE_REQ, "teacher-1"), "message type not allowed for web pages"},
+        {"grant", pageFrame(kodec::GRANT_PRIVILEGE_REQ, "1001"), "message type not allowed for web pages"},
         {"an answer type", pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_RES, ""), "message type not allowed for web pages"},
-        {"another sender", pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "student-2"), "sender is not the signed-in user"},
+        {"another sender", pageFrame(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "2002"), "sender is not the signed-in user"},
         {"garbage", QByteArray::fromHex("0000ffffffffff"), "not a request package"},
         {"a command frame", command, "not a request package"},
         {"one byte", QByteArray(1, '\0'), "frame too short"},
@@ -146,7 +146,7 @@ TEST_F(ClientWebPage, AnythingElseIsRefusedAndReportedAndNeverSent)
     // Not even valid Base64 of anything.
     emit link->sigSocketProxyRequest(QStringLiteral("!!!"));
     expected << QStringLiteral("frame too short");
-    emit link->sigSocketProxyRequest(base64(pageFrame(kodec::COURSEWARE_CONFIG_REQ, "teacher-1"))); // the end mark
+    emit link->sigSocketProxyRequest(base64(pageFrame(kodec::COURSEWARE_CONFIG_REQ, "1001"))); // the end mark
     ASSERT_EQ(waitRequests(kodec::COURSEWARE_CONFIG_REQ, 1, since).size(), 1);
 
     const QJsonArray all = service.events({{QStringLiteral("event"), QStringLiteral("request")}}, since);
@@ -165,7 +165,7 @@ TEST_F(ClientWebPage, PagesPassTheSameGateAsTheClient)
     emit link->sigSocketProxyRequest(request);
     joinRoom();
     QSignalSpy kicked(link, &WireLink::kickByServer);
-    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
+    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("1001")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !kicked.isEmpty(); }, 5000));
     emit link->sigSocketProxyRequest(request);

@@ -46,7 +46,7 @@ TEST_F(WorkerGate, RequestBeforeJoinIsDroppedAndOnlyTheJoinOpensTheConnection)
     EXPECT_FALSE(join.value(QStringLiteral("compressed")).toBool());
     EXPECT_EQ(join.value(QStringLiteral("body")).toObject().value(QStringLiteral("join_room")).toObject()
                   .value(QStringLiteral("user_id")).toString(),
-              QStringLiteral("teacher-1"));
+              QStringLiteral("1001"));
 
     // The answer as the worker handed it on is byte for byte the frame the service sent.
     const QJsonArray sent = service.events({{QStringLiteral("event"), QStringLiteral("sent")},

@@ -24,10 +24,10 @@ TEST_F(WorkerKick, AKickEndsRequestsAndReconnection)
     QSignalSpy kicked(owner.get(), &TestOwner::kickByServer);
     QSignalSpy lost(owner.get(), &TestOwner::connectionLostInRoom);
     joinRoom();
-    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
+    service.call(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("1001")},
                                           {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return !kicked.isEmpty(); }, 5000));
-    EXPECT_EQ(kicked.first().at(0).toString(), QStringLiteral("teacher-1"));
+    EXPECT_EQ(kicked.first().at(0).toString(), QStringLiteral("1001"));
     EXPECT_EQ(kicked.first().at(1).toString(), QStringLiteral("signed in elsewhere"));
     EXPECT_TRUE(owner->worker()->isKicked());
 

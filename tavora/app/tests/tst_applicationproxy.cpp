@@ -229,7 +229,7 @@ TEST_F(KickChildRoom, Run)
     });
     // The kick must come while the program's loop runs.
     QTimer::singleShot(0, [&] {
-        control(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("teacher-1")},
+        control(QStringLiteral("kick"), {{QStringLiteral("user_id"), QStringLiteral("1001")},
                                          {QStringLiteral("reason"), QStringLiteral("signed in elsewhere")}});
     });
     const int code = QApplication::exec();

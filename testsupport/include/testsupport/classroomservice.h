@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
 
 class ClassroomService
@@ -16,10 +17,14 @@ public:
     ClassroomService &operator=(const ClassroomService &) = delete;
 
     // Starts the service on 127.0.0.1 with ports of its own choosing; false with a reason.
-    bool start(QString *error);
+    // Further arguments go to the service as they are (for example "--rtc-app-id", "...").
+    bool start(QString *error, const QStringList &extraArguments = {});
     void stop();
 
     quint16 messagePort() const { return m_messagePort; }
+    // The RTC room's signalling port and UDP relay port.
+    quint16 rtcPort() const { return m_rtcPort; }
+    quint16 rtcRelayPort() const { return m_rtcRelayPort; }
 
     // One control request; the answer, or {"ok": false, "error": ...} when none came. The
     // Qt event loop keeps running while the answer is awaited, so queued signals of the
@@ -37,4 +42,6 @@ private:
     QProcess m_process;
     QTcpSocket m_control;
     quint16 m_messagePort = 0;
+    quint16 m_rtcPort = 0;
+    quint16 m_rtcRelayPort = 0;
 };

@@ -35,6 +35,8 @@ member set ("member"), the decoded body ("body"), the body's bytes as hex ("body
 the whole frame's ("hex"); "sent" for every frame the service wrote ("played": to a member it
 plays); "played" for a request run by "as_user"; "connect", "disconnect", "cmd", "free" and
 the like for the rest.
+
+Modules with control commands of their own (the RTC room's, rtc_control.py) are in `extensions`.
 """
 
 import asyncio
@@ -52,6 +54,7 @@ class ControlServer:
         self.port = 0
         self._listener = None
         self.finished = asyncio.Event()
+        self.extensions = []
 
     async def start(self, port=0):
         self._listener = await asyncio.start_server(self._serve, self.host, port, reuse_address=True)
@@ -82,6 +85,8 @@ class ControlServer:
         handler = getattr(self, "cmd_" + str(cmd), None)
         if handler is None and self.classroom is not None:
             handler = self.classroom.commands.get(cmd)
+        for extension in self.extensions:
+            handler = handler or getattr(extension, "cmd_" + str(cmd), None)
         if handler is None:
             raise ValueError("unknown cmd %r" % cmd)
         result = handler(request)

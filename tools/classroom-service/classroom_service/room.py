@@ -18,12 +18,13 @@ def date_text(ms):
 
 
 class Member:
-    def __init__(self, user_id, nickname, user_type, groups, channel_user_id):
+    def __init__(self, user_id, nickname, user_type, groups):
         self.user_id = user_id
         self.nickname = nickname
         self.user_type = user_type  # 1 student, 2 assistant, 3 teacher
         self.groups = groups
-        self.channel_user_id = channel_user_id
+        # The member's uid in the RTC room: the user id read as a decimal number (0 when it is none).
+        self.channel_user_id = int(user_id) if user_id.isdigit() and int(user_id) < 2 ** 32 else 0
         self.avatar_url = "https://cdn.classroom.local/avatar/%s.png" % user_id
         self.room_index = 1  # the part of the room the member sits in; a join names its own
 
@@ -71,12 +72,12 @@ class Room:
         self.play_base_url = "https://media.classroom.local/"
         self.thumbnail_base_url = "https://media.classroom.local/thumbs/"
         self.members = {m.user_id: m for m in (
-            Member("teacher-1", "Lin Wei", 3, [1], 1001),
-            Member("assistant-1", "Zhao Min", 2, [1], 1002),
-            Member("student-1", "Chen Yu", 1, [1, 101], 2001),
-            Member("student-2", "Wang Fang", 1, [1, 101], 2002),
-            Member("student-3", "Li Hao", 1, [1, 102], 2003),
-            Member("student-4", "Zhou Jie", 1, [1, 102], 2004),
+            Member("1001", "Lin Wei", 3, [1]),
+            Member("1002", "Zhao Min", 2, [1]),
+            Member("2001", "Chen Yu", 1, [1, 101]),
+            Member("2002", "Wang Fang", 1, [1, 101]),
+            Member("2003", "Li Hao", 1, [1, 102]),
+            Member("2004", "Zhou Jie", 1, [1, 102]),
         )}
         self.stage = {}        # window id -> {"user_id", "x", "y"}
         self.privileges = {}   # user id -> privilege type
@@ -85,7 +86,7 @@ class Room:
         self.tokens = {}       # token -> user id
         # The members the control port plays who are in the room now (the connected clients'
         # users are in it while their session is joined).
-        self.present = ["assistant-1", "student-1", "student-2", "student-3", "student-4"]
+        self.present = ["1002", "2001", "2002", "2003", "2004"]
 
     # The fields the control port may read and set (not the members or the tokens).
     SETTABLE = ("live_id", "app_id", "course_name", "begin_time", "end_time", "live_seq", "class_type", "subject_type",
@@ -114,7 +115,7 @@ class Room:
         """The member of the id; one not in the list joins it."""
         member = self.members.get(user_id)
         if member is None:
-            member = Member(user_id, nickname or user_id, user_type, [1], 3000 + len(self.members))
+            member = Member(user_id, nickname or user_id, user_type, [1])
             self.members[user_id] = member
         return member
 

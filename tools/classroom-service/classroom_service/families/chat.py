@@ -24,7 +24,7 @@ BAD_OPERATION_CODE = 400
 def _default_group_competition():
     """One couple of the room's two student groups."""
     def group(group_id, vs_group_id, color):
-        return {"group_id": group_id, "asistant_user_id": "assistant-1", "asistant_user_nickname": "Zhao Min",
+        return {"group_id": group_id, "asistant_user_id": "1002", "asistant_user_nickname": "Zhao Min",
                 "is_precede": group_id == 101, "right_rate": 0.5, "rank": 1 if group_id == 101 else 2,
                 "vs_group_id": vs_group_id, "group_color": color}
     return [{"group_one": group(101, 102, 1), "group_two": group(102, 101, 2)}]
