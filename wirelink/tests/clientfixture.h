@@ -93,3 +93,23 @@ inline QJsonObject member(const QJsonObject &request, const char *name)
 {
     return object(object(request, "body"), name);
 }
+
+// The contents of the report records among `records` whose "msgname" is the name, in order
+// (a request builder's records: their names end in _REQ).
+inline QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &r : records) {
+        if (text(content(r), "msgname") == name)
+            found << content(r);
+    }
+    return found;
+}
+
+// The contents of a "MSG" record: the name, the type's number and the fields.
+inline QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("msgname"), QString::fromUtf8(name));
+    fields.insert(QStringLiteral("msgType"), type);
+    return fields;
+}

@@ -18,6 +18,15 @@
 #include <wirelink/publicclassuserstageupinfo.h>
 #include <wirelink/undoredores_struct.h>
 
+#include <wirelink/forbid_mic.h>
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+#include <wirelink/querymediastatusinfo.h>
+#include <wirelink/rtchandsup.h>
+#include <wirelink/rtcroomuserinfos.h>
+#include <wirelink/rtcroomwindowlistchangeinfo.h>
+#include <wirelink/rtcvideomute.h>
+#include <wirelink/tencentconfig.h>
+
 namespace {
 
 template <typename Record>
@@ -48,6 +57,13 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<getMediaInfo>(record, &out) || copyAs<mediaStatus>(record, &out)
         || copyAs<getCoursewareInfo>(record, &out) || copyAs<coursewareExerciseStartRes>(record, &out)
         || copyAs<CoursewareExerciseAnalysis>(record, &out) || copyAs<CoursewareExerciseStatus>(record, &out))
+        return out;
+    // The video family's.
+    if (copyAs<forbid_mic>(record, &out) || copyAs<RtcVideoMute>(record, &out) || copyAs<RtcHandsUp>(record, &out)
+        || copyAs<RtcUserInfo>(record, &out) || copyAs<RtcRoomUserInfos>(record, &out)
+        || copyAs<RtcRoomWindowListChangeInfo>(record, &out) || copyAs<RtcRoomWindowInfo>(record, &out)
+        || copyAs<RtcRoomStageOutWindowInfo>(record, &out) || copyAs<TencentConfig>(record, &out)
+        || copyAs<PublicClassQueryHandsUpUserList>(record, &out) || copyAs<QueryMediaStatusInfo>(record, &out))
         return out;
     return std::make_shared<Context>(*record);
 }
