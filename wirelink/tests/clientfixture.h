@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SocketWorker;
 
@@ -63,6 +64,22 @@ protected:
     // The service plays a member in the room who sends a request: message is the JSON of a
     // RequestMessage.
     void play(const QString &userId, int type, const QJsonObject &message = {});
+
+    // One step of a course against the service: what the test does (null: the step before did
+    // it), the type whose next delivery must carry the record's fields (recordfields.h; empty:
+    // none), and that type's next dispatch report (empty: none).
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        kodec::MsgType type;
+        QJsonObject record;
+        QJsonObject report;
+    };
+    // Runs the steps in order, each waiting for its record; the reports are read once, at the end
+    // (a report is written before the processors are called, and packages arrive in order).
+    // Whatever the steps do not list reached nobody of `types` and left no report.
+    void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

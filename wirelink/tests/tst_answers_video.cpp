@@ -12,20 +12,6 @@ using namespace answerbytes;
 
 namespace {
 
-QJsonObject record(const char *type, QJsonObject own = {})
-{
-    own.insert(QStringLiteral("record"), QString::fromLatin1(type));
-    return own;
-}
-
-QJsonObject fields(std::initializer_list<std::pair<const char *, QJsonValue>> list)
-{
-    QJsonObject out;
-    for (const auto &field : list)
-        out.insert(QString::fromLatin1(field.first), field.second);
-    return out;
-}
-
 template <typename Fill>
 kodec::ResponseMessage body(Fill fill)
 {
@@ -256,7 +242,7 @@ TEST(VideoAnswers, RecordsAndOwnReportValuesFromTheirBytes)
     // The pick's answer is read for nothing, whatever it carries.
     const auto pickAnswer = body([](kodec::ResponseMessage &m) { m.mutable_public_class_start_stage_up_res()->set_stage_id("not read"); });
 
-    const QJsonObject chenInRoom = fields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
+    const QJsonObject chenInRoom = jsonFields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
                                            {"avatar_url", QStringLiteral("https://a/2001.png")}, {"channel_user_id", 2001},
                                            {"device_type", 2}, {"user_type", 1}, {"seq", 4}});
     const struct
@@ -269,107 +255,107 @@ TEST(VideoAnswers, RecordsAndOwnReportValuesFromTheirBytes)
         QList<QVariant> own = {}; // the values after the name and number, of these kinds
     } cases[] = {
         {"a microphone banned", kodec::FORBID_MIC_BROADCAST, micBan,
-         record("forbid_mic", fields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("陈宇")},
+         expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("陈宇")},
                                       {"is_forbid", true}, {"channel_user_id", 3000000000.0}})),
          {QStringLiteral("userID"), QStringLiteral("name"), QStringLiteral("isForbid"), QStringLiteral("channeluid")},
          {QStringLiteral("2001"), QStringLiteral("陈宇"), true, 3000000000u}},
-        {"a microphone allowed", kodec::FORBID_MIC_BROADCAST, micAllow, record("forbid_mic", fields({{"user_id", QStringLiteral("2001")}})),
+        {"a microphone allowed", kodec::FORBID_MIC_BROADCAST, micAllow, expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2001")}})),
          {QStringLiteral("userID"), QStringLiteral("name"), QStringLiteral("isForbid"), QStringLiteral("channeluid")},
          {QStringLiteral("2001"), QString(), false, 0u}},
         // Everybody's: nobody named.
-        {"every microphone banned", kodec::FORBID_MIC_ALL_BROADCAST, everyMic, record("forbid_mic", fields({{"is_forbid", true}})),
+        {"every microphone banned", kodec::FORBID_MIC_ALL_BROADCAST, everyMic, expectedRecord("forbid_mic", jsonFields({{"is_forbid", true}})),
          {QStringLiteral("isForbid")}, {true}},
         {"the RTC room as it stands", kodec::JOIN_RTC_ROOM_RES, roomState,
-         record("RtcRoomUserInfos",
-                fields({{"window_list", QJsonArray{fields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}}),
-                                                   fields({{"window_id", QStringLiteral("seat-2")}})}},
-                        {"stage_list", QJsonArray{fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
-                                                          {"position", fields({{"x", 1200}, {"y", -3400}})},
+         expectedRecord("RtcRoomUserInfos",
+                jsonFields({{"window_list", QJsonArray{jsonFields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}}),
+                                                   jsonFields({{"window_id", QStringLiteral("seat-2")}})}},
+                        {"stage_list", QJsonArray{jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
+                                                          {"position", jsonFields({{"x", 1200}, {"y", -3400}})},
                                                           {"width", 320}, {"height", 240}})}},
-                        {"user_list", QJsonArray{chenInRoom, fields({{"user_id", QStringLiteral("1001")}})}},
+                        {"user_list", QJsonArray{chenInRoom, jsonFields({{"user_id", QStringLiteral("1001")}})}},
                         {"mic_disabled_list", QJsonArray{QStringLiteral("2001")}},
                         {"hands_up_list", QJsonArray{QStringLiteral("2002"), QStringLiteral("2003")}},
                         {"is_mic_disabled_all", true},
                         {"video_disabled_list", QJsonArray{QStringLiteral("2004")}},
                         {"offline_user_list", QJsonArray{QStringLiteral("2005")}}}))},
-        {"an empty RTC room", kodec::JOIN_RTC_ROOM_RES, emptyRoom, record("RtcRoomUserInfos")},
+        {"an empty RTC room", kodec::JOIN_RTC_ROOM_RES, emptyRoom, expectedRecord("RtcRoomUserInfos")},
         // The switches of the broadcast are read; its window list is not.
         {"a member joins", kodec::JOIN_RTC_ROOM_BROADCAST, joined,
-         record("RtcUserInfo", fields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("王芳")},
+         expectedRecord("RtcUserInfo", jsonFields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("王芳")},
                                        {"avatar_url", QStringLiteral("https://a/2002.png")}, {"channel_user_id", 2002},
                                        {"device_type", 1}, {"user_type", 1}, {"seq", 2}, {"is_hands_up", true},
                                        {"is_mic_disabled", true}, {"is_video_disabled", true}}))},
         // In wire order; a point at (0, 0) is a position (0, 0).
         {"a new window list", kodec::CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST, windowList,
-         record("RtcRoomWindowListChangeInfo",
-                fields({{"window_list", QJsonArray{fields({{"window_id", QStringLiteral("seat-2")}, {"user_id", QStringLiteral("2002")}}),
-                                                   fields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}})}},
-                        {"stage_list", QJsonArray{fields({{"window_id", QStringLiteral("seat-2")}, {"width", 160}})}}}))},
+         expectedRecord("RtcRoomWindowListChangeInfo",
+                jsonFields({{"window_list", QJsonArray{jsonFields({{"window_id", QStringLiteral("seat-2")}, {"user_id", QStringLiteral("2002")}}),
+                                                   jsonFields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}})}},
+                        {"stage_list", QJsonArray{jsonFields({{"window_id", QStringLiteral("seat-2")}, {"width", 160}})}}}))},
         {"a window stood out", kodec::RTC_ROOM_WINDOW_STAND_OUT_BROADCAST, location(1200, 3400, true),
-         record("RtcRoomStageOutWindowInfo", fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
-                                                     {"position", fields({{"x", 1200}, {"y", 3400}})},
+         expectedRecord("RtcRoomStageOutWindowInfo", jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
+                                                     {"position", jsonFields({{"x", 1200}, {"y", 3400}})},
                                                      {"width", 320}, {"height", 240}}))},
         {"a window put back", kodec::RTC_ROOM_WINDOW_RECOVER_BROADCASET, recover,
-         record("RtcRoomWindowInfo", fields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}})),
+         expectedRecord("RtcRoomWindowInfo", jsonFields({{"window_id", QStringLiteral("seat-1")}, {"user_id", QStringLiteral("2001")}})),
          {QStringLiteral("user_id"), QStringLiteral("window_id")}, {QStringLiteral("2001"), QStringLiteral("seat-1")}},
         // The position as "x,y", sizes unsigned.
         {"a window moved to 1200,3400", kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, location(1200, 3400, false),
-         record("RtcRoomStageOutWindowInfo", fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
-                                                     {"position", fields({{"x", 1200}, {"y", 3400}})},
+         expectedRecord("RtcRoomStageOutWindowInfo", jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
+                                                     {"position", jsonFields({{"x", 1200}, {"y", 3400}})},
                                                      {"width", 320}, {"height", 240}})),
          {QStringLiteral("userId"), QStringLiteral("windowId"), QStringLiteral("position"), QStringLiteral("width"), QStringLiteral("height")},
          {QStringLiteral("2001"), QStringLiteral("seat-1"), QStringLiteral("1200,3400"), 320u, 240u}},
         {"a window moved to -5,12", kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, location(-5, 12, false),
-         record("RtcRoomStageOutWindowInfo", fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
-                                                     {"position", fields({{"x", -5}, {"y", 12}})},
+         expectedRecord("RtcRoomStageOutWindowInfo", jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
+                                                     {"position", jsonFields({{"x", -5}, {"y", 12}})},
                                                      {"width", 320}, {"height", 240}})),
          {QStringLiteral("userId"), QStringLiteral("windowId"), QStringLiteral("position"), QStringLiteral("width"), QStringLiteral("height")},
          {QStringLiteral("2001"), QStringLiteral("seat-1"), QStringLiteral("-5,12"), 320u, 240u}},
         {"the RTC room's microphone ban", kodec::FORBID_RTC_MIC_BROADCAST, rtcMicBan,
-         record("forbid_mic", fields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("Wang Fang")},
+         expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("Wang Fang")},
                                       {"is_forbid", true}, {"channel_user_id", 2002}})),
          {QStringLiteral("user_id"), QStringLiteral("isForbid"), QStringLiteral("name")},
          {QStringLiteral("2002"), true, QStringLiteral("Wang Fang")}},
         // Anything but down is up.
         {"a hand up", kodec::RTC_HANDS_UP_BROADCAST, handOp(1),
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
          {QStringLiteral("user_id"), QStringLiteral("operation")}, {QStringLiteral("2004"), true}},
-        {"a hand down", kodec::RTC_HANDS_UP_BROADCAST, handOp(0), record("RtcHandsUp", fields({{"user_id", QStringLiteral("2004")}})),
+        {"a hand down", kodec::RTC_HANDS_UP_BROADCAST, handOp(0), expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2004")}})),
          {QStringLiteral("user_id"), QStringLiteral("operation")}, {QStringLiteral("2004"), false}},
         {"operation 2", kodec::RTC_HANDS_UP_BROADCAST, handOp(2),
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
          {QStringLiteral("user_id"), QStringLiteral("operation")}, {QStringLiteral("2004"), true}},
         {"operation -1", kodec::RTC_HANDS_UP_BROADCAST, handOp(-1),
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2004")}, {"is_hands_up", true}})),
          {QStringLiteral("user_id"), QStringLiteral("operation")}, {QStringLiteral("2004"), true}},
         {"a camera banned", kodec::FORBID_RTC_VIDEO_BROADCAST, cameraBan,
-         record("RtcVideoMute", fields({{"user_id", QStringLiteral("2003")}, {"nickname", QStringLiteral("Li Hao")},
+         expectedRecord("RtcVideoMute", jsonFields({{"user_id", QStringLiteral("2003")}, {"nickname", QStringLiteral("Li Hao")},
                                         {"is_forbid", true}, {"channel_user_id", 2003}})),
          {QStringLiteral("user_id"), QStringLiteral("isForbid"), QStringLiteral("name")},
          {QStringLiteral("2003"), true, QStringLiteral("Li Hao")}},
         // The signature in the record, not in the report.
         {"the SDK configuration", kodec::GET_TENCENT_CONFIG_RES, sdk,
-         record("TencentConfig", fields({{"sdk_appid", 4000000000.0}, {"account_type", 36862},
+         expectedRecord("TencentConfig", jsonFields({{"sdk_appid", 4000000000.0}, {"account_type", 36862},
                                          {"user_sig", QStringLiteral("eJyrVgrxCdYrSy1SslIy")}})),
          {QStringLiteral("sdk_appid"), QStringLiteral("account_type")}, {4000000000u, 36862u}},
-        {"a stage opened", kodec::PUBLIC_CLASS_START_STAGE_UP_RES, stageOpened, record("Context", fields({{"msg", QStringLiteral("stage-4")}}))},
+        {"a stage opened", kodec::PUBLIC_CLASS_START_STAGE_UP_RES, stageOpened, expectedRecord("Context", jsonFields({{"msg", QStringLiteral("stage-4")}}))},
         // Three in wire order, their further flags false; a user type of 0 on the wire is 0.
         {"a page of hands", kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES, handsPage,
-         record("PublicClassQueryHandsUpUserList",
-                fields({{"user_list", QJsonArray{fields({{"user_id", QStringLiteral("2003")}, {"nickname", QStringLiteral("Li Hao")},
+         expectedRecord("PublicClassQueryHandsUpUserList",
+                jsonFields({{"user_list", QJsonArray{jsonFields({{"user_id", QStringLiteral("2003")}, {"nickname", QStringLiteral("Li Hao")},
                                                          {"avatar_url", QStringLiteral("https://a/2003.png")},
                                                          {"on_stage_times", 2}, {"is_marked", true}}),
-                                                 fields({{"user_id", QStringLiteral("2004")}, {"user_type", 0}}),
-                                                 fields({{"user_id", QStringLiteral("2005")}})}},
+                                                 jsonFields({{"user_id", QStringLiteral("2004")}, {"user_type", 0}}),
+                                                 jsonFields({{"user_id", QStringLiteral("2005")}})}},
                         {"stage_id", QStringLiteral("stage-4")},
                         {"total_num", 23}}))},
-        {"the pick taken", kodec::PUBLIC_CLASS_PICK_HANDS_UP_USER_TO_STAGE_RES, pickAnswer, record("Context")},
+        {"the pick taken", kodec::PUBLIC_CLASS_PICK_HANDS_UP_USER_TO_STAGE_RES, pickAnswer, expectedRecord("Context")},
         // The stage and the user id, nothing else.
         {"a student dropped off the stage", kodec::PUBLIC_CLASS_STAGE_USER_OFF_LINE_P2P, dropped,
-         record("PublicClassUserStageUpInfo", fields({{"stage_id", QStringLiteral("stage-4")},
-                                                      {"user", fields({{"user_id", QStringLiteral("2003")}})}}))},
+         expectedRecord("PublicClassUserStageUpInfo", jsonFields({{"stage_id", QStringLiteral("stage-4")},
+                                                      {"user", jsonFields({{"user_id", QStringLiteral("2003")}})}}))},
         {"the open class's switches", kodec::QUERY_MEDIA_DEVICE_STATUS_RES, switches,
-         record("QueryMediaStatusInfo", fields({{"is_camera_disabled", true}}))},
+         expectedRecord("QueryMediaStatusInfo", jsonFields({{"is_camera_disabled", true}}))},
     };
     for (const auto &c : cases) {
         const Answer a = answer(answerchain::Video, package(c.type, c.body));
@@ -392,16 +378,16 @@ TEST(VideoAnswers, AForeignMemberReadsAsAnEmptyOne)
         kodec::MsgType type;
         QJsonObject record;
     } cases[] = {
-        {kodec::FORBID_MIC_BROADCAST, record("forbid_mic")},
-        {kodec::JOIN_RTC_ROOM_RES, record("RtcRoomUserInfos")},
-        {kodec::JOIN_RTC_ROOM_BROADCAST, record("RtcUserInfo")},
-        {kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, record("RtcRoomStageOutWindowInfo")},
-        {kodec::RTC_HANDS_UP_BROADCAST, record("RtcHandsUp")},
-        {kodec::GET_TENCENT_CONFIG_RES, record("TencentConfig")},
-        {kodec::PUBLIC_CLASS_START_STAGE_UP_RES, record("Context")},
-        {kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES, record("PublicClassQueryHandsUpUserList")},
-        {kodec::PUBLIC_CLASS_STAGE_USER_OFF_LINE_P2P, record("PublicClassUserStageUpInfo")},
-        {kodec::QUERY_MEDIA_DEVICE_STATUS_RES, record("QueryMediaStatusInfo")},
+        {kodec::FORBID_MIC_BROADCAST, expectedRecord("forbid_mic")},
+        {kodec::JOIN_RTC_ROOM_RES, expectedRecord("RtcRoomUserInfos")},
+        {kodec::JOIN_RTC_ROOM_BROADCAST, expectedRecord("RtcUserInfo")},
+        {kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, expectedRecord("RtcRoomStageOutWindowInfo")},
+        {kodec::RTC_HANDS_UP_BROADCAST, expectedRecord("RtcHandsUp")},
+        {kodec::GET_TENCENT_CONFIG_RES, expectedRecord("TencentConfig")},
+        {kodec::PUBLIC_CLASS_START_STAGE_UP_RES, expectedRecord("Context")},
+        {kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES, expectedRecord("PublicClassQueryHandsUpUserList")},
+        {kodec::PUBLIC_CLASS_STAGE_USER_OFF_LINE_P2P, expectedRecord("PublicClassUserStageUpInfo")},
+        {kodec::QUERY_MEDIA_DEVICE_STATUS_RES, expectedRecord("QueryMediaStatusInfo")},
     };
     for (const auto &c : cases) {
         const Answer a = answer(answerchain::Video, package(c.type, foreign));

@@ -2,6 +2,7 @@
 // broadcasts, the types nobody parses, the second SDK's signature kept out of every log, and an open class's stage.
 #include "clientfixture.h"
 #include "protobytes.h"
+#include "recordfields.h"
 
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
@@ -58,18 +59,10 @@ QByteArray point(int x, int y)
     return bytesField(2, out);
 }
 
-QJsonObject fields(std::initializer_list<std::pair<const char *, QJsonValue>> list)
-{
-    QJsonObject out;
-    for (const auto &field : list)
-        out.insert(QString::fromLatin1(field.first), field.second);
-    return out;
-}
-
 // A member of the room as the records name it.
 QJsonObject member(const char *id, const char *nickname, int userType)
 {
-    return fields({{"user_id", QString::fromLatin1(id)},
+    return jsonFields({{"user_id", QString::fromLatin1(id)},
                    {"nickname", QString::fromLatin1(nickname)},
                    {"avatar_url", kAvatar.arg(QString::fromLatin1(id))},
                    {"user_type", userType}});
@@ -81,18 +74,6 @@ QJsonObject with(QJsonObject object, std::initializer_list<std::pair<const char 
         object.insert(QString::fromLatin1(field.first), field.second);
     return object;
 }
-
-// One step of a course against the service: what the test does (nothing: the step before did
-// it), the type whose next delivery must be the record (empty: none reaches a processor), and
-// the dispatch's report of that type (empty: none is written).
-struct Step
-{
-    const char *what;
-    std::function<void()> act;
-    kodec::MsgType type;
-    QJsonObject record;
-    QJsonObject report;
-};
 
 } // namespace
 
@@ -107,41 +88,6 @@ protected:
         return answer;
     }
     static QJsonObject user(const char *id) { return {{QStringLiteral("user_id"), QString::fromLatin1(id)}}; }
-
-    // Runs the steps in order: each step's record is waited for; the reports are read at the
-    // end (a report is written before the processors are called, and packages arrive in order).
-    // Whatever the steps did not list reached nobody of `types` and left no report.
-    void run(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types)
-    {
-        QHash<int, int> records;
-        for (const Step &step : steps) {
-            const std::string what = step.what[0] ? step.what : "(the step before)";
-            if (step.act)
-                step.act();
-            if (!step.record.isEmpty()) {
-                const int index = records[step.type]++;
-                ASSERT_TRUE(waitForDeliveries(step.type, index + 1)) << what;
-                EXPECT_EQ(deliveriesOf(step.type).at(index).fields, step.record) << what;
-            }
-        }
-        QHash<int, QList<QJsonObject>> reported;
-        for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
-            if (content(r).contains(QStringLiteral("msgname")))
-                reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
-        }
-        QHash<int, int> logged;
-        for (const Step &step : steps) {
-            if (step.report.isEmpty())
-                continue;
-            const int index = logged[step.type]++;
-            ASSERT_GT(reported.value(step.type).size(), index) << step.what;
-            EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
-        }
-        for (const kodec::MsgType type : types) {
-            EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
-            EXPECT_EQ(reported.value(type).size(), logged.value(type)) << int(type);
-        }
-    }
 };
 
 using ClientVideoRequests = VideoTest;
@@ -189,7 +135,7 @@ TEST_F(ClientVideoRequests, EachRequestCarriesItsMemberAndItsReport)
     link->openClassGetMicCameraStatus();
 
     const auto place = [](const char *window, int x, int y, int width, int height) {
-        return fields({{"window_id", QString::fromLatin1(window)}, {"position", QStringLiteral("%1,%2").arg(x).arg(y)},
+        return jsonFields({{"window_id", QString::fromLatin1(window)}, {"position", QStringLiteral("%1,%2").arg(x).arg(y)},
                        {"width", width}, {"height", height}});
     };
     const struct
@@ -215,19 +161,19 @@ TEST_F(ClientVideoRequests, EachRequestCarriesItsMemberAndItsReport)
          msgReport("STAGE_UP_1V6_REQ", 470, place("w2", 0, 0, -1, 0))},
         // Only the window id.
         {kodec::STAGE_DOWN_1V6_REQ, "stage_down_simple", bytesField(49, textField(1, QStringLiteral("w1"))),
-         msgReport("STAGE_DOWN_1V6_REQ", 480, fields({{"window_id", QStringLiteral("w1")}}))},
+         msgReport("STAGE_DOWN_1V6_REQ", 480, jsonFields({{"window_id", QStringLiteral("w1")}}))},
         {kodec::STAGE_MOVE_1V6_REQ, "stage_move_simple",
          bytesField(50, textField(1, QStringLiteral("w2")) + point(5, 6) + numberField(3, 640) + numberField(4, 360)),
          msgReport("STAGE_MOVE_1V6_REQ", 490, place("w2", 5, 6, 640, 360))},
         {kodec::GET_STAGE_USER_LIST_1V6_REQ, "", {}, msgReport("GET_STAGE_USER_LIST_1V6_REQ", 500)},
         // Booleans are logged as booleans; operation 0 is absent.
         {kodec::FORBID_MIC_ALL_REQ, "forbid_mic_all", bytesField(54, numberField(1, 1)),
-         msgReport("FORBID_MIC_ALL_REQ", 540, fields({{"isForbid", true}}))},
+         msgReport("FORBID_MIC_ALL_REQ", 540, jsonFields({{"isForbid", true}}))},
         {kodec::FORBID_MIC_ALL_REQ, "forbid_mic_all", bytesField(54, {}),
-         msgReport("FORBID_MIC_ALL_REQ", 540, fields({{"isForbid", false}}))},
+         msgReport("FORBID_MIC_ALL_REQ", 540, jsonFields({{"isForbid", false}}))},
         // Channel ids are unsigned, in the report too.
         {kodec::JOIN_RTC_ROOM_REQ, "join_rtc_room", bytesField(78, numberField(1, 4000000000u)),
-         msgReport("JOIN_RTC_ROOM_REQ", 780, fields({{"channel_user_id", 4000000000.0}}))},
+         msgReport("JOIN_RTC_ROOM_REQ", 780, jsonFields({{"channel_user_id", 4000000000.0}}))},
         // The seats, then the stood-out windows, each in the caller's order; a point at (0, 0) is there, empty.
         {kodec::CHANGE_RTC_ROOM_WINDOW_LIST_REQ, "change_rtc_room_window_list",
          bytesField(79, bytesField(1, textField(1, QStringLiteral("seat-2")) + textField(2, QStringLiteral("2002")))
@@ -247,29 +193,29 @@ TEST_F(ClientVideoRequests, EachRequestCarriesItsMemberAndItsReport)
         {kodec::RTC_ROOM_WINDOW_RECOVER_REQ, "rtc_room_window_recover",
          bytesField(81, textField(1, QStringLiteral("seat-1")) + textField(2, QStringLiteral("2001"))),
          msgReport("RTC_ROOM_WINDOW_RECOVER_REQ", 810,
-                   fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")}}))},
         // No width or height: the window keeps its size.
         {kodec::STAND_OUT_WINDOW_MOVE_REQ, "stand_out_window_move",
          bytesField(82, textField(1, QStringLiteral("seat-1")) + point(-5, 12) + textField(5, QStringLiteral("2001"))),
          msgReport("STAND_OUT_WINDOW_MOVE_REQ", 820,
-                   fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
+                   jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")},
                            {"position", QStringLiteral("-5,12")}}))},
         // The RTC room's ban; the nickname in UTF-8.
         {kodec::FORBID_RTC_MIC_REQ, "forbid_rct_mic",
          bytesField(84, numberField(1, 1) + textField(2, QStringLiteral("2002")) + textField(3, QStringLiteral("王芳"))
                             + numberField(4, 3000000000u)),
          msgReport("FORBID_RTC_MIC_REQ", 840,
-                   fields({{"user_id", QStringLiteral("2002")}, {"user_name", QStringLiteral("王芳")},
+                   jsonFields({{"user_id", QStringLiteral("2002")}, {"user_name", QStringLiteral("王芳")},
                            {"agoraid", 3000000000.0}, {"isForbid", true}}))},
         // Allowing again: the ids and the nickname, no operation.
         {kodec::FORBID_RTC_MIC_REQ, "forbid_rct_mic",
          bytesField(84, textField(2, QStringLiteral("2002")) + textField(3, QStringLiteral("Wang Fang")) + numberField(4, 2002)),
          msgReport("FORBID_RTC_MIC_REQ", 840,
-                   fields({{"user_id", QStringLiteral("2002")}, {"user_name", QStringLiteral("Wang Fang")},
+                   jsonFields({{"user_id", QStringLiteral("2002")}, {"user_name", QStringLiteral("Wang Fang")},
                            {"agoraid", 2002}, {"isForbid", false}}))},
         {kodec::RTC_HANDS_UP_REQ, "rtc_hands_up", bytesField(85, numberField(1, 1)),
-         msgReport("RTC_HANDS_UP_REQ", 850, fields({{"isRaise", true}}))},
-        {kodec::RTC_HANDS_UP_REQ, "rtc_hands_up", bytesField(85, {}), msgReport("RTC_HANDS_UP_REQ", 850, fields({{"isRaise", false}}))},
+         msgReport("RTC_HANDS_UP_REQ", 850, jsonFields({{"isRaise", true}}))},
+        {kodec::RTC_HANDS_UP_REQ, "rtc_hands_up", bytesField(85, {}), msgReport("RTC_HANDS_UP_REQ", 850, jsonFields({{"isRaise", false}}))},
         {kodec::FORBID_RTC_VIDEO_REQ, "forbid_rct_video",
          bytesField(86, numberField(1, 1) + textField(2, QStringLiteral("2003")) + textField(3, QStringLiteral("李浩"))
                             + numberField(4, 2003)),
@@ -358,7 +304,7 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
         return with(who, {{"channel_user_id", channel}, {"seq", seq}});
     };
     const auto seatOf = [](const char *window, const char *user) {
-        return fields({{"window_id", QString::fromLatin1(window)}, {"user_id", QString::fromLatin1(user)}});
+        return jsonFields({{"window_id", QString::fromLatin1(window)}, {"user_id", QString::fromLatin1(user)}});
     };
     const auto out = [](const char *user, const char *window, int x, int y, int width, int height) {
         QJsonObject position;
@@ -366,48 +312,45 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
             position.insert(QStringLiteral("x"), x);
         if (y)
             position.insert(QStringLiteral("y"), y);
-        QJsonObject o = fields({{"user_id", QString::fromLatin1(user)}, {"window_id", QString::fromLatin1(window)},
+        QJsonObject o = jsonFields({{"user_id", QString::fromLatin1(user)}, {"window_id", QString::fromLatin1(window)},
                                 {"width", width}, {"height", height}});
         if (!position.isEmpty())
             o.insert(QStringLiteral("position"), position);
         return o;
     };
-    const auto record = [](const char *type, QJsonObject own = {}) {
-        return with(own, {{"record", QString::fromLatin1(type)}});
-    };
 
     const std::vector<Step> steps{
         // Students join the RTC room; each takes the next free seat.
         {"a student joins the RTC room", [&] { control("video_join", user("2001")); }, kodec::JOIN_RTC_ROOM_BROADCAST,
-         record("RtcUserInfo", rtcUser(chen, 2001, 1)), msgReport("JOIN_RTC_ROOM_BROADCAST", 782)},
+         expectedRecord("RtcUserInfo", rtcUser(chen, 2001, 1)), msgReport("JOIN_RTC_ROOM_BROADCAST", 782)},
         {"another one", [&] { control("video_join", user("2002")); }, kodec::JOIN_RTC_ROOM_BROADCAST,
-         record("RtcUserInfo", rtcUser(wang, 2002, 2)), msgReport("JOIN_RTC_ROOM_BROADCAST", 782)},
+         expectedRecord("RtcUserInfo", rtcUser(wang, 2002, 2)), msgReport("JOIN_RTC_ROOM_BROADCAST", 782)},
         {"a hand goes up", hand("2002", 1), kodec::RTC_HANDS_UP_BROADCAST,
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2002")}, {"is_hands_up", true}})),
-         msgReport("RTC_HANDS_UP_BROADCAST", 852, fields({{"user_id", QStringLiteral("2002")}, {"operation", true}}))},
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2002")}, {"is_hands_up", true}})),
+         msgReport("RTC_HANDS_UP_BROADCAST", 852, jsonFields({{"user_id", QStringLiteral("2002")}, {"operation", true}}))},
         // Any operation but 0 is a hand up.
         {"an operation the schema does not name", hand("2003", 5), kodec::RTC_HANDS_UP_BROADCAST,
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2003")}, {"is_hands_up", true}})),
-         msgReport("RTC_HANDS_UP_BROADCAST", 852, fields({{"user_id", QStringLiteral("2003")}, {"operation", true}}))},
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2003")}, {"is_hands_up", true}})),
+         msgReport("RTC_HANDS_UP_BROADCAST", 852, jsonFields({{"user_id", QStringLiteral("2003")}, {"operation", true}}))},
         {"a hand goes down", hand("2003", 0), kodec::RTC_HANDS_UP_BROADCAST,
-         record("RtcHandsUp", fields({{"user_id", QStringLiteral("2003")}})),
-         msgReport("RTC_HANDS_UP_BROADCAST", 852, fields({{"user_id", QStringLiteral("2003")}, {"operation", false}}))},
+         expectedRecord("RtcHandsUp", jsonFields({{"user_id", QStringLiteral("2003")}})),
+         msgReport("RTC_HANDS_UP_BROADCAST", 852, jsonFields({{"user_id", QStringLiteral("2003")}, {"operation", false}}))},
         // The bans: the answers reach nobody, the broadcasts come back to the teacher too.
         {"a microphone banned", [&] { link->forbidMic(QStringLiteral("2001"), QStringLiteral("Chen Yu"), 2001, true); },
          kodec::FORBID_RTC_MIC_BROADCAST,
-         record("forbid_mic", fields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
+         expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
                                       {"is_forbid", true}, {"channel_user_id", 2001}})),
          msgReport("FORBID_RTC_MIC_BROADCAST", 842,
-                   fields({{"user_id", QStringLiteral("2001")}, {"isForbid", true}, {"name", QStringLiteral("Chen Yu")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2001")}, {"isForbid", true}, {"name", QStringLiteral("Chen Yu")}}))},
         {"a camera banned, the nickname in Chinese",
          [&] { link->videoMute(QStringLiteral("2002"), QStringLiteral("王芳"), 2002, true); }, kodec::FORBID_RTC_VIDEO_BROADCAST,
-         record("RtcVideoMute", fields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("王芳")},
+         expectedRecord("RtcVideoMute", jsonFields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("王芳")},
                                         {"is_forbid", true}, {"channel_user_id", 2002}})),
          msgReport("FORBID_RTC_VIDEO_BROADCAST", 862,
-                   fields({{"user_id", QStringLiteral("2002")}, {"isForbid", true}, {"name", QStringLiteral("王芳")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2002")}, {"isForbid", true}, {"name", QStringLiteral("王芳")}}))},
         // Everybody's microphone: nobody is named.
         {"every microphone banned", [&] { link->forbidAllMic(true); }, kodec::FORBID_MIC_ALL_BROADCAST,
-         record("forbid_mic", fields({{"is_forbid", true}})), msgReport("FORBID_MIC_ALL_BROADCAST", 542, fields({{"isForbid", true}}))},
+         expectedRecord("forbid_mic", jsonFields({{"is_forbid", true}})), msgReport("FORBID_MIC_ALL_BROADCAST", 542, jsonFields({{"isForbid", true}}))},
         // The wire's ban of every camera leaves no trace in the record.
         {"the teacher joins: the room as it stands",
          [&] {
@@ -415,8 +358,8 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
              link->joinRtcRoom(1001);
          },
          kodec::JOIN_RTC_ROOM_RES,
-         record("RtcRoomUserInfos",
-                fields({{"window_list", QJsonArray{seatOf("seat-1", "2001"), seatOf("seat-2", "2002")}},
+         expectedRecord("RtcRoomUserInfos",
+                jsonFields({{"window_list", QJsonArray{seatOf("seat-1", "2001"), seatOf("seat-2", "2002")}},
                         {"user_list", QJsonArray{rtcUser(chen, 2001, 1), rtcUser(wang, 2002, 2), rtcUser(lin, 1001, 3)}},
                         {"mic_disabled_list", QJsonArray{QStringLiteral("2001")}},
                         {"hands_up_list", QJsonArray{QStringLiteral("2002")}},
@@ -426,18 +369,18 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
         {"a window stood out", [&] {
              link->rtcRoomWindowStandOut(QStringLiteral("2001"), QStringLiteral("seat-1"), QPoint(1200, 3400), 320, 240);
          },
-         kodec::RTC_ROOM_WINDOW_STAND_OUT_BROADCAST, record("RtcRoomStageOutWindowInfo", out("2001", "seat-1", 1200, 3400, 320, 240)),
+         kodec::RTC_ROOM_WINDOW_STAND_OUT_BROADCAST, expectedRecord("RtcRoomStageOutWindowInfo", out("2001", "seat-1", 1200, 3400, 320, 240)),
          msgReport("RTC_ROOM_WINDOW_STAND_OUT_BROADCAST", 802)},
         // The move carries no size; the service's broadcast says the size it keeps.
         {"and moved", [&] { link->rtcRoomWindowMove(QStringLiteral("2001"), QStringLiteral("seat-1"), QPoint(-5, 12)); },
-         kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, record("RtcRoomStageOutWindowInfo", out("2001", "seat-1", -5, 12, 320, 240)),
+         kodec::STAND_OUT_WINDOW_MOVE_BROADCASET, expectedRecord("RtcRoomStageOutWindowInfo", out("2001", "seat-1", -5, 12, 320, 240)),
          msgReport("STAND_OUT_WINDOW_MOVE_BROADCASET", 822,
-                   fields({{"userId", QStringLiteral("2001")}, {"windowId", QStringLiteral("seat-1")},
+                   jsonFields({{"userId", QStringLiteral("2001")}, {"windowId", QStringLiteral("seat-1")},
                            {"position", QStringLiteral("-5,12")}, {"width", 320}, {"height", 240}}))},
         {"and put back", [&] { link->rtcRoomWindowRecover(QStringLiteral("2001"), QStringLiteral("seat-1")); },
-         kodec::RTC_ROOM_WINDOW_RECOVER_BROADCASET, record("RtcRoomWindowInfo", seatOf("seat-1", "2001")),
+         kodec::RTC_ROOM_WINDOW_RECOVER_BROADCASET, expectedRecord("RtcRoomWindowInfo", seatOf("seat-1", "2001")),
          msgReport("RTC_ROOM_WINDOW_RECOVER_BROADCASET", 812,
-                   fields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2001")}, {"window_id", QStringLiteral("seat-1")}}))},
         // The whole list in the teacher's order; the stood-out window at (0, 0) keeps no position.
         {"the seats rearranged",
          [&] {
@@ -445,12 +388,12 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
                                            {standing("2002", "seat-1", QPoint(0, 0), 160, 120)});
          },
          kodec::CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST,
-         record("RtcRoomWindowListChangeInfo", fields({{"window_list", QJsonArray{seatOf("seat-1", "2002"), seatOf("seat-2", "2001")}},
+         expectedRecord("RtcRoomWindowListChangeInfo", jsonFields({{"window_list", QJsonArray{seatOf("seat-1", "2002"), seatOf("seat-2", "2001")}},
                                                        {"stage_list", QJsonArray{out("2002", "seat-1", 0, 0, 160, 120)}}})),
          msgReport("CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST", 792)},
         {"the assistant empties them",
          [&] { play(QStringLiteral("1002"), kodec::CHANGE_RTC_ROOM_WINDOW_LIST_REQ, {{QStringLiteral("change_rtc_room_window_list"), QJsonObject{}}}); },
-         kodec::CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST, record("RtcRoomWindowListChangeInfo"),
+         kodec::CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST, expectedRecord("RtcRoomWindowListChangeInfo"),
          msgReport("CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST", 792)},
         // A student who left is listed offline and no longer a member; the lists empty again.
         {"after a student left, the teacher joins again",
@@ -463,21 +406,21 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
              link->joinRtcRoom(1001);
          },
          kodec::JOIN_RTC_ROOM_RES,
-         record("RtcRoomUserInfos", fields({{"user_list", QJsonArray{rtcUser(chen, 2001, 1), rtcUser(lin, 1001, 3)}},
+         expectedRecord("RtcRoomUserInfos", jsonFields({{"user_list", QJsonArray{rtcUser(chen, 2001, 1), rtcUser(lin, 1001, 3)}},
                                             {"offline_user_list", QJsonArray{QStringLiteral("2002")}}})),
          msgReport("JOIN_RTC_ROOM_RES", 781)},
-        {"", nullptr, kodec::FORBID_MIC_ALL_BROADCAST, record("forbid_mic"),
-         msgReport("FORBID_MIC_ALL_BROADCAST", 542, fields({{"isForbid", false}}))},
+        {"", nullptr, kodec::FORBID_MIC_ALL_BROADCAST, expectedRecord("forbid_mic"),
+         msgReport("FORBID_MIC_ALL_BROADCAST", 542, jsonFields({{"isForbid", false}}))},
         {"", nullptr, kodec::FORBID_RTC_MIC_BROADCAST,
-         record("forbid_mic", fields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
+         expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2001")}, {"nickname", QStringLiteral("Chen Yu")},
                                       {"channel_user_id", 2001}})),
          msgReport("FORBID_RTC_MIC_BROADCAST", 842,
-                   fields({{"user_id", QStringLiteral("2001")}, {"isForbid", false}, {"name", QStringLiteral("Chen Yu")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2001")}, {"isForbid", false}, {"name", QStringLiteral("Chen Yu")}}))},
         {"", nullptr, kodec::FORBID_RTC_VIDEO_BROADCAST,
-         record("RtcVideoMute", fields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("Wang Fang")},
+         expectedRecord("RtcVideoMute", jsonFields({{"user_id", QStringLiteral("2002")}, {"nickname", QStringLiteral("Wang Fang")},
                                         {"channel_user_id", 2002}})),
          msgReport("FORBID_RTC_VIDEO_BROADCAST", 862,
-                   fields({{"user_id", QStringLiteral("2002")}, {"isForbid", false}, {"name", QStringLiteral("Wang Fang")}}))},
+                   jsonFields({{"user_id", QStringLiteral("2002")}, {"isForbid", false}, {"name", QStringLiteral("Wang Fang")}}))},
         // The older microphone ban has no request here; the test plays the server.
         {"the older microphone ban",
          [&] {
@@ -487,10 +430,10 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
                                 {QStringLiteral("nickname"), QStringLiteral("周杰")}, {QStringLiteral("channel_user_id"), 3000000000.0}}}});
          },
          kodec::FORBID_MIC_BROADCAST,
-         record("forbid_mic", fields({{"user_id", QStringLiteral("2004")}, {"nickname", QStringLiteral("周杰")},
+         expectedRecord("forbid_mic", jsonFields({{"user_id", QStringLiteral("2004")}, {"nickname", QStringLiteral("周杰")},
                                       {"is_forbid", true}, {"channel_user_id", 3000000000.0}})),
          msgReport("FORBID_MIC_BROADCAST", 532,
-                   fields({{"userID", QStringLiteral("2004")}, {"name", QStringLiteral("周杰")}, {"isForbid", true},
+                   jsonFields({{"userID", QStringLiteral("2004")}, {"name", QStringLiteral("周杰")}, {"isForbid", true},
                            {"channeluid", 3000000000.0}}))},
         // The open class's switches: the setting's answer reaches nobody, the query's names both.
         {"the open class's switches",
@@ -498,17 +441,17 @@ TEST_F(ClientVideoAnswers, TheRtcRoomsAnswersAndBroadcastsBecomeTheirRecords)
              link->openClassSetMicCameraStatus(true, false);
              link->openClassGetMicCameraStatus();
          },
-         kodec::QUERY_MEDIA_DEVICE_STATUS_RES, record("QueryMediaStatusInfo", fields({{"is_mic_disabled", true}})),
+         kodec::QUERY_MEDIA_DEVICE_STATUS_RES, expectedRecord("QueryMediaStatusInfo", jsonFields({{"is_mic_disabled", true}})),
          msgReport("QUERY_MEDIA_DEVICE_STATUS_RES", 1221)},
         {"and again",
          [&] {
              link->openClassSetMicCameraStatus(false, true);
              link->openClassGetMicCameraStatus();
          },
-         kodec::QUERY_MEDIA_DEVICE_STATUS_RES, record("QueryMediaStatusInfo", fields({{"is_camera_disabled", true}})),
+         kodec::QUERY_MEDIA_DEVICE_STATUS_RES, expectedRecord("QueryMediaStatusInfo", jsonFields({{"is_camera_disabled", true}})),
          msgReport("QUERY_MEDIA_DEVICE_STATUS_RES", 1221)},
     };
-    run(steps, types);
+    runSteps(steps, types);
 
     // A record of the RTC room's member reached the processor through its Context part.
     const Delivery joined = deliveriesOf(kodec::JOIN_RTC_ROOM_BROADCAST).first();
@@ -584,7 +527,7 @@ TEST_F(ClientVideoAnswers, TheSdkSignatureReachesTheProcessorAndNoLog)
     const QString signature = config->user_sig;
     ASSERT_GE(signature.size(), 32);
     EXPECT_EQ(content(dispatchReports(kodec::GET_TENCENT_CONFIG_RES).first()),
-              msgReport("GET_TENCENT_CONFIG_RES", 961, fields({{"sdk_appid", 1400123456}, {"account_type", 36862}})));
+              msgReport("GET_TENCENT_CONFIG_RES", 961, jsonFields({{"sdk_appid", 1400123456}, {"account_type", 36862}})));
 
     // A second answer, a new signature.
     link->getTencentConfig();
@@ -632,9 +575,6 @@ TEST_F(ClientOpenClassStage, AStudentComesOnTheStageAndDropsOffIt)
                                               {QStringLiteral("stage_times"), QJsonObject{{QStringLiteral("2001"), 2}}}});
 
     QString stage;
-    const auto record = [](const char *type, QJsonObject own = {}) {
-        return with(own, {{"record", QString::fromLatin1(type)}});
-    };
     const auto hands = [](const char *id, const char *nickname, QJsonObject more = {}) {
         QJsonObject student = member(id, nickname, 1);
         student.remove(QStringLiteral("user_type")); // 1, as a new entry starts
@@ -645,7 +585,7 @@ TEST_F(ClientOpenClassStage, AStudentComesOnTheStageAndDropsOffIt)
     const std::vector<Step> steps{
         // The stage's id comes in the base's first text.
         {"the teacher opens a stage", [&] { link->publicClassStartStageUpReq(); }, kodec::PUBLIC_CLASS_START_STAGE_UP_RES,
-         record("Context", fields({{"msg", QStringLiteral("stage-1")}})), msgReport("PUBLIC_CLASS_START_STAGE_UP_RES", 1041)},
+         expectedRecord("Context", jsonFields({{"msg", QStringLiteral("stage-1")}})), msgReport("PUBLIC_CLASS_START_STAGE_UP_RES", 1041)},
         {"three students raise a hand, the teacher asks for the first page of two",
          [&] {
              stage = deliveriesOf(kodec::PUBLIC_CLASS_START_STAGE_UP_RES).first().copy->msg;
@@ -654,30 +594,30 @@ TEST_F(ClientOpenClassStage, AStudentComesOnTheStageAndDropsOffIt)
              link->publicClassQueryHandsUpUserList(stage, 1, 2);
          },
          kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES,
-         record("PublicClassQueryHandsUpUserList",
-                fields({{"user_list", QJsonArray{hands("2003", "Li Hao"), hands("2004", "Zhou Jie", fields({{"is_marked", true}}))}},
+         expectedRecord("PublicClassQueryHandsUpUserList",
+                jsonFields({{"user_list", QJsonArray{hands("2003", "Li Hao"), hands("2004", "Zhou Jie", jsonFields({{"is_marked", true}}))}},
                         {"stage_id", QStringLiteral("stage-1")},
                         {"total_num", 3}})),
          msgReport("PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES", 1061)},
         {"and for the second", [&] { link->publicClassQueryHandsUpUserList(stage, 2, 2); },
          kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES,
-         record("PublicClassQueryHandsUpUserList",
-                fields({{"user_list", QJsonArray{hands("2001", "Chen Yu", fields({{"on_stage_times", 2}}))}},
+         expectedRecord("PublicClassQueryHandsUpUserList",
+                jsonFields({{"user_list", QJsonArray{hands("2001", "Chen Yu", jsonFields({{"on_stage_times", 2}}))}},
                         {"stage_id", QStringLiteral("stage-1")},
                         {"total_num", 3}})),
          msgReport("PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_RES", 1061)},
         // Nothing to read in the pick's answer: an empty Context.
         {"the teacher picks one", [&] { link->publicClassPickHandsUpUserToStage(stage, QStringLiteral("2003"), 1001); },
-         kodec::PUBLIC_CLASS_PICK_HANDS_UP_USER_TO_STAGE_RES, record("Context"),
+         kodec::PUBLIC_CLASS_PICK_HANDS_UP_USER_TO_STAGE_RES, expectedRecord("Context"),
          msgReport("PUBLIC_CLASS_PICK_HANDS_UP_USER_TO_STAGE_RES", 1071)},
         {"the student goes up", [&] { control("stage_up", user("2003")); }, kodec::PUBLIC_CLASS_USER_STAGE_UP_BROADCAST,
-         record("PublicClassUserStageUpInfo", fields({{"stage_id", QStringLiteral("stage-1")}, {"channel_user_id", 2003},
+         expectedRecord("PublicClassUserStageUpInfo", jsonFields({{"stage_id", QStringLiteral("stage-1")}, {"channel_user_id", 2003},
                                                       {"user", member("2003", "Li Hao", 1)}})),
          msgReport("PUBLIC_CLASS_USER_STAGE_UP_BROADCAST", 1082)},
         // The stage and the user id only; the report's name ends in a blank.
         {"and drops off", [&] { control("stage_offline", user("2003")); }, kodec::PUBLIC_CLASS_STAGE_USER_OFF_LINE_P2P,
-         record("PublicClassUserStageUpInfo", fields({{"stage_id", QStringLiteral("stage-1")},
-                                                      {"user", fields({{"user_id", QStringLiteral("2003")}})}})),
+         expectedRecord("PublicClassUserStageUpInfo", jsonFields({{"stage_id", QStringLiteral("stage-1")},
+                                                      {"user", jsonFields({{"user_id", QStringLiteral("2003")}})}})),
          msgReport("PUBLIC_CLASS_STAGE_USER_OFF_LINE_P2P ", 1083)},
         // Logged only: nothing reaches a processor.
         {"the teacher lets the student down", [&] { link->publicClassLetUserStageDown(stage, QStringLiteral("2003")); },
@@ -699,9 +639,9 @@ TEST_F(ClientOpenClassStage, AStudentComesOnTheStageAndDropsOffIt)
                        push(kodec::PUBLIC_CLASS_START_STAGE_UP_RES,
                             {{QStringLiteral("public_class_start_stage_up_res"), QJsonObject{{QStringLiteral("stage_id"), QStringLiteral("marker")}}}});
                    },
-                   kodec::PUBLIC_CLASS_START_STAGE_UP_RES, record("Context", fields({{"msg", QStringLiteral("marker")}})),
+                   kodec::PUBLIC_CLASS_START_STAGE_UP_RES, expectedRecord("Context", jsonFields({{"msg", QStringLiteral("marker")}})),
                    msgReport("PUBLIC_CLASS_START_STAGE_UP_RES", 1041)});
-    run(all, types);
+    runSteps(all, types);
 
     // The service's side of the road: the pick told the student who picked, the go-up reached
     // the teacher, the drop went to the teacher alone, and the stage is closed.
