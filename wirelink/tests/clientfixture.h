@@ -9,6 +9,7 @@
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -33,6 +34,15 @@ public:
     {
         return link->sendRequest(type, fill);
     }
+};
+
+// One request a builder sent, as a table of a family's requests lists it.
+struct RequestCase
+{
+    kodec::MsgType type;
+    const char *member;     // the member of the body's oneof; empty: the token alone
+    QByteArray memberBytes; // the member field, tag and length included
+    QJsonObject report;     // the builder's own record; empty: none
 };
 
 // WireLink is a singleton: every test of a program shares it. Each test gets a fresh
@@ -63,6 +73,11 @@ protected:
     // The service plays a member in the room who sends a request: message is the JSON of a
     // RequestMessage.
     void play(const QString &userId, int type, const QJsonObject &message = {});
+
+    // Each case against the requests the service got from `since` on and the builders' records
+    // from `mark` on, the cases of one type in the order they were sent: the member, the body's
+    // bytes (the token, then the member), sent by the teacher to nobody.
+    void expectRequests(const QList<RequestCase> &cases, int since, qint64 mark);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

@@ -10,10 +10,8 @@
 #include "msg_type.pb.h"
 
 #include <wirelink/available_award_list.h>
-#include <wirelink/reward_query_res.h>
 #include <wirelink/reward_num_sur.h>
-
-#include <mirrow/mirrow.h>
+#include <wirelink/reward_query_res.h>
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -211,13 +209,7 @@ TEST_F(ClientRewardRequests, EachRequestCarriesItsMemberAndItsReport)
     const QByteArray notebookAward = numberField(1, 2) + textField(2, QStringLiteral("rc-118"))
                                      + textField(3, QStringLiteral("https://cdn.classroom.local/award/notebook.png"))
                                      + textField(4, QStringLiteral("笔记本"));
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;     // the member of the oneof; empty: the token alone
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;     // the builder's record
-    } cases[] = {
+    const QList<RequestCase> cases{
         // The teacher, the names and the avatar are the server's to fill in: absent.
         {kodec::REWARD_INDIVIDUAL_REQ, "reward_individual", bytesField(34, textField(1, QStringLiteral("2001")) + numberField(5, 3)),
          msgReport("REWARD_INDIVIDUAL_REQ", 320, {{QStringLiteral("stu_id"), QStringLiteral("2001")}, {QStringLiteral("rewardCount"), 3}})},
@@ -243,26 +235,18 @@ TEST_F(ClientRewardRequests, EachRequestCarriesItsMemberAndItsReport)
          msgReport("SEND_SPECIAL_AWARD_REQ", 1120)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::SEND_SPECIAL_AWARD_REQ, 2, since).size(), 2) << "the last request";
-    const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
+    expectRequests(cases, since, mark);
+    // Nothing else went out, and every request under a new message number.
     QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << int(c.type);
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member)) << int(c.type);
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << int(c.type);
-        EXPECT_EQ(text(request, "msg_no").size(), 38) << int(c.type) << ": a new message number";
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << int(c.type);
-        EXPECT_EQ(text(request, "to_user"), QString()) << int(c.type);
-        const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-        ASSERT_GT(own.size(), index) << int(c.type);
-        EXPECT_EQ(own.at(index), c.report) << int(c.type);
+    for (const RequestCase &c : cases)
+        ++seen[c.type];
+    for (auto it = seen.begin(); it != seen.end(); ++it) {
+        const QJsonArray sent = requests(it.key(), since);
+        EXPECT_EQ(sent.size(), it.value()) << it.key();
+        for (const QJsonValue &request : sent)
+            EXPECT_EQ(text(request.toObject(), "msg_no").size(), 38) << it.key();
     }
-    for (auto it = seen.begin(); it != seen.end(); ++it)
-        EXPECT_EQ(requests(it.key(), since).size(), it.value()) << it.key();
 }
 
 // ---------------------------------------------------------------------------------------------
