@@ -1,6 +1,6 @@
 // The chat family against the classroom service: the requests' bytes and reports, and the records of its answers and broadcasts.
 #include "clientfixture.h"
-#include "protobytes.h"
+#include "fieldbytes.h"
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 
@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace fieldbytes;
+
 namespace {
 
 const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
@@ -19,7 +21,6 @@ constexpr qint64 kForbiddenUntil = 4102444800000; // 2100-01-01
 
 } // namespace
 
-using namespace protobytes;
 using ClientChat = ClientTest;
 
 TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
@@ -50,13 +51,7 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     EXPECT_FALSE(chatNumber.isEmpty());
     EXPECT_FALSE(studentChatNumber.isEmpty());
 
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;     // the builder's own record; empty: none
-    } cases[] = {
+    const QList<RequestCase> cases{
         {kodec::CHAT_REQ, "chat", bytesField(10, numberField(1, 7) + textField(2, QStringLiteral("Good morning"))), {}},
         // The caller's type goes out with the same member.
         {kodec::STUDENT_CHAT_REQ, "chat", bytesField(10, numberField(1, 8) + textField(2, QStringLiteral("早上好"))), {}},
@@ -107,25 +102,9 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_GROUP_COMPETITION_CONFIG_REQ", 1720)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, 1, since).size(), 1) << "the last request";
+    expectRequests(cases, since, mark);
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << c.member;
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
-        EXPECT_EQ(text(request, "to_user"), QString()) << c.member;
-        if (!c.report.isEmpty()) {
-            const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-            ASSERT_GT(own.size(), index) << c.member;
-            EXPECT_EQ(own.at(index), c.report) << c.member;
-        }
-    }
 
     // A chat message's only record is the envelope's, under the number it returned.
     EXPECT_TRUE(builderReports(logged, QStringLiteral("CHAT_REQ")).isEmpty());

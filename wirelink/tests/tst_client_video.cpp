@@ -1,7 +1,7 @@
 // The video family against the classroom service: the requests' bytes and reports, the records of its answers and
 // broadcasts, the types nobody parses, the second SDK's signature kept out of every log, and an open class's stage.
 #include "clientfixture.h"
-#include "protobytes.h"
+#include "fieldbytes.h"
 #include "recordfields.h"
 
 #include <testsupport/reportlog.h>
@@ -22,7 +22,7 @@
 
 #include <functional>
 
-using namespace protobytes;
+using namespace fieldbytes;
 
 namespace {
 
@@ -138,13 +138,7 @@ TEST_F(ClientVideoRequests, EachRequestCarriesItsMemberAndItsReport)
         return jsonFields({{"window_id", QString::fromLatin1(window)}, {"position", QStringLiteral("%1,%2").arg(x).arg(y)},
                        {"width", width}, {"height", height}});
     };
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;     // empty: the token alone
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;     // the builder's record
-    } cases[] = {
+    const QList<RequestCase> cases{
         {kodec::ADD_VIDEO_LIST_REQ, "add_video_list", bytesField(45, numberField(1, 2002)), msgReport("ADD_VIDEO_LIST_REQ", 440)},
         {kodec::CHANGE_VIDEO_LIST_REQ, "change_video_list",
          bytesField(46, textField(1, QStringLiteral("video-2")) + textField(1, QStringLiteral("video-1"))),
@@ -252,23 +246,12 @@ TEST_F(ClientVideoRequests, EachRequestCarriesItsMemberAndItsReport)
          msgReport("QUERY_MEDIA_DEVICE_STATUS_REQ", 1220)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::QUERY_MEDIA_DEVICE_STATUS_REQ, 1, since).size(), 1) << "the last request";
+    expectRequests(cases, since, mark);
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
     QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << int(c.type);
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member)) << int(c.type);
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << int(c.type);
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << int(c.type);
-        EXPECT_EQ(text(request, "to_user"), QString()) << int(c.type);
-        const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-        ASSERT_GT(own.size(), index) << int(c.type);
-        EXPECT_EQ(own.at(index), c.report) << int(c.type);
-    }
+    for (const RequestCase &c : cases)
+        ++seen[c.type];
     // One record of its own a call, each type's as many as it was called.
     for (auto it = seen.begin(); it != seen.end(); ++it) {
         const QString name = QString::fromStdString(kodec::MsgType_Name(kodec::MsgType(it.key())));

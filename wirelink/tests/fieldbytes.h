@@ -1,10 +1,10 @@
-// The protobuf encoding written out by hand, so that a test's expected request bytes do not come from the library under test.
+// The protobuf encoding of single fields, written out here so that expected bytes do not come from the library under test.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
-namespace protobytes {
+namespace fieldbytes {
 
 inline QByteArray varint(quint64 value)
 {
@@ -18,12 +18,11 @@ inline QByteArray varint(quint64 value)
     } while (value);
     return out;
 }
-
-// A varint field; a negative int32 goes out sign-extended to 64 bits, as the encoding has it.
 inline QByteArray numberField(int field, quint64 value)
 {
     return varint(quint64(field) << 3) + varint(value);
 }
+// A negative int32 goes out sign-extended to 64 bits, as the encoding has it.
 inline QByteArray signedField(int field, qint32 value)
 {
     return numberField(field, quint64(qint64(value)));
@@ -37,4 +36,4 @@ inline QByteArray textField(int field, const QString &text)
     return bytesField(field, text.toUtf8());
 }
 
-} // namespace protobytes
+} // namespace fieldbytes
