@@ -96,13 +96,13 @@ public:
     {
         constexpr int gap = 24;
         constexpr int captionHeight = 22;
-        if (m_x > gap && m_x + picture.width() > m_width - gap) {
+        if (m_x > gap && m_x + qMax(picture.width(), captionWidth(caption)) > m_width - gap) {
             m_x = gap;
             m_y += m_rowHeight + gap;
             m_rowHeight = 0;
         }
         m_tiles.append({caption, picture, QPoint(m_x, m_y)});
-        m_x += qMax(picture.width(), 160) + gap;
+        m_x += tileWidth(m_tiles.last()) + gap;
         m_rowHeight = qMax(m_rowHeight, picture.height() + captionHeight);
     }
     QPixmap finish() const
@@ -117,13 +117,9 @@ public:
         painter.setFont(titleFont);
         painter.setPen(CaptionInk);
         painter.drawText(QRect(24, 12, m_width - 48, 30), Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        QFont captionFont = painter.font();
-        captionFont.setPixelSize(13);
-        captionFont.setBold(false);
-        painter.setFont(captionFont);
+        painter.setFont(captionFont());
         for (const Tile &tile : m_tiles) {
-            painter.drawText(QRect(tile.at, QSize(qMax(tile.picture.width(), 160), 18)), Qt::AlignLeft | Qt::AlignVCenter,
-                             tile.caption);
+            painter.drawText(QRect(tile.at, QSize(tileWidth(tile), 18)), Qt::AlignLeft | Qt::AlignVCenter, tile.caption);
             painter.drawPixmap(tile.at + QPoint(0, 22), tile.picture);
         }
         return sheet;
@@ -136,6 +132,14 @@ private:
         QPixmap picture;
         QPoint at;
     };
+    static QFont captionFont()
+    {
+        QFont font;
+        font.setPixelSize(13);
+        return font;
+    }
+    static int captionWidth(const QString &caption) { return QFontMetrics(captionFont()).horizontalAdvance(caption) + 4; }
+    static int tileWidth(const Tile &tile) { return qMax(tile.picture.width(), captionWidth(tile.caption)); }
     QString m_title;
     int m_width;
     int m_x = 24;
@@ -223,8 +227,11 @@ TEST(Gallery, TheWindowChrome)
     // A corner of the recorded rectangle: one horizontal and one vertical piece.
     QWidget corner;
     corner.resize(140, 140);
-    auto *top = new CRecordingFrame_Horizontal(&corner);
-    auto *left = new CRecordingFrame_Verticality(&corner);
+    // Made as windows; like the main window, the owner takes them in as children.
+    auto *top = new CRecordingFrame_Horizontal(nullptr);
+    auto *left = new CRecordingFrame_Verticality(nullptr);
+    top->setParent(&corner);
+    left->setParent(&corner);
     top->setViewGeometry(20, 20, 100, 4);
     left->setViewGeometry(20, 20, 4, 100);
     const QPixmap cornerShot = shot(&corner);
@@ -327,7 +334,7 @@ TEST(Gallery, InputsBoxesAndTips)
     save(QStringLiteral("common-scroll-container"), listShot);
 
     CTextToolTip tip;
-    tip.showTip(QStringLiteral("Drawing is on for everyone"), testPicture(QStringLiteral("tip.png")), 30);
+    tip.showTip(QStringLiteral("Drawing is on"), testPicture(QStringLiteral("tip.png")), 30);
     const QPixmap tipShot = shot(&tip);
     save(QStringLiteral("common-text-tooltip"), tipShot);
     CChatToolTip chatTip;
