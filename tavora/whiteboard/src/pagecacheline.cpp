@@ -77,6 +77,13 @@ public:
     void number(qint64 n) { field(QByteArray::number(n)); }
     void flag(bool b) { field(b ? QByteArrayLiteral("1") : QByteArrayLiteral("0")); }
     void text(const QString &t) { field(utf8UpToNul(t)); }
+    // The fields every line begins with: the kind, the courseware and the colour.
+    void head(const board_struct &element)
+    {
+        number(element.type);
+        text(element.ppt_id);
+        colour(element.color);
+    }
     void colour(const QColor &c)
     {
         number(c.red());
@@ -99,16 +106,20 @@ private:
     int m_fields = 0;
 };
 
+// The element as the record its kind names; a record that is not has its common fields only.
+template <typename Record>
+const Record &asKind(const board_struct &element)
+{
+    static const Record empty;
+    const auto *found = dynamic_cast<const Record *>(&element);
+    return found ? *found : empty;
+}
+
 QString textLine(const board_struct &element)
 {
-    // A record that is not what its kind names has its common fields only.
-    static const text_struct empty;
-    const auto *found = dynamic_cast<const text_struct *>(&element);
-    const text_struct &text = found ? *found : empty;
+    const text_struct &text = asKind<text_struct>(element);
     LineWriter out;
-    out.number(element.type);
-    out.text(element.ppt_id);
-    out.colour(element.color);
+    out.head(element);
     out.number(text.font.pointSize());
     out.text(text.content);
     out.number(element.width);
@@ -123,13 +134,9 @@ QString textLine(const board_struct &element)
 
 QString strokeLine(const board_struct &element)
 {
-    static const device_struct empty;
-    const auto *found = dynamic_cast<const device_struct *>(&element);
-    const device_struct &device = found ? *found : empty;
+    const device_struct &device = asKind<device_struct>(element);
     LineWriter out;
-    out.number(element.type);
-    out.text(element.ppt_id);
-    out.colour(element.color);
+    out.head(element);
     out.number(wholeWidth(device.line_width));
     out.number(element.width);
     out.number(element.height);
