@@ -1,6 +1,7 @@
 // The question-bank family against the classroom service: the requests' bytes and reports, and an examination from its configuration to its results.
 #include "clientfixture.h"
 #include "examinationfields.h"
+#include "fieldbytes.h"
 #include <testsupport/reportlog.h>
 
 #include "logical.pb.h"
@@ -11,34 +12,10 @@
 #include <QHash>
 #include <QJsonDocument>
 
+using namespace fieldbytes;
+
 namespace {
 
-// The protobuf encoding, written out here so that the expected bytes do not come from the
-// library under test.
-QByteArray varint(quint64 value)
-{
-    QByteArray out;
-    do {
-        quint8 byte = value & 0x7F;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(char(byte));
-    } while (value);
-    return out;
-}
-QByteArray numberField(int field, quint64 value)
-{
-    return varint(quint64(field) << 3) + varint(value);
-}
-QByteArray bytesField(int field, const QByteArray &content)
-{
-    return varint((quint64(field) << 3) | 2) + varint(quint64(content.size())) + content;
-}
-QByteArray textField(int field, const QString &text)
-{
-    return bytesField(field, text.toUtf8());
-}
 // A packed repeated uint32 field.
 QByteArray packed(int field, std::initializer_list<quint32> values)
 {
@@ -51,6 +28,10 @@ QByteArray packed(int field, std::initializer_list<quint32> values)
 QJsonObject json(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+QJsonArray array(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).array();
 }
 
 const QVector<kodec::MsgType> kAnswers{
@@ -70,7 +51,9 @@ protected:
     void listen()
     {
         RecordingProcessor *p = processor(QStringLiteral("questionbank"), kAnswers);
-        p->onCall = [this](kodec::MsgType type, Context *record) { records[int(type)].append(examinationFields(record)); };
+        p->onCall = [this](kodec::MsgType type, Context *record) {
+            records[int(type)].append(examinationFields(record));
+        };
     }
     // The n-th (from 1) record of the type, once it has come.
     QJsonObject record(kodec::MsgType type, int n = 1)
@@ -103,70 +86,50 @@ TEST_F(ClientQuestionBank, RequestsCarryTheirMemberAndFieldsAndReportTheirNames)
     link->checkNobookExperimentationStatusReq();
 
     const QString exam1 = QStringLiteral("exam-1");
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;
-        QByteArray memberBytes; // the member field, tag and length included
-        const char *reportName; // trailing blanks included
-    } cases[] = {
+    // Each builder's own record: its name, trailing blanks included, and the number.
+    const QList<RequestCase> cases{
         // Without fields, the member is there and empty.
-        {kodec::GET_EXAMINATION_CONFIG_REQ, "get_examination_config_req", bytesField(133, {}), "GET_EXAMINATION_CONFIG_REQ "},
+        {kodec::GET_EXAMINATION_CONFIG_REQ, "get_examination_config_req", bytesField(133, {}),
+         msgReport("GET_EXAMINATION_CONFIG_REQ ", kodec::GET_EXAMINATION_CONFIG_REQ)},
         // The fields in order, the lists packed; a negative number goes as its 32 bits; the
         // examination type is the caller's.
         {kodec::START_EXAMINATION_REQ, "start_examination_req",
          bytesField(134, textField(1, examination) + packed(2, {101, 102}) + packed(3, {1, 2, 3}) + numberField(4, 2)
                              + packed(5, {1, 2, 0xFFFFFFFDu}) + numberField(6, 4)),
-         "START_EXAMINATION_REQ  "},
+         msgReport("START_EXAMINATION_REQ  ", kodec::START_EXAMINATION_REQ)},
         // Empty lists are absent, and so is everything else but the count.
         {kodec::START_EXAMINATION_REQ, "start_examination_req", bytesField(134, numberField(6, 0xFFFFFFFFu)),
-         "START_EXAMINATION_REQ  "},
+         msgReport("START_EXAMINATION_REQ  ", kodec::START_EXAMINATION_REQ)},
         {kodec::GET_EXAMINATION_RESULT_OVERVIEW_REQ, "get_examination_result_overview_req",
-         bytesField(135, textField(1, exam1) + numberField(2, 101)), "GET_EXAMINATION_RESULT_OVERVIEW_REQ"},
+         bytesField(135, textField(1, exam1) + numberField(2, 101)),
+         msgReport("GET_EXAMINATION_RESULT_OVERVIEW_REQ", kodec::GET_EXAMINATION_RESULT_OVERVIEW_REQ)},
         {kodec::GET_QUESTION_ANALYSIS_REQ, "get_question_analysis_req",
-         bytesField(136, textField(1, exam1) + numberField(2, 2)), "GET_QUESTION_ANALYSIS_REQ"},
+         bytesField(136, textField(1, exam1) + numberField(2, 2)),
+         msgReport("GET_QUESTION_ANALYSIS_REQ", kodec::GET_QUESTION_ANALYSIS_REQ)},
         {kodec::GET_EXAMINATION_STUDENT_RANK_REQ, "get_examination_student_rank_req",
-         bytesField(137, textField(1, exam1) + numberField(3, 2) + numberField(4, 2)), "GET_EXAMINATION_STUDENT_RANK_REQ"},
+         bytesField(137, textField(1, exam1) + numberField(3, 2) + numberField(4, 2)),
+         msgReport("GET_EXAMINATION_STUDENT_RANK_REQ", kodec::GET_EXAMINATION_STUDENT_RANK_REQ)},
         {kodec::GET_STUDENT_EXAMINATION_RESULT_REQ, "get_student_examination_result_req",
-         bytesField(138, textField(1, exam1) + textField(2, QStringLiteral("2002"))), "GET_STUDENT_EXAMINATION_RESULT_REQ"},
+         bytesField(138, textField(1, exam1) + textField(2, QStringLiteral("2002"))),
+         msgReport("GET_STUDENT_EXAMINATION_RESULT_REQ", kodec::GET_STUDENT_EXAMINATION_RESULT_REQ)},
         {kodec::GET_EXAMINATION_GROUP_RANK_REQ, "get_examination_group_rank_req",
-         bytesField(139, textField(1, exam1) + numberField(2, 1) + numberField(3, 2)), "GET_EXAMINATION_GROUP_RANK_REQ"},
+         bytesField(139, textField(1, exam1) + numberField(2, 1) + numberField(3, 2)),
+         msgReport("GET_EXAMINATION_GROUP_RANK_REQ", kodec::GET_EXAMINATION_GROUP_RANK_REQ)},
         // No group list.
-        {kodec::STOP_EXAMINATION_REQ, "stop_examination_req", bytesField(140, textField(1, exam1)), "STOP_EXAMINATION_REQ"},
+        {kodec::STOP_EXAMINATION_REQ, "stop_examination_req", bytesField(140, textField(1, exam1)),
+         msgReport("STOP_EXAMINATION_REQ", kodec::STOP_EXAMINATION_REQ)},
         {kodec::GET_COMPLETED_EXAMINATION_LIST_REQ, "get_complete_examination_list_req", bytesField(141, {}),
-         "GET_COMPLETED_EXAMINATION_LIST_REQ"},
+         msgReport("GET_COMPLETED_EXAMINATION_LIST_REQ", kodec::GET_COMPLETED_EXAMINATION_LIST_REQ)},
         {kodec::CHECK_EXAMINATION_STATUS_REQ, "check_examination_status_req", bytesField(147, {}),
-         "CHECK_EXAMINATION_STATUS_REQ"},
+         msgReport("CHECK_EXAMINATION_STATUS_REQ", kodec::CHECK_EXAMINATION_STATUS_REQ)},
         {kodec::GET_EXAMINATION_BY_ID_REQ, "get_examination_by_id_req", bytesField(148, textField(1, exam1)),
-         "GET_EXAMINATION_BY_ID_REQ"},
+         msgReport("GET_EXAMINATION_BY_ID_REQ", kodec::GET_EXAMINATION_BY_ID_REQ)},
         {kodec::CHECK_NOBOOK_EXPERIMENTATION_STATUS_REQ, "check_nobook_experimentation_status_req", bytesField(155, {}),
-         "CHECK_NOBOOK_EXPERIMENTATION_STATUS_REQ "},
+         msgReport("CHECK_NOBOOK_EXPERIMENTATION_STATUS_REQ ", kodec::CHECK_NOBOOK_EXPERIMENTATION_STATUS_REQ)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::CHECK_NOBOOK_EXPERIMENTATION_STATUS_REQ, 1, since).size(), 1) << "the last request";
-    const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    QHash<int, int> seen;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.member);
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index);
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex()));
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001"));
-        EXPECT_EQ(text(request, "to_user"), QString());
-        // The builder's own record: its name, blanks and all, and the number; nothing else.
-        QList<QJsonObject> own;
-        for (const QJsonObject &r : logged) {
-            if (text(content(r), "msgname") == QLatin1String(c.reportName))
-                own << content(r);
-        }
-        ASSERT_GT(own.size(), index);
-        EXPECT_EQ(own.at(index), (QJsonObject{{QStringLiteral("msgname"), QString::fromLatin1(c.reportName)},
-                                              {QStringLiteral("msgType"), int(c.type)}}));
-    }
+    expectRequests(cases, since, mark);
 }
 
 TEST_F(ClientQuestionBank, AnExaminationFromItsConfigurationToItsResults)
@@ -230,9 +193,9 @@ TEST_F(ClientQuestionBank, AnExaminationFromItsConfigurationToItsResults)
     const QJsonObject all = record(kodec::GET_EXAMINATION_RESULT_OVERVIEW_RES);
     EXPECT_EQ(all["examination_id"].toString(), id);
     EXPECT_EQ(all["examination_overview_result"].toArray(),
-              json(R"({"a":[{"question_index":1,"question_type":1,"completion_count":3,"correct_count":2},
+              array(R"([{"question_index":1,"question_type":1,"completion_count":3,"correct_count":2},
                             {"question_index":2,"question_type":2,"completion_count":3,"correct_count":2},
-                            {"question_index":3,"question_type":3,"completion_count":3,"correct_count":2}]})")["a"].toArray());
+                            {"question_index":3,"question_type":3,"completion_count":3,"correct_count":2}])"));
     EXPECT_EQ(all["completed_count"].toInt(), 3);
     EXPECT_EQ(all["online_user_count"].toInt(), 4);
     EXPECT_NE(all["examination_start_time"].toString(), QStringLiteral("0"));
@@ -246,7 +209,7 @@ TEST_F(ClientQuestionBank, AnExaminationFromItsConfigurationToItsResults)
     const QJsonObject analysis = record(kodec::GET_QUESTION_ANALYSIS_RES);
     EXPECT_EQ(analysis["question_type"].toInt(), 2);
     EXPECT_EQ(analysis["question_analysis"].toArray(),
-              json(R"({"a":[{"option_name":"A","answer_count":2},{"option_name":"C","answer_count":3}]})")["a"].toArray());
+              array(R"([{"option_name":"A","answer_count":2},{"option_name":"C","answer_count":3}])"));
 
     // The student ranking in two pages of two.
     link->getExaminationStudentRankReq(id, 0, 1, 2);
@@ -254,12 +217,10 @@ TEST_F(ClientQuestionBank, AnExaminationFromItsConfigurationToItsResults)
     const QJsonObject first = record(kodec::GET_EXAMINATION_STUDENT_RANK_RES);
     const QJsonObject second = record(kodec::GET_EXAMINATION_STUDENT_RANK_RES, 2);
     EXPECT_EQ(first["examination_student_rank"].toArray(),
-              json(R"({"a":[{"index":1,"nickname":"Chen Yu","remark":"All right","score":100,"user_id":"2001","examination_duration":"60000"},
-                            {"index":2,"nickname":"Li Hao","remark":"好","score":85,"user_id":"2003","examination_duration":"80000"}]})")["a"]
-                  .toArray());
+              array(R"([{"index":1,"nickname":"Chen Yu","remark":"All right","score":100,"user_id":"2001","examination_duration":"60000"},
+                            {"index":2,"nickname":"Li Hao","remark":"好","score":85,"user_id":"2003","examination_duration":"80000"}])"));
     EXPECT_EQ(second["examination_student_rank"].toArray(),
-              json(R"({"a":[{"index":3,"nickname":"Wang Fang","remark":"Read question 1 again","score":40,"user_id":"2002","examination_duration":"90000"}]})")["a"]
-                  .toArray());
+              array(R"([{"index":3,"nickname":"Wang Fang","remark":"Read question 1 again","score":40,"user_id":"2002","examination_duration":"90000"}])"));
     EXPECT_EQ(first["total_num"].toInt(), 3);
     EXPECT_EQ(second["total_num"].toInt(), 3);
 
@@ -267,13 +228,11 @@ TEST_F(ClientQuestionBank, AnExaminationFromItsConfigurationToItsResults)
     link->getExaminationGroupRankReq(id, 1, 2);
     link->getExaminationGroupRankReq(id, 2, 2);
     EXPECT_EQ(record(kodec::GET_EXAMINATION_GROUP_RANK_RES)["examination_group_rank"].toArray(),
-              json(R"({"a":[{"index":1,"group_id":102,"asistant_name":"Zhao Min","average_score":85,"average_duration":"80000"},
-                            {"index":2,"group_id":1,"asistant_name":"Zhao Min","average_score":75,"average_duration":"76666"}]})")["a"]
-                  .toArray());
+              array(R"([{"index":1,"group_id":102,"asistant_name":"Zhao Min","average_score":85,"average_duration":"80000"},
+                            {"index":2,"group_id":1,"asistant_name":"Zhao Min","average_score":75,"average_duration":"76666"}])"));
     const QJsonObject lastGroups = record(kodec::GET_EXAMINATION_GROUP_RANK_RES, 2);
     EXPECT_EQ(lastGroups["examination_group_rank"].toArray(),
-              json(R"({"a":[{"index":3,"group_id":101,"asistant_name":"Zhao Min","average_score":70,"average_duration":"75000"}]})")["a"]
-                  .toArray());
+              array(R"([{"index":3,"group_id":101,"asistant_name":"Zhao Min","average_score":70,"average_duration":"75000"}])"));
     EXPECT_EQ(lastGroups["total_num"].toInt(), 3);
 
     // One student's answers, as the student gave them.
