@@ -229,6 +229,24 @@ public:
     void broadGetMediaStatus();
     void broadGetMediaInfo();
 
+    // Examinations and the virtual experiment, for the question-bank page (family QuestionBank,
+    // wirelink_questionbank.cpp). The examination text passes unread; every int goes into its
+    // 32-bit field as its bits; a request without fields still carries its empty member.
+    void getExaminationConfigReq();
+    // examinationType: 0 other, 1 before, 2 in, 3 after the class.
+    void startExaminationReq(QString examination, QVector<int> groups, QVector<int> questionIndexes,
+                             QVector<int> questionTypes, int examinationType, int onlineUserCount);
+    void getExaminationResultOverviewReq(QString examinationId, int groupId);
+    void getQuestionAnalysisReq(QString examinationId, int questionIndex);
+    void getExaminationStudentRankReq(QString examinationId, int groupId, int pageNum, int pageSize);
+    void getStudentExaminationResultReq(QString examinationId, QString userId);
+    void getExaminationGroupRankReq(QString examinationId, int pageNum, int pageSize);
+    void stopExaminationReq(QString examinationId);
+    void getCompletedExaminationListReq();
+    void checkExaminationStatusReq();
+    void getExaminationByIdReq(QString examinationId);
+    void checkNobookExperimentationStatusReq();
+
     // Process-wide values; each process that loads the library has its own. The library
     // reads only client_IP (the header of every request) and assigns none of them.
     static quint32 client_IP;             // the client's IPv4 address, first octet most significant
