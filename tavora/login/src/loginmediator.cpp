@@ -75,7 +75,7 @@ LoginMediator::~LoginMediator()
 
 void LoginMediator::handleNotification(INotification *notification)
 {
-    CoreKit::Instance()->logReport_NOTICE({notification->getName(), QStringLiteral("LoginMediator::handleNotification")});
+    CoreKit::Instance()->logReport_NOTICE({QStringLiteral("LoginMediator::handleNotification"), notification->getName()});
     if (notify::is<notify::AppInit>(notification)) {
         onAppInit();
     } else if (notify::is<notify::DoLogin>(notification)) {
