@@ -71,6 +71,5 @@ private:
     QPointer<QWidget> m_pPersonalPanel; // the landing screen's, made after the login
     QPointer<QWidget> m_pSchedulePage;
     LoginSession m_session;
-    QString m_auth_token;
     QJsonObject m_webJoinData;
 };
