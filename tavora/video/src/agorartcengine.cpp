@@ -270,6 +270,21 @@ IVideoDeviceManager *AgoraRtcEngine::videoDeviceManager()
     return manager;
 }
 
+namespace {
+
+// One call of a device manager, which is released afterwards; the fallback without a manager.
+template <class Manager, class Call, class Result>
+Result withManager(Manager *manager, Call call, Result fallback)
+{
+    if (!manager)
+        return fallback;
+    Result result = call(*manager);
+    manager->release();
+    return result;
+}
+
+} // namespace
+
 QVariantMap AgoraRtcEngine::deviceList(IDeviceCollection *collection)
 {
     if (!collection)
@@ -294,68 +309,42 @@ QVariantMap AgoraRtcEngine::deviceList(IDeviceCollection *collection)
 
 QVariantMap AgoraRtcEngine::recordingDevices()
 {
-    IAudioDeviceManager *manager = audioDevices();
-    if (!manager)
-        return {};
-    const QVariantMap list = deviceList(manager->enumerateRecordingDevices());
-    manager->release();
-    return list;
+    return withManager(audioDevices(), [&](IAudioDeviceManager &m) { return deviceList(m.enumerateRecordingDevices()); },
+                       QVariantMap());
 }
 
 QVariantMap AgoraRtcEngine::playbackDevices()
 {
-    IAudioDeviceManager *manager = audioDevices();
-    if (!manager)
-        return {};
-    const QVariantMap list = deviceList(manager->enumeratePlaybackDevices());
-    manager->release();
-    return list;
+    return withManager(audioDevices(), [&](IAudioDeviceManager &m) { return deviceList(m.enumeratePlaybackDevices()); },
+                       QVariantMap());
 }
 
 QVariantMap AgoraRtcEngine::videoDevices()
 {
-    IVideoDeviceManager *manager = videoDeviceManager();
-    if (!manager)
-        return {};
-    const QVariantMap list = deviceList(manager->enumerateVideoDevices());
-    manager->release();
-    return list;
+    return withManager(videoDeviceManager(), [&](IVideoDeviceManager &m) { return deviceList(m.enumerateVideoDevices()); },
+                       QVariantMap());
 }
 
+// An empty id never reaches the engine.
 int AgoraRtcEngine::setRecordingDevice(const QString &guid)
 {
-    if (guid.isEmpty())
-        return -1;
-    IAudioDeviceManager *manager = audioDevices();
-    if (!manager)
-        return -1;
-    const int result = manager->setRecordingDevice(guid.toUtf8().constData());
-    manager->release();
-    return result;
+    const QByteArray id = guid.toUtf8();
+    return guid.isEmpty() ? -1
+                          : withManager(audioDevices(), [&](IAudioDeviceManager &m) { return m.setRecordingDevice(id.constData()); }, -1);
 }
 
 int AgoraRtcEngine::setPlaybackDevice(const QString &guid)
 {
-    if (guid.isEmpty())
-        return -1;
-    IAudioDeviceManager *manager = audioDevices();
-    if (!manager)
-        return -1;
-    const int result = manager->setPlaybackDevice(guid.toUtf8().constData());
-    manager->release();
-    return result;
+    const QByteArray id = guid.toUtf8();
+    return guid.isEmpty() ? -1
+                          : withManager(audioDevices(), [&](IAudioDeviceManager &m) { return m.setPlaybackDevice(id.constData()); }, -1);
 }
 
 int AgoraRtcEngine::setVideoDevice(const QString &guid)
 {
-    if (guid.isEmpty())
-        return -1;
-    IVideoDeviceManager *manager = videoDeviceManager();
-    if (!manager)
-        return -1;
-    const int result = manager->setDevice(guid.toUtf8().constData());
-    manager->release();
-    return result;
+    const QByteArray id = guid.toUtf8();
+    return guid.isEmpty() ? -1
+                          : withManager(videoDeviceManager(), [&](IVideoDeviceManager &m) { return m.setDevice(id.constData()); }, -1);
 }
 
 // -- external rendering --------------------------------------------------------------------------

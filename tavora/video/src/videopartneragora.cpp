@@ -55,6 +55,8 @@ void VideoPartnerAgora::init()
         return;
     m_pEngine = new AgoraRtcEngine;
     qRegisterMetaType<agora::rtc::CLIENT_ROLE_TYPE>("agora::rtc::CLIENT_ROLE_TYPE");
+    // Frames may also be taken queued; each such copy owns its planes.
+    qRegisterMetaType<KXVideoFrame>("KXVideoFrame");
 
     connect(m_pEngine, &AgoraRtcEngine::joinedChannelSuccess, this, &VideoPartnerAgora::onJoinChannelSucess);
     connect(m_pEngine, &AgoraRtcEngine::rejoinChannelSuccess, this, &VideoPartnerAgora::onReJoinChannelSucess);

@@ -301,12 +301,9 @@ class WrapperScreen : public RoomTest
 
 TEST_F(WrapperScreen, WithAndWithoutAreaAndRefused)
 {
-    QWidget green;
-    green.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    green.setAutoFillBackground(true);
-    QPalette palette = green.palette();
-    palette.setColor(QPalette::Window, QColor(0, 255, 0));
-    green.setPalette(palette);
+    // A window of one colour on the virtual screen, to be shared.
+    QWidget green(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    green.setStyleSheet(QStringLiteral("background: #00ff00"));
     green.setGeometry(200, 150, 320, 240);
     green.show();
     ASSERT_TRUE(testsupport::waitUntil([&] { return green.windowHandle() && green.windowHandle()->isExposed(); }, 5000));
