@@ -52,9 +52,7 @@ VideoRendererOpenGL::VideoRendererOpenGL(int width, int height, double devicePix
 
 VideoRendererOpenGL::~VideoRendererOpenGL()
 {
-    if (m_textures[0] && QOpenGLContext::currentContext())
-        glDeleteTextures(3, m_textures);
-    m_program.reset();
+    releaseGL();
     qDebug() << "video renderer" << static_cast<const void *>(this) << "destroyed";
 }
 
