@@ -22,6 +22,8 @@ public:
     void stop();
 
     quint16 messagePort() const { return m_messagePort; }
+    // The control port, for a program of the test's that steers the service itself.
+    quint16 controlPort() const { return m_control.peerPort(); }
     // The RTC room's signalling port and UDP relay port.
     quint16 rtcPort() const { return m_rtcPort; }
     quint16 rtcRelayPort() const { return m_rtcRelayPort; }
