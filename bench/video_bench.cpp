@@ -178,7 +178,8 @@ void FramePathToScreen(benchmark::State &state)
             guard.lock();
         }
     });
-    for (auto _ : state) {
+    // One frame from the engine's thread until it is on the screen.
+    const auto handOne = [&] {
         const int before = swapped;
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -189,7 +190,13 @@ void FramePathToScreen(benchmark::State &state)
         waited.start();
         while (swapped == before && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (swapped == before) {
+        return swapped != before;
+    };
+    // The first frame builds the program and the textures: not part of the steady path.
+    if (!handOne())
+        state.SkipWithError("the frame was never painted");
+    for (auto _ : state) {
+        if (!handOne()) {
             state.SkipWithError("the frame was never painted");
             break;
         }
