@@ -2,7 +2,8 @@
 // the engine's thread until it is painted in a tile's widget, and its steps alone (the partner's
 // and the renderer's copies, the widget's copy, the upload and draw of the YUV renderer), for a
 // six-seat tile's frame, 640x360 and 720p.
-// Goal: 30 fps at 1280x720 on one core using at most half of it: FramePathToScreen below 16 ms.
+// Goal: 30 fps at 1280x720 on one core using at most half of it: FramePathToScreen below 16 ms of
+// the process's CPU time a frame (its threads and the renderer's together).
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" env LP_NUM_THREADS=0 taskset -c 0 build/bench/video_bench
 #include "avideowidget.h"
@@ -210,7 +211,7 @@ void FramePathToScreen(benchmark::State &state)
     render->release();
     state.SetBytesProcessed(state.iterations() * frameBytes(width, height));
 }
-BENCHMARK(FramePathToScreen)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FramePathToScreen)->Args({640, 360})->Args({1280, 720})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
