@@ -151,11 +151,11 @@
     </message>
     <message>
         <source>minutes</source>
-        <translation>minutes</translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>second</source>
-        <translation>seconds</translation>
+        <translation>sec</translation>
     </message>
     <message>
         <source>no counting down if you don&apos;t set time</source>

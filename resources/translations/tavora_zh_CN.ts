@@ -147,7 +147,7 @@
     </message>
     <message>
         <source>time:</source>
-        <translation>时间：</translation>
+        <translation>时间:</translation>
     </message>
     <message>
         <source>minutes</source>

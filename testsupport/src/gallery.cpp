@@ -1,12 +1,14 @@
 // The gallery's folder, single pictures and sheets.
 #include <testsupport/gallery.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QTranslator>
 
 namespace gallery {
 
@@ -43,6 +45,40 @@ QString save(const QString &name, const QPixmap &picture, const QColor &backdrop
     }
     const QString path = QDir(folder()).filePath(name + QStringLiteral(".png"));
     return out.save(path, "PNG") ? path : QString();
+}
+
+QPixmap cropToInk(const QPixmap &picture, int margin)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) > 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        return picture;
+    return picture.copy(ink.adjusted(-margin, -margin, margin, margin).intersected(picture.rect()));
+}
+
+Translation::Translation(const QString &name)
+    : m_translator(std::make_unique<QTranslator>())
+{
+    const QString folder = qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    m_loaded = m_translator->load(name, folder) && QCoreApplication::installTranslator(m_translator.get());
+}
+
+Translation::~Translation()
+{
+    if (m_loaded)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+bool Translation::loaded() const
+{
+    return m_loaded;
 }
 
 Sheet::Sheet(const QString &title, int width)

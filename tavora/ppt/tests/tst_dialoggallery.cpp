@@ -1,6 +1,7 @@
 // Pictures of the teaching area's small dialogs for a person to look at (build/tests/gallery, or
 // TAVORA_GALLERY_DIR): the reload confirmation, the answering time with a time chosen and with
-// its minutes list open, the publishing countdown; and one sheet of them (the picture of docs/).
+// its minutes list open, the publishing countdown; in English (the sheet of docs/) and in
+// Chinese, each with the program's translation installed.
 #include <ppt/cinterpptpublishingdlg.h>
 #include <ppt/cinterppttimesetdlg.h>
 #include <ppt/cpptrefreshtipdlg.h>
@@ -26,21 +27,41 @@ QPixmap shown(PopupDialog *dialog)
     return dialog->grab();
 }
 
-void keep(gallery::Sheet &sheet, const QString &name, const QString &caption, const QPixmap &picture)
+// The dialog with the box's list open below it, as the teacher sees them.
+QPixmap withListOpen(QWidget *dialog, QComboBox *box)
 {
-    EXPECT_FALSE(gallery::save(name, picture).isEmpty()) << qPrintable(name);
-    sheet.add(caption, picture);
+    box->showPopup();
+    QWidget *list = box->view()->window();
+    EXPECT_TRUE(testsupport::waitUntil([list] { return list->isVisible(); }));
+    testsupport::waitUntil([] { return false; }, 60);
+    const QPixmap open = dialog->grab();
+    const QPixmap listShot = list->grab();
+    const QPoint listAt = list->mapToGlobal(QPoint()) - dialog->mapToGlobal(QPoint());
+    QPixmap picture(qMax(open.width(), listAt.x() + listShot.width()), qMax(open.height(), listAt.y() + listShot.height()));
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, open);
+        painter.drawPixmap(listAt, listShot);
+    }
+    box->hidePopup();
+    return picture;
 }
 
-} // namespace
-
-TEST(DialogGallery, TheThreeDialogs)
+void pictures(const QString &language, const QString &sheetName, const QString &title)
 {
+    gallery::Translation translation(QStringLiteral("tavora_") + language);
+    ASSERT_TRUE(translation.loaded()) << qPrintable(language);
     widgetprobe::Window parent(QSize(800, 600));
-    gallery::Sheet sheet(QStringLiteral("The courseware's small dialogs"), 1200);
+    gallery::Sheet sheet(title, 920);
+    auto keep = [&](const QString &name, const QString &caption, const QPixmap &picture) {
+        const QPixmap cropped = gallery::cropToInk(picture);
+        EXPECT_FALSE(gallery::save(name + QLatin1Char('-') + language, cropped).isEmpty()) << qPrintable(name);
+        sheet.add(caption, cropped);
+    };
 
     auto *refresh = new CPptRefreshTipDlg(&parent);
-    keep(sheet, QStringLiteral("ppt-refresh-tip"), QStringLiteral("reload confirmation"), shown(refresh));
+    keep(QStringLiteral("ppt-refresh-tip"), QStringLiteral("reload confirmation"), shown(refresh));
     delete refresh;
 
     auto *time = new CInterPptTimeSetDlg(&parent);
@@ -48,29 +69,28 @@ TEST(DialogGallery, TheThreeDialogs)
     ASSERT_EQ(boxes.size(), 2);
     boxes[0]->setCurrentIndex(2);
     boxes[1]->setCurrentIndex(3);
-    keep(sheet, QStringLiteral("ppt-time-set"), QStringLiteral("answering time, 2 minutes 30 seconds"), shown(time));
-    // The minutes list open below its box, drawn into the dialog's picture where it shows.
-    boxes[0]->showPopup();
-    QWidget *list = boxes[0]->view()->window();
-    ASSERT_TRUE(testsupport::waitUntil([list] { return list->isVisible(); }));
-    testsupport::waitUntil([] { return false; }, 60);
-    QPixmap open = time->grab();
-    const QPixmap listShot = list->grab();
-    const QPoint listAt = list->mapToGlobal(QPoint()) - time->mapToGlobal(QPoint());
-    QPixmap withList(qMax(open.width(), listAt.x() + listShot.width()), qMax(open.height(), listAt.y() + listShot.height()));
-    withList.fill(Qt::transparent);
-    {
-        QPainter painter(&withList);
-        painter.drawPixmap(0, 0, open);
-        painter.drawPixmap(listAt, listShot);
-    }
-    boxes[0]->hidePopup();
-    keep(sheet, QStringLiteral("ppt-time-set-open"), QStringLiteral("answering time, minutes list open"), withList);
+    keep(QStringLiteral("ppt-time-set"), QStringLiteral("answering time, 2:30 chosen"), shown(time));
+    keep(QStringLiteral("ppt-time-set-open"), QStringLiteral("answering time, the minutes list open"),
+         withListOpen(time, boxes[0]));
     delete time;
 
     auto *publishing = new CInterPptPublishingDlg(65, &parent);
-    keep(sheet, QStringLiteral("ppt-publishing"), QStringLiteral("publishing countdown"), shown(publishing));
+    keep(QStringLiteral("ppt-publishing"), QStringLiteral("publishing countdown"), shown(publishing));
     delete publishing;
 
-    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-courseware-dialogs"), sheet.finish()).isEmpty());
+    EXPECT_FALSE(gallery::save(sheetName, sheet.finish()).isEmpty());
+}
+
+} // namespace
+
+TEST(DialogGallery, TheThreeDialogsInEnglish)
+{
+    pictures(QStringLiteral("en_US"), QStringLiteral("tavora-courseware-dialogs"),
+             QStringLiteral("The courseware's small dialogs"));
+}
+
+TEST(DialogGallery, TheThreeDialogsInChinese)
+{
+    pictures(QStringLiteral("zh_CN"), QStringLiteral("tavora-courseware-dialogs-zh"),
+             QStringLiteral("The courseware's small dialogs, in Chinese"));
 }

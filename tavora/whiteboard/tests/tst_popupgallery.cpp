@@ -1,6 +1,7 @@
 // Pictures of the tool pop-ups for a person to look at (build/tests/gallery, or
 // TAVORA_GALLERY_DIR): each pop-up in both looks beside a stand-in of the tool bar it opens from,
-// with a chosen colour marked, and one sheet of them all (the picture of docs/).
+// with a chosen colour marked, and one sheet of them all (the picture of docs/), in English as the
+// program shows them with its translation installed.
 #include <whiteboard/cclearhandwritingwidget.h>
 #include <whiteboard/ceraserselectwidget.h>
 #include <whiteboard/cpenselectwidget.h>
@@ -59,6 +60,8 @@ void keep(gallery::Sheet &sheet, const QString &name, const QString &caption, co
 
 TEST(PopupGallery, EveryPopupInBothLooks)
 {
+    gallery::Translation english(QStringLiteral("tavora_en_US"));
+    ASSERT_TRUE(english.loaded());
     widgetprobe::Window window(QSize(600, 400), Board);
     gallery::Sheet sheet(QStringLiteral("The board's tool pop-ups"), 900);
     for (bool arrowAtLeft : {true, false}) {

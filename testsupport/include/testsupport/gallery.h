@@ -8,6 +8,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
+class QTranslator;
+
 namespace gallery {
 
 inline const QColor Backdrop = QColor(0xe9, 0xee, 0xf2);
@@ -18,6 +22,24 @@ QString folder();
 
 // <folder>/<name>.png: the picture over the backdrop. The path, or empty when it was not written.
 QString save(const QString &name, const QPixmap &picture, const QColor &backdrop = Backdrop);
+
+// The part of the picture that holds anything (pixels not fully transparent), with a margin.
+QPixmap cropToInk(const QPixmap &picture, int margin = 8);
+
+// One of the program's translations (a .qm file beside the built programs, TAVORA_BIN_DIR, such as
+// "tavora_en_US") installed for the scope of the object, so that pictures show the texts as the
+// program shows them in that language. loaded() tells whether the file was found and read.
+class Translation
+{
+public:
+    explicit Translation(const QString &name);
+    ~Translation();
+    bool loaded() const;
+
+private:
+    std::unique_ptr<QTranslator> m_translator;
+    bool m_loaded = false;
+};
 
 // Pictures with captions, laid out in rows of a fixed width under a title.
 class Sheet
