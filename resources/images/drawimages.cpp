@@ -1,6 +1,6 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
-// the main window's chrome, the bubble animation, tabs and chat pictures, the board's tool pop-ups and
-// the courseware dialogs' pictures) and the programs' window icon.
+// the main window's chrome, the bubble animation, tabs and chat pictures, the login dialogs' pictures,
+// the board's tool pop-ups and the courseware dialogs' pictures) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
