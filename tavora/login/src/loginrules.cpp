@@ -217,4 +217,11 @@ QJsonObject joinDataOfCopy(const QJsonObject &data)
     };
 }
 
+QStringList drawnServerList(QStringList ips, quint32 draw)
+{
+    if (draw % 3 == 2 && !ips.isEmpty())
+        ips.append(ips.takeFirst());
+    return ips;
+}
+
 } // namespace loginrules

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace loginrules {
 
@@ -64,5 +65,9 @@ LoginReply judgeLoginReply(const QString &response, int clientType);
 QString courseErrorText(const QString &tag, int qtCode, int httpCode, const QString &response);
 // The join data of a copied course, from the copy reply's "data".
 QJsonObject joinDataOfCopy(const QJsonObject &data);
+
+// The fixed message-server list after the draw: one draw in three (2 modulo 3) moves the first
+// address to the end, so that the clients do not all try the same server first.
+QStringList drawnServerList(QStringList ips, quint32 draw);
 
 } // namespace loginrules
