@@ -20,6 +20,12 @@
 
 namespace {
 
+// The answer types the proxy takes (their wire values; the generated schema stays inside wirelink).
+constexpr kodec::MsgType JoinRoomRes = kodec::MsgType(11);
+constexpr kodec::MsgType ReJoinRes = kodec::MsgType(21);
+constexpr kodec::MsgType GetLiveInfoRes = kodec::MsgType(51);
+constexpr kodec::MsgType GetLiveConfigRes = kodec::MsgType(631);
+
 QVariant setting(const QString &key)
 {
     return CoreKit::Instance()->globalSettings()->value(key);
@@ -30,7 +36,7 @@ QVariant setting(const QString &key)
 void LoginProxy::registerRoomAnswers()
 {
     m_pWireLink->registerMsgResponseCall(
-        {kodec::JOIN_ROOM_RES, kodec::RE_JOIN_RES, kodec::GET_LIVE_INFO_RES, kodec::GET_LIVE_CONFIG_RES}, this);
+        {JoinRoomRes, ReJoinRes, GetLiveInfoRes, GetLiveConfigRes}, this);
 }
 
 void LoginProxy::useHttpDns()
@@ -94,20 +100,12 @@ void LoginProxy::getLiveConfigInfo()
 
 void LoginProxy::procMessage(kodec::MsgType type, Context *record)
 {
-    switch (type) {
-    case kodec::JOIN_ROOM_RES:
+    if (type == JoinRoomRes)
         notify::send<notify::LoginResult>(static_cast<JoinRoomInfo *>(record));
-        break;
-    case kodec::RE_JOIN_RES:
+    else if (type == ReJoinRes)
         notify::send<notify::RejoinRoom>(static_cast<JoinRoomInfo *>(record));
-        break;
-    case kodec::GET_LIVE_INFO_RES:
+    else if (type == GetLiveInfoRes)
         notify::send<notify::GetLiveInfo>(static_cast<course_info *>(record));
-        break;
-    case kodec::GET_LIVE_CONFIG_RES:
+    else if (type == GetLiveConfigRes)
         notify::send<notify::GetLiveConfigRes>(static_cast<LiveConfigInfo *>(record));
-        break;
-    default:
-        break;
-    }
 }

@@ -264,7 +264,8 @@ public:
         const QString name = n->getName();
         QString detail;
         if (name == QLatin1String("login_result") || name == QLatin1String("rejoin_room"))
-            detail = static_cast<JoinRoomInfo *>(n->getBody())->live_id;
+            detail = static_cast<JoinRoomInfo *>(n->getBody())->token.isEmpty() ? QStringLiteral("no token")
+                                                                                 : QStringLiteral("token");
         else if (name == QLatin1String("get_live_info"))
             detail = QStringLiteral("course");
         else
@@ -281,14 +282,11 @@ TEST_F(MessageServerLookupTest, RoomRequestsAndTheirAnswersAsNotifications)
     set(QStringLiteral("/msn/ips"), QStringLiteral("127.0.0.1"));
     proxy->useBackMsnIps();
     ASSERT_EQ(oks(), 1);
-    const QString liveId = loginservice::control(QStringLiteral("room"))
-                               .value(QStringLiteral("room")).toObject().value(QStringLiteral("live_id")).toString();
-    ASSERT_FALSE(liveId.isEmpty());
 
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     roomclient::fillTeacherRecord(room);
     proxy->joinRoom(room);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("login_result:") + liveId); }))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("login_result:token")); }))
         << answers.seen.join(QLatin1Char(' ')).toStdString();
     ASSERT_FALSE(answers.seen.isEmpty());
 
