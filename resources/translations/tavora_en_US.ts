@@ -120,4 +120,22 @@
         <translation>cancel</translation>
     </message>
 </context>
+<context>
+    <name>ScreenShootCutBtnWidget</name>
+    <message>
+        <source>shoot screen</source>
+        <translation>shoot screen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootResult</name>
+    <message>
+        <source>sucess</source>
+        <translation>sucess</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+</context>
 </TS>

@@ -36,19 +36,35 @@ std::unique_ptr<ImageArea> shownSurface(int width, int height)
     return surface;
 }
 
+namespace {
+
+// The window of the surface, shown on its own or inside another widget, and a surface position
+// in that window.
+QWindow *windowOf(const ImageArea &surface)
+{
+    return surface.window()->windowHandle();
+}
+
+QPoint inWindow(const ImageArea &surface, QPoint at)
+{
+    return surface.mapTo(surface.window(), at);
+}
+
+} // namespace
+
 void press(ImageArea &surface, QPoint at, Qt::MouseButton button)
 {
-    QTest::mousePress(surface.windowHandle(), button, Qt::NoModifier, at);
+    QTest::mousePress(windowOf(surface), button, Qt::NoModifier, inWindow(surface, at));
 }
 
 void move(ImageArea &surface, QPoint to)
 {
-    QTest::mouseMove(surface.windowHandle(), to);
+    QTest::mouseMove(windowOf(surface), inWindow(surface, to));
 }
 
 void release(ImageArea &surface, QPoint at, Qt::MouseButton button)
 {
-    QTest::mouseRelease(surface.windowHandle(), button, Qt::NoModifier, at);
+    QTest::mouseRelease(windowOf(surface), button, Qt::NoModifier, inWindow(surface, at));
 }
 
 void drag(ImageArea &surface, const QVector<QPoint> &path, Qt::MouseButton button)
@@ -67,8 +83,9 @@ void click(ImageArea &surface, QPoint at, Qt::MouseButton button)
 
 void pen(ImageArea &surface, QPointF at, qreal pressure, Qt::MouseButtons buttons, QTabletEvent::PointerType pointer)
 {
-    QWindow *window = surface.windowHandle();
-    QWindowSystemInterface::handleTabletEvent(window, at, window->mapToGlobal(at.toPoint()), QTabletEvent::Stylus,
+    QWindow *window = windowOf(surface);
+    const QPointF local = at + QPointF(inWindow(surface, QPoint(0, 0)));
+    QWindowSystemInterface::handleTabletEvent(window, local, window->mapToGlobal(local.toPoint()), QTabletEvent::Stylus,
                                               pointer, buttons, pressure, 0, 0, 0, 0, 0, 1);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
