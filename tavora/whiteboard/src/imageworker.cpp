@@ -62,6 +62,8 @@ void ImageWorker::setInstrumentsFlag(bool flag)
 
 void ImageWorker::drawPenList(const PenList &list)
 {
+    // The layers' own format: the same pixels once composed under the board, and the raster
+    // painter draws and composes it without converting each pixel.
     auto *board = new QImage(qMax(0, m_width), qMax(0, m_height), QImage::Format_ARGB32_Premultiplied);
     auto *lower = new QImage(board->size(), QImage::Format_ARGB32_Premultiplied);
     board->fill(Qt::transparent);
