@@ -52,6 +52,18 @@ void AbstractInstrument::setMode(bool flag)
     mInstrumentsFlag = flag;
 }
 
+device_struct *AbstractInstrument::newElement(const ImageArea &surface, int kind, const QColor &color, double lineWidth)
+{
+    auto *element = new device_struct;
+    element->type = kind;
+    element->color = color;
+    element->line_width = lineWidth;
+    element->width = surface.width();
+    element->height = surface.height();
+    element->inner_index = surface.innerIndex();
+    return element;
+}
+
 void makeUndoCommand(ImageArea &surface)
 {
     surface.pushUndoCommand(new UndoCommand(surface.getImage(), surface.getLowerImage(), &surface));

@@ -62,6 +62,10 @@ protected:
     // The live picture of the current drag on the surface; the bool is the instrument's own.
     virtual void paint(ImageArea &surface, bool flag) = 0;
 
+    // A new element of the kind, colour and line width, drawn on the surface as it is now (its
+    // widget size and the inner index of its page); the caller adds the points.
+    static device_struct *newElement(const ImageArea &surface, int kind, const QColor &color, double lineWidth);
+
     QPointF mDragStart;
     QPointF mDragEnd;
     QImage mSavedImage; // the board at the press

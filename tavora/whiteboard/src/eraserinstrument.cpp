@@ -57,14 +57,8 @@ void EraserInstrument::mouseReleaseEvent(QMouseEvent *event, ImageArea &surface)
         return;
     mPenPoints.append(penPointAt(event->localPos()));
 
-    auto *element = new device_struct;
-    element->color = mPenColor;
-    element->type = ElementEraser;
-    element->line_width = mPenWidth;
+    device_struct *element = newElement(surface, ElementEraser, mPenColor, mPenWidth);
     element->points = mPenPoints;
-    element->width = surface.width();
-    element->height = surface.height();
-    element->inner_index = surface.innerIndex();
     emit sig_throwDescribe(element);
     mPenPoints.clear();
 

@@ -192,15 +192,9 @@ void PencilInstrument::mouseReleaseEvent(QMouseEvent *event, ImageArea &surface)
                               .arg(sample.x)
                               .arg(sample.y)
                               .arg(mPenPoints.size());
-    auto *element = new device_struct;
-    element->color = mPenColor;
-    element->type = ElementPencil;
-    element->line_width = mPenWidth;
+    device_struct *element = newElement(surface, ElementPencil, mPenColor, mPenWidth);
     element->points = mPenPoints;
     element->is_use_tablet = false;
-    element->width = surface.width();
-    element->height = surface.height();
-    element->inner_index = surface.innerIndex();
     qDebug().noquote() << "BBBBB---PencilInstrument::mouseReleaseEvent--sig_throwDescribe";
     emit sig_throwDescribe(element);
 
@@ -319,16 +313,10 @@ void PencilInstrument::tabletEvent(QTabletEvent *event, ImageArea &surface, QCol
             mLastMid = mean.point;
             mSampleRing.dropOldest();
         }
-        auto *element = new device_struct;
-        element->color = color;
-        element->type = ElementPencil;
-        element->line_width = width;
+        device_struct *element = newElement(surface, ElementPencil, color, width);
         for (const StrokeSample &sample : qAsConst(mTabletPoints))
             element->points.append(penPointAt(sample.point, float(sample.pressure), 0));
         element->is_use_tablet = true;
-        element->width = surface.width();
-        element->height = surface.height();
-        element->inner_index = surface.innerIndex();
         qDebug().noquote() << "BBBBB---PencilInstrument::TabletRelease--sig_throwDescribe";
         emit sig_throwDescribe(element);
         mTabletPoints.clear();

@@ -57,14 +57,8 @@ void ShapeInstrument::mouseReleaseEvent(QMouseEvent *event, ImageArea &surface)
     mDragEnd = endsAtSubPixel() ? event->localPos() : QPointF(event->pos());
     mPenPoints.append(penPointAt(event->localPos()));
 
-    auto *element = new device_struct;
-    element->color = mPenColor;
-    element->type = m_kind;
+    device_struct *element = newElement(surface, m_kind, mPenColor, elementLineWidth(surface.width()));
     element->points = mPenPoints;
-    element->width = surface.width();
-    element->height = surface.height();
-    element->inner_index = surface.innerIndex();
-    element->line_width = elementLineWidth(surface.width());
     emit sig_throwDescribe(element);
     mPenPoints.clear();
 

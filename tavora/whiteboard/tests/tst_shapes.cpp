@@ -73,8 +73,9 @@ TEST(Shapes, EachShapeLiveAndAsAReceivedElement)
         EXPECT_LE(qAbs(ink.red() - kShape.red()) + qAbs(ink.green() - kShape.green()) + qAbs(ink.blue() - kShape.blue()), 12);
         EXPECT_EQ(alphaAt(live, c.clear), 0);
         // Only the final shape stays: the one at the move to (250, 300) is gone.
-        if (c.kind == 6)
+        if (c.kind == 6) {
             EXPECT_EQ(alphaAt(live, QPoint(250, 225)), 0);
+        }
 
         ImageArea receiver;
         receiver.resizeImages(800, 600);
