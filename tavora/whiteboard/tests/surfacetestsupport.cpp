@@ -1,12 +1,10 @@
 // The drawing surface's test helpers, and the resource files the surface's pictures come from.
 #include "surfacetestsupport.h"
 
-#include <corekit/corekit.h>
 #include <corekit/resourcefiles.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTest>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -14,17 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace surfacetest {
-
-IniValue::IniValue(const QString &key, const QVariant &value)
-    : m_key(key)
-{
-    CoreKit::Instance()->globalSettings()->setValue(key, value);
-}
-
-IniValue::~IniValue()
-{
-    CoreKit::Instance()->globalSettings()->remove(m_key);
-}
 
 std::unique_ptr<ImageArea> shownSurface(int width, int height)
 {

@@ -9,6 +9,8 @@
 #include <wirelink/device_struct.h>
 #include <wirelink/text_struct.h>
 
+#include <testsupport/inivalue.h>
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -25,15 +27,7 @@
 namespace surfacetest {
 
 // The ini file's key for the scope of the object; a surface reads its keys when it is made.
-class IniValue
-{
-public:
-    IniValue(const QString &key, const QVariant &value);
-    ~IniValue();
-
-private:
-    QString m_key;
-};
+using testsupport::IniValue;
 
 // A surface of w x h shown as a window of its own and exposed, so that input reaches it through
 // the window system.

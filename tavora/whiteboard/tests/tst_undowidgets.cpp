@@ -29,7 +29,7 @@ QImage pictureOf(const QString &path)
 
 QImage shown(const ClickableLabel *button)
 {
-    return button->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32);
+    return button->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage rendered(QWidget &widget)
