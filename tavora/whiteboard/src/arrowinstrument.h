@@ -3,8 +3,6 @@
 
 #include "shapeinstrument.h"
 
-#include <QPolygon>
-
 class ArrowInstrument : public ShapeInstrument
 {
     Q_OBJECT
@@ -12,18 +10,12 @@ class ArrowInstrument : public ShapeInstrument
 public:
     explicit ArrowInstrument(QObject *parent = nullptr);
 
-    // The arrow from tail to head in whole pixels: the head's tip and its two base corners, and
-    // the shaft from the tail to a base 5 pixels wide under the head. Both empty when the ends
-    // are equal.
-    struct Figure
-    {
-        QPolygon head;
-        QPolygon shaft;
-    };
-    static Figure figure(const QPointF &tail, const QPointF &head);
+    // The head's length: the head is about 15 pixels long and wide, the shaft's base 5 wide.
+    static constexpr double HeadLength = 15.0;
 
 protected:
-    // The arrow always draws with a 1-pixel pen and carries no line width.
+    // The figure of arrowfigure.h from tail to head, nothing when they are equal; always with a
+    // 1-pixel pen, and the element carries no line width.
     void drawShape(QPainter &painter, const QPointF &start, const QPointF &end, double width, const QColor &color,
                    bool asElement) const override;
     int elementLineWidth(int) const override { return 0; }

@@ -1,10 +1,7 @@
-// The drawing surface's test helpers, and the resource files the surface's pictures come from.
+// The drawing surface's test helpers.
 #include "surfacetestsupport.h"
 
-#include <corekit/resourcefiles.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -175,30 +172,4 @@ QImage filledLayer(const ImageArea &surface, QColor color)
     return layer;
 }
 
-QString galleryFolder()
-{
-    const QString folder = qEnvironmentVariable("TAVORA_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery")));
-    QDir().mkpath(folder);
-    return folder;
-}
-
 } // namespace surfacetest
-
-namespace {
-
-// The surface's pictures come from the resource files beside the programs, as in the program.
-class ResourceFilesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const QString folder =
-            qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-        const QStringList failed = ResourceFiles::registerFiles(folder, {QStringLiteral("ppt.rcc"), QStringLiteral("appres.rcc")});
-        ASSERT_TRUE(failed.isEmpty()) << "not registered from " << qPrintable(folder);
-    }
-};
-
-::testing::Environment *const g_resources = ::testing::AddGlobalTestEnvironment(new ResourceFilesEnvironment);
-
-} // namespace

@@ -1,6 +1,7 @@
 // What the drawing surface's tests share: a surface on screen, mouse and pen input delivered
 // through Qt's window-system interface (as the platform delivers it), the elements a surface
-// emits, settings of the ini file for a test's scope, and probes of the layers' pixels.
+// emits, and probes of the layers' pixels. The program's resource files are registered by
+// testsupport_resources, the gallery's pictures written by testsupport_widgets.
 #pragma once
 
 #include <whiteboard/imagearea.h>
@@ -83,8 +84,5 @@ bool isBlank(const QImage &image);
 
 // An opaque layer of the colour, the size of the surface's board image.
 QImage filledLayer(const ImageArea &surface, QColor color = QColor(30, 30, 30));
-
-// Where the test's pictures go: build/tests/gallery, or TAVORA_GALLERY_DIR.
-QString galleryFolder();
 
 } // namespace surfacetest

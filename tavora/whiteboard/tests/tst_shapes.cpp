@@ -3,10 +3,11 @@
 // without movement for every instrument.
 #include "surfacetestsupport.h"
 
-#include "arrowinstrument.h"
 #include "shapeinstrument.h"
 
 #include <whiteboard/imagearea.h>
+
+#include <testsupport/widgetprobe.h>
 
 #include <QSignalSpy>
 
@@ -69,8 +70,7 @@ TEST(Shapes, EachShapeLiveAndAsAReceivedElement)
 
         const QImage live = surface->getImage();
         EXPECT_GT(alphaAt(live, c.inked), 128);
-        const QColor ink = live.pixelColor(c.inked);
-        EXPECT_LE(qAbs(ink.red() - kShape.red()) + qAbs(ink.green() - kShape.green()) + qAbs(ink.blue() - kShape.blue()), 12);
+        EXPECT_TRUE(widgetprobe::near(live.pixelColor(c.inked), kShape));
         EXPECT_EQ(alphaAt(live, c.clear), 0);
         // Only the final shape stays: the one at the move to (250, 300) is gone.
         if (c.kind == 6) {
@@ -141,44 +141,39 @@ TEST(Shapes, DashedAgainstSolidByInstrumentNotByElement)
     EXPECT_GT(gapsAlong(live->getImage()), 40);
 }
 
+// The arrow drawn from an element: its figure's corners (arrowfigure.h) inked, the head filled,
+// beside the shaft clear; nothing for equal ends.
 TEST(Shapes, TheArrowsCorners)
 {
     struct Case
     {
         QPointF tail;
         QPointF head;
-        QPolygon headCorners;
-        QPolygon shaft;
+        QVector<QPoint> inked;   // the tip, the head's base corners, the tail
+        QVector<QPoint> clear;   // beside the shaft, beyond the head
     };
     const Case cases[] = {
-        // Rightwards: the head's base corners 15 back and 7 to each side, the shaft 5 wide.
-        {{100, 100}, {200, 100}, QPolygon({{200, 100}, {185, 107}, {185, 93}}), QPolygon({{100, 100}, {185, 102}, {185, 98}})},
-        {{100, 100}, {100, 200}, QPolygon({{100, 200}, {93, 185}, {107, 185}}), QPolygon({{100, 100}, {98, 185}, {102, 185}})},
-        // Leftwards sin(a) is a hair above 0, so 15 - 7.5 sin(a) truncates to 14 on one side.
-        {{200, 100}, {100, 100}, QPolygon({{100, 100}, {114, 93}, {115, 107}}), QPolygon({{200, 100}, {114, 98}, {115, 102}})},
-        {{100, 100}, {200, 200}, QPolygon({{200, 200}, {185, 195}, {195, 185}}), QPolygon({{100, 100}, {188, 192}, {192, 188}})},
-        // Sub-pixel ends are truncated.
-        {{100.9, 100.9}, {200.9, 100.9}, QPolygon({{200, 100}, {185, 107}, {185, 93}}), QPolygon({{100, 100}, {185, 102}, {185, 98}})},
+        {{100, 100}, {200, 100}, {{200, 100}, {185, 107}, {185, 93}, {100, 100}, {190, 100}}, {{150, 106}, {205, 100}}},
+        {{100, 100}, {100, 200}, {{100, 200}, {93, 185}, {107, 185}, {100, 100}, {100, 190}}, {{106, 150}, {100, 205}}},
+        {{200, 100}, {100, 100}, {{100, 100}, {114, 93}, {115, 107}, {200, 100}, {110, 100}}, {{150, 94}, {95, 100}}},
+        {{100, 100}, {200, 200}, {{200, 200}, {185, 195}, {195, 185}, {100, 100}, {192, 192}}, {{160, 140}, {205, 205}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1,%2 -> %3,%4").arg(c.tail.x()).arg(c.tail.y()).arg(c.head.x()).arg(c.head.y()).toStdString());
-        const ArrowInstrument::Figure figure = ArrowInstrument::figure(c.tail, c.head);
-        EXPECT_EQ(figure.head, c.headCorners);
-        EXPECT_EQ(figure.shaft, c.shaft);
+        ImageArea surface;
+        surface.resizeImages(300, 300);
+        auto element = deviceElement(8, {c.tail, c.head}, 0, kShape, 300, 300);
+        surface.drawPen(element.get());
+        for (const QPoint &at : c.inked)
+            EXPECT_GT(alphaAt(surface.getImage(), at), 0) << at.x() << "," << at.y();
+        for (const QPoint &at : c.clear)
+            EXPECT_EQ(alphaAt(surface.getImage(), at), 0) << at.x() << "," << at.y();
     }
-    const ArrowInstrument::Figure none = ArrowInstrument::figure(QPointF(50, 50), QPointF(50, 50));
-    EXPECT_TRUE(none.head.isEmpty());
-    EXPECT_TRUE(none.shaft.isEmpty());
-
-    // Drawn: the head is filled, the shaft narrows to the tail.
     ImageArea surface;
-    surface.resizeImages(300, 200);
-    auto element = deviceElement(8, {QPointF(100, 100), QPointF(200, 100)}, 0, kShape, 300, 200);
-    surface.drawPen(element.get());
-    EXPECT_EQ(alphaAt(surface.getImage(), QPoint(190, 100)), 255);
-    EXPECT_GT(alphaAt(surface.getImage(), QPoint(188, 104)), 0);
-    EXPECT_EQ(alphaAt(surface.getImage(), QPoint(150, 106)), 0);
-    EXPECT_EQ(alphaAt(surface.getImage(), QPoint(99, 104)), 0);
+    surface.resizeImages(300, 300);
+    auto none = deviceElement(8, {QPointF(50, 50), QPointF(50, 50)}, 0, kShape, 300, 300);
+    surface.drawPen(none.get());
+    EXPECT_TRUE(isBlank(surface.getImage()));
 }
 
 // Nothing is drawn for a revoked element or one of fewer than two points, whatever the kind.

@@ -9,9 +9,9 @@
 #include <whiteboard/imagearea.h>
 #include <whiteboard/texttool.h>
 
+#include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -198,6 +198,5 @@ TEST(SurfacePicture, EveryElementKindOverACoursewarePage)
     EXPECT_GT(countWhere(surface->getLowerImage(), [](const QColor &c) { return c.alpha() > 200 && c.red() == 250 && c.green() == 240; }), 500);
 
     testsupport::waitUntil([] { return false; }, 150);
-    const QString path = QDir(galleryFolder()).filePath(QStringLiteral("whiteboard-surface.png"));
-    ASSERT_TRUE(host.grab().save(path, "PNG")) << qPrintable(path);
+    EXPECT_FALSE(gallery::save(QStringLiteral("whiteboard-surface"), host.grab()).isEmpty());
 }

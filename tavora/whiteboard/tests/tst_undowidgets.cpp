@@ -9,12 +9,10 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/commonconstants.h>
 
-#include <QDir>
-#include <QPainter>
+#include <testsupport/gallery.h>
+
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -54,11 +52,7 @@ void clickAt(QWidget &window, QPoint at, Qt::MouseButton button = Qt::LeftButton
 
 void saveToGallery(const QString &name, const QImage &picture)
 {
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(QColor(0xe9, 0xee, 0xf2));
-    QPainter(&out).drawImage(0, 0, picture);
-    const QString path = QDir(galleryFolder()).filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(out.save(path, "PNG")) << qPrintable(path);
+    EXPECT_FALSE(gallery::save(name, QPixmap::fromImage(picture)).isEmpty()) << qPrintable(name);
 }
 
 } // namespace
@@ -176,12 +170,9 @@ TEST(Gallery, TheButtonsOverTheCourseware)
     saveToGallery(QStringLiteral("whiteboard-screenshot-failure"), rendered(badge));
 
     // In Chinese, as the program shows them by default.
-    QTranslator chinese;
-    const QString folder = qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-    ASSERT_TRUE(chinese.load(QStringLiteral("tavora_zh_CN.qm"), folder));
-    QCoreApplication::installTranslator(&chinese);
+    gallery::Translation chinese(QStringLiteral("tavora_zh_CN"));
+    ASSERT_TRUE(chinese.loaded());
     saveToGallery(QStringLiteral("whiteboard-screenshot-button-zh"), rendered(shoot));
     badge.setResult(true);
     saveToGallery(QStringLiteral("whiteboard-screenshot-success-zh"), rendered(badge));
-    QCoreApplication::removeTranslator(&chinese);
 }
