@@ -164,8 +164,9 @@ TEST(Shapes, TheArrowsCorners)
         surface.resizeImages(300, 300);
         auto element = deviceElement(8, {c.tail, c.head}, 0, kShape, 300, 300);
         surface.drawPen(element.get());
+        // A corner is where pixels meet: one of the four around it is inked.
         for (const QPoint &at : c.inked)
-            EXPECT_GT(alphaAt(surface.getImage(), at), 0) << at.x() << "," << at.y();
+            EXPECT_GT(inkCount(surface.getImage(), QRect(at - QPoint(1, 1), QSize(2, 2))), 0) << at.x() << "," << at.y();
         for (const QPoint &at : c.clear)
             EXPECT_EQ(alphaAt(surface.getImage(), at), 0) << at.x() << "," << at.y();
     }
