@@ -1,6 +1,7 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
 // the main window's chrome, the bubble animation, tabs and chat pictures, the login dialogs' pictures,
-// the board's tool pop-ups and the courseware dialogs' pictures) and the programs' window icon.
+// the board's tool pop-ups, the courseware dialogs' pictures, the drawing surface's cursors, marker
+// and buttons) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 #include <QRectF>
 #include <QString>
 #include <QtMath>
@@ -271,6 +273,135 @@ void drawNoticeInput(QPainter &p)
     p.drawPath(roundedRect(QRectF(1, 1, 98, 28), 9));
 }
 
+// The drawing surface's pictures: the laser marker, the cursors' pictures, the undo and redo
+// arrows, the screenshot button's camera and the result badge's marks, the text box's cancel.
+
+// A red dot in a soft glow: another participant's laser pointer.
+void drawLaserMarker(QPainter &p)
+{
+    QRadialGradient glow(QPointF(12, 12), 12);
+    glow.setColorAt(0.0, QColor(255, 60, 40, 200));
+    glow.setColorAt(0.45, QColor(255, 60, 40, 120));
+    glow.setColorAt(1.0, QColor(255, 60, 40, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QRectF(0, 0, 24, 24));
+    p.setBrush(QColor(230, 20, 10));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawEllipse(QRectF(7, 7, 10, 10));
+}
+
+// A light disc with a grey rim: the eraser cursor, scaled to the eraser's size.
+void drawEraserCursor(QPainter &p)
+{
+    p.setPen(QPen(QColor(90, 100, 110), 2));
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QRectF(1, 1, 44, 44));
+    p.setPen(QPen(QColor(90, 100, 110, 140), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(9, 9, 28, 28));
+}
+
+// A pencil whose tip is the picture's top-left corner, the cursor's hot spot.
+void drawPenCursor(QPainter &p)
+{
+    QPolygonF body;
+    body << QPointF(7, 3) << QPointF(29, 25) << QPointF(25, 29) << QPointF(3, 7);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(255, 196, 60));
+    p.drawPolygon(body);
+    QPolygonF tip;
+    tip << QPointF(0.5, 0.5) << QPointF(7, 3) << QPointF(3, 7);
+    p.setBrush(QColor(250, 228, 190));
+    p.drawPolygon(tip);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawPolygon(QPolygonF() << QPointF(0.5, 0.5) << QPointF(3, 1.6) << QPointF(1.6, 3));
+    p.setBrush(QColor(236, 110, 120));
+    p.drawPolygon(QPolygonF() << QPointF(29, 25) << QPointF(31, 27) << QPointF(27, 31) << QPointF(25, 29));
+}
+
+// A thin cross: the cursor of the shapes and the text.
+void drawShapeCursor(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(30, 30, 30), 1));
+    p.drawLine(6, 0, 6, 12);
+    p.drawLine(0, 6, 12, 6);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawPoint(6, 6);
+}
+
+// A cloud of dots.
+void drawSprayCursor(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    const QPointF dots[] = {{12, 12}, {8, 9}, {15, 7}, {17, 14}, {10, 16}, {5, 13}, {13, 19}, {19, 10}, {7, 5}, {18, 18}};
+    for (const QPointF &dot : dots)
+        p.drawEllipse(dot, 1.3, 1.3);
+}
+
+// A curved arrow pointing left (undo) or right (redo), white, or pale when disabled.
+void drawUndoArrow(QPainter &p, bool redo, bool enabled)
+{
+    if (redo) {
+        p.translate(20, 0);
+        p.scale(-1, 1);
+    }
+    const QColor ink = enabled ? QColor(Qt::white) : QColor(255, 255, 255, 110);
+    QPainterPath bend;
+    bend.moveTo(5, 5);
+    bend.lineTo(12, 5);
+    bend.cubicTo(19, 5, 19, 13, 12, 13);
+    bend.lineTo(8, 13);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF() << QPointF(0.5, 5) << QPointF(6, 0.5) << QPointF(6, 9.5));
+}
+
+// A small white camera.
+void drawCamera(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(0.5, 3.5, 15, 11), 2));
+    p.drawRect(QRectF(5, 1.5, 6, 3));
+    p.setBrush(QColor(2, 81, 140));
+    p.drawEllipse(QPointF(8, 9), 3.4, 3.4);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 9), 1.6, 1.6);
+}
+
+// A green disc with a tick, or a red one with a cross.
+void drawResultMark(QPainter &p, bool success)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(success ? QColor(46, 170, 90) : QColor(220, 60, 50));
+    p.drawEllipse(QRectF(0.5, 0.5, 19, 19));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (success) {
+        p.drawPolyline(QPolygonF() << QPointF(5.5, 10.5) << QPointF(8.8, 13.8) << QPointF(14.5, 6.5));
+    } else {
+        p.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+    }
+}
+
+// A grey cross in a light disc: cancels the text being typed.
+void drawTextCancel(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 130, 140), 1));
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(QColor(90, 100, 110), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+}
+
 // The tool pop-ups of the board. A pop-up that opens beside the tool bar points at it with a
 // small arrow in the middle of the edge next to the bar: the "_left" pictures are those of the
 // pop-ups that open to the left of the bar (arrow on the right edge), the others of those that
@@ -519,6 +650,20 @@ const Image images[] = {
     {"res/tab_unselect_s.png", 120, 36, [](QPainter &p) { drawTab(p, false); }},
     {"res/chat/sendtoofasttip.png", 220, 40, drawChatTip},
     {"res/chat/notice-input.png", 100, 30, drawNoticeInput},
+    // The drawing surface and the buttons over the courseware.
+    {"res/ppt/instruments-icons/position.png", 24, 24, drawLaserMarker},
+    {"res/ppt/instruments-icons/lasticIcon.png", 46, 46, drawEraserCursor},
+    {"res/ppt/instruments-icons/penIocn.png", 32, 32, drawPenCursor},
+    {"res/ppt/instruments-icons/shapeIcon.png", 13, 13, drawShapeCursor},
+    {"res/ppt/instruments-icons/cursor_spray.png", 24, 24, drawSprayCursor},
+    {"res/ppt/undo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, true); }},
+    {"res/ppt/undo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, false); }},
+    {"res/ppt/redo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, true); }},
+    {"res/ppt/redo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, false); }},
+    {"res/ppt/screen_shoot/take_screen_shoot.png", 16, 16, drawCamera},
+    {"res/ppt/screen_shoot/take_sceen_sucess.png", 20, 20, [](QPainter &p) { drawResultMark(p, true); }},
+    {"res/ppt/screen_shoot/take_screen_failed.png", 20, 20, [](QPainter &p) { drawResultMark(p, false); }},
+    {"res/ppt/text/cancel.png", 16, 16, drawTextCancel},
     // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
     // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
     {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},

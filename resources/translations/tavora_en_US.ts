@@ -121,6 +121,24 @@
     </message>
 </context>
 <context>
+    <name>ScreenShootCutBtnWidget</name>
+    <message>
+        <source>shoot screen</source>
+        <translation>shoot screen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootResult</name>
+    <message>
+        <source>sucess</source>
+        <translation>sucess</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+</context>
+<context>
     <name>LoginMediator</name>
     <message>
         <source>network layer errors!</source>

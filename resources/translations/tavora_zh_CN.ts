@@ -121,6 +121,24 @@
     </message>
 </context>
 <context>
+    <name>ScreenShootCutBtnWidget</name>
+    <message>
+        <source>shoot screen</source>
+        <translation>截屏</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootResult</name>
+    <message>
+        <source>sucess</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
     <name>LoginMediator</name>
     <message>
         <source>network layer errors!</source>
