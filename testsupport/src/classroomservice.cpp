@@ -38,6 +38,7 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
     const quint16 controlPort = quint16(ports.value(QStringLiteral("control_port")).toInt());
     m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
     m_rtcRelayPort = quint16(ports.value(QStringLiteral("rtc_relay_port")).toInt());
+    m_httpsPort = quint16(ports.value(QStringLiteral("https_port")).toInt());
     if (m_messagePort == 0 || controlPort == 0) {
         *error = QStringLiteral("the service's first line holds no ports");
         return false;

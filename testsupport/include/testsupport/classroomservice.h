@@ -25,6 +25,9 @@ public:
     // The RTC room's signalling port and UDP relay port.
     quint16 rtcPort() const { return m_rtcPort; }
     quint16 rtcRelayPort() const { return m_rtcRelayPort; }
+    // The HTTPS side's port; 0 unless it was started with a certificate ("--tls-cert" and
+    // "--tls-key") or a CA folder ("--ca-dir").
+    quint16 httpsPort() const { return m_httpsPort; }
 
     // One control request; the answer, or {"ok": false, "error": ...} when none came. The
     // Qt event loop keeps running while the answer is awaited, so queued signals of the
@@ -44,4 +47,5 @@ private:
     quint16 m_messagePort = 0;
     quint16 m_rtcPort = 0;
     quint16 m_rtcRelayPort = 0;
+    quint16 m_httpsPort = 0;
 };

@@ -10,7 +10,7 @@ import json
 import signal
 import sys
 
-from . import families, rtc_control
+from . import avatars, families, https_side, rtc_control
 from . import schema as schema_module
 from .control import ControlServer
 from .events import EventLog
@@ -53,9 +53,17 @@ def parse_args(argv):
     parser.add_argument("--rtc-port", type=int, default=0, help="RTC room signalling port, 0 for any free one")
     parser.add_argument("--rtc-relay-port", type=int, default=0, help="RTC room UDP relay port, 0 for any free one")
     parser.add_argument("--rtc-app-id", default=DEFAULT_RTC_APP_ID, help="the App ID the RTC room admits")
+    parser.add_argument("--https-port", type=int, default=0, help="HTTPS port, 0 for any free one")
+    parser.add_argument("--tls-cert", help="the HTTPS side's certificate (PEM); with --tls-key it turns the side on")
+    parser.add_argument("--tls-key", help="the private key of --tls-cert (PEM)")
+    parser.add_argument("--ca-dir", help="turns the HTTPS side on with a throwaway CA made at start, whose "
+                                         "certificate goes into this folder as " + https_side.CA_FILE_NAME)
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
-    return parser.parse_args(argv)
+    args = parser.parse_args(argv)
+    if bool(args.tls_cert) != bool(args.tls_key):
+        parser.error("--tls-cert and --tls-key go together")
+    return args
 
 
 async def serve(args):
@@ -69,6 +77,11 @@ async def serve(args):
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
     await rtc_room.start(args.rtc_port, args.rtc_relay_port)
     control.extensions.append(RtcControl(rtc_room))
+    https = None
+    if args.tls_cert or args.ca_dir:
+        https = https_side.HttpsSide(events, args.host)
+        avatars.install(https, classroom.room)
+        await https.start(args.https_port, args.tls_cert, args.tls_key, args.ca_dir)
 
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
@@ -78,9 +91,12 @@ async def serve(args):
 
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
+                      "https_port": https.port if https else 0,
                       "rtc_app_id": args.rtc_app_id}), flush=True)
     await control.finished.wait()
     await rtc_room.stop()
+    if https:
+        await https.stop()
 
 
 def main(argv=None):
