@@ -78,6 +78,11 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
     return QJsonDocument::fromJson(m_control.readLine()).object();
 }
 
+QString ClassroomService::httpsUrl(const QString &path, const QString &host) const
+{
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(path);
+}
+
 int ClassroomService::nextSeq()
 {
     return call(QStringLiteral("status")).value(QStringLiteral("next_seq")).toInt();

@@ -5,7 +5,6 @@
 
 #include <testsupport/reportlog.h>
 #include <testsupport/roomclient.h>
-#include <testsupport/testcertificates.h>
 #include <testsupport/waituntil.h>
 
 #include <corekit/datasingleton.h>
@@ -18,45 +17,21 @@
 #include <msg_type.pb.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace chattest {
 
 namespace {
 
-// The CA and the service's certificate, made once a process.
-struct Certificates
-{
-    Certificates()
-    {
-        testsupport::TestCertificates made(folder.path());
-        ok = made.makeCa() && made.makeServer(QStringLiteral("service"), QStringLiteral("IP:127.0.0.1"), true);
-        const QString caFolder = reportlog::appFolder() + QStringLiteral("/ca");
-        ok = ok && QDir().mkpath(caFolder)
-             && QFile::copy(made.caDerPath(), caFolder + QStringLiteral("/tests-ca.der"));
-        arguments = QStringList{QStringLiteral("--tls-cert"), folder.filePath(QStringLiteral("service.pem")),
-                     QStringLiteral("--tls-key"), folder.filePath(QStringLiteral("service.key"))};
-    }
-    QTemporaryDir folder;
-    bool ok = false;
-    QStringList arguments;
-};
+std::unique_ptr<ClassroomService> g_avatarService;
 
-Certificates &certificates()
-{
-    static Certificates made;
-    return made;
-}
-
-class CertificatesEnvironment : public ::testing::Environment
+// Ends the service while the application object still exists.
+class StopAvatarService : public ::testing::Environment
 {
 public:
-    void SetUp() override { ASSERT_TRUE(certificates().ok) << "no test certificates"; }
+    void TearDown() override { g_avatarService.reset(); }
 };
 
-::testing::Environment *const g_certificates = ::testing::AddGlobalTestEnvironment(new CertificatesEnvironment);
+::testing::Environment *const g_stopAvatarService = ::testing::AddGlobalTestEnvironment(new StopAvatarService);
 
 // The pictures come from the resource files beside the programs, as in the program.
 class ResourceFilesEnvironment : public ::testing::Environment
@@ -140,9 +115,26 @@ public:
 
 } // namespace
 
-QStringList httpsArguments()
+ClassroomService &avatarService()
 {
-    return certificates().arguments;
+    if (!g_avatarService) {
+        g_avatarService = std::make_unique<ClassroomService>();
+        QString error;
+        const bool started = g_avatarService->start(
+            &error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca"), QStringLiteral("--serve-avatars")});
+        EXPECT_TRUE(started) << error.toStdString();
+    }
+    return *g_avatarService;
+}
+
+QString avatarUrl(const QString &userId)
+{
+    const QJsonArray members = avatarService().call(QStringLiteral("room")).value("room").toObject().value("members").toArray();
+    for (const QJsonValue &m : members) {
+        if (m.toObject().value("user_id").toString() == userId)
+            return m.toObject().value("avatar_url").toString();
+    }
+    return {};
 }
 
 ChatRecorder::ChatRecorder()
@@ -187,7 +179,7 @@ void ChatRoomTest::SetUp()
     data->removeAllForbidChatMap();
     data->setOnLineUserCount(-1);
     QString error;
-    ASSERT_TRUE(service.start(&error, httpsArguments())) << error.toStdString();
+    ASSERT_TRUE(service.start(&error)) << error.toStdString();
     link = roomclient::pointAt(service);
 }
 

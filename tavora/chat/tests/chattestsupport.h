@@ -1,4 +1,4 @@
-// What the chat's tests share: the service with its HTTPS side trusted by this process, the
+// What the chat's tests share: the service whose HTTPS side this process trusts, the
 // notifications of the chat noted with their bodies, and a room joined through the process's WireLink.
 #pragma once
 
@@ -24,10 +24,12 @@ class WireLink;
 
 namespace chattest {
 
-// The arguments that start the service with its HTTPS side on a certificate of the tests' own
-// CA, which this process trusts (its application folder's "ca" holds the CA). Made once, before
-// the first test: the process reads its CA list once.
-QStringList httpsArguments();
+// The service whose HTTPS side serves the members' pictures, with the room's avatar addresses
+// pointing there: one for the test process, started on the first call, before the first
+// download (which reads the "ca" folder of the application once), with its CA in that folder.
+ClassroomService &avatarService();
+// A member's avatar address in that service's room.
+QString avatarUrl(const QString &userId);
 
 // One notification as the chat sent it: its name and what its body held at that moment.
 struct Seen

@@ -65,15 +65,7 @@ QWidget *panel(QWidget *parent, const QString &caption)
 class ChatPictures : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(service.start(&error, chattest::httpsArguments())) << error.toStdString();
-    }
-    QString avatar(const char *userId) const
-    {
-        return QStringLiteral("https://127.0.0.1:%1/avatar/%2.png").arg(service.httpsPort()).arg(QLatin1String(userId));
-    }
+    QString avatar(const char *userId) const { return chattest::avatarUrl(QString::fromLatin1(userId)); }
     MessageRender *message(QWidget *column, const char *userId, const QString &nickname, const QString &content,
                            int userType, QSet<QString> shielded = {})
     {
@@ -87,7 +79,6 @@ protected:
         return row;
     }
 
-    ClassroomService service;
     QList<MessageRender *> rows;
 };
 

@@ -267,30 +267,16 @@ TEST(MessageRows, PromptLines)
 class MessageRowAvatars : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(service.start(&error, chattest::httpsArguments())) << error.toStdString();
-        ASSERT_NE(service.httpsPort(), 0);
-    }
-    QString avatarUrl(const QString &userId)
-    {
-        for (const QJsonValue &m : service.call(QStringLiteral("room")).value("room").toObject().value("members").toArray()) {
-            if (m.toObject().value("user_id").toString() == userId)
-                return m.toObject().value("avatar_url").toString();
-        }
-        return {};
-    }
     // The row's download is over: its downloader is gone.
     static bool settled(MessageRender &r) { return r.findChild<FileDownloader2 *>() == nullptr; }
 
-    ClassroomService service;
+    ClassroomService &service = chattest::avatarService();
 };
 
 TEST_F(MessageRowAvatars, DownloadedAndCutRound)
 {
-    const QString url = avatarUrl(QStringLiteral("2001"));
-    ASSERT_EQ(url, QStringLiteral("https://127.0.0.1:%1/avatar/2001.png").arg(service.httpsPort()));
+    const QString url = chattest::avatarUrl(QStringLiteral("2001"));
+    ASSERT_EQ(url, service.httpsUrl(QStringLiteral("/avatar/2001.png")));
     const int since = service.nextSeq();
     const auto r = row(QStringLiteral("2001"), QStringLiteral("Chen Yu"), QStringLiteral("Hi"), 1, url);
     EXPECT_TRUE(near(avatarImage(*r).pixelColor(12, 2), kDefaultGround)) << "the default first";
@@ -301,14 +287,14 @@ TEST_F(MessageRowAvatars, DownloadedAndCutRound)
     EXPECT_EQ(shown.pixelColor(23, 23).alpha(), 0);
     EXPECT_FALSE(near(shown.pixelColor(12, 2), kDefaultGround)) << "the member's own ground";
     EXPECT_TRUE(near(shown.pixelColor(12, 9), Qt::white)) << "the member's head";
-    EXPECT_EQ(service.events({{"event", "https"}, {"path", "/avatar/2001.png"}, {"status", 200}}, since).size(), 1);
+    EXPECT_EQ(service.events({{"event", "https_reply"}, {"path", "/avatar/2001.png"}, {"status", 200}}, since).size(), 1);
 
     // An own message shows the local user's picture, whatever address it came with.
     MessageRender own;
-    own.setLocalUser(avatarUrl(QStringLiteral("1001")), 3);
+    own.setLocalUser(chattest::avatarUrl(QStringLiteral("1001")), 3);
     own.updateInformation(QStringLiteral("1001"), QString(), QStringLiteral("Mine"), url, 3, 0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return settled(own); }, 15000));
-    EXPECT_EQ(service.events({{"event", "https"}, {"path", "/avatar/1001.png"}}, since).size(), 1);
+    EXPECT_EQ(service.events({{"event", "https_reply"}, {"path", "/avatar/1001.png"}}, since).size(), 1);
     EXPECT_TRUE(near(avatarImage(own).pixelColor(12, 9), Qt::white));
 }
 
@@ -327,8 +313,7 @@ TEST_F(MessageRowAvatars, WhatBringsNoPictureKeepsTheDefault)
         bool keepsDefault;
     } cases[] = {
         {"an empty body", http.url(QStringLiteral("/empty.png")), true, true},
-        {"a member the service does not know (404)", avatarUrl(QStringLiteral("2001")).replace(QStringLiteral("2001"), QStringLiteral("9999")),
-         true, true},
+        {"a member the service does not know (404)", service.httpsUrl(QStringLiteral("/avatar/9999.png")), true, true},
         {"a closed port", QStringLiteral("https://127.0.0.1:1/avatar/2001.png"), true, true},
         {"a local file", QStringLiteral("file:///etc/hostname"), false, true},
         {"a resource", QStringLiteral("qrc:/res/emotions/1.gif"), false, true},
@@ -349,6 +334,6 @@ TEST_F(MessageRowAvatars, WhatBringsNoPictureKeepsTheDefault)
             EXPECT_EQ(shown.pixelColor(12, 12).alpha(), 0);
         }
     }
-    EXPECT_EQ(service.events({{"event", "https"}, {"path", "/avatar/9999.png"}, {"status", 404}}, since).size(), 1);
+    EXPECT_EQ(service.events({{"event", "https_reply"}, {"path", "/avatar/9999.png"}, {"status", 404}}, since).size(), 1);
     EXPECT_EQ(http.hits(QStringLiteral("/empty.png")), 1);
 }

@@ -2,17 +2,15 @@
 
 Each member has a picture of its own, drawn here as a PNG (48 x 48: a head and shoulders in
 white on a ground whose colour follows from the user id); an id the room does not know gets 404.
-When the HTTPS side runs, the members' avatar addresses point here.
+With --serve-avatars the room's and the login accounts' avatar addresses point here.
 """
 
 import hashlib
 import struct
 import zlib
 
-from aiohttp import web
-
 SIZE = 48
-PATH = "/avatar/{user_id}.png"
+PREFIX = "/avatar/"
 
 # Grounds a member's picture may have, picked by the user id.
 GROUNDS = [(0x3f, 0x8f, 0xd8), (0xe0, 0x7a, 0x3c), (0x4c, 0xaf, 0x72), (0xb0, 0x5c, 0xc4), (0xd6, 0x4d, 0x6a),
@@ -44,13 +42,15 @@ def picture(user_id):
 
 
 def install(https_side, room):
-    """Serves the members' pictures and points their avatar addresses at them (before the side
-    starts)."""
-    async def serve(request):
-        user_id = request.match_info["user_id"]
-        if user_id not in room.members:
-            raise web.HTTPNotFound(text="no member %s" % user_id)
-        return web.Response(body=picture(user_id), content_type="image/png")
+    """Serves the members' pictures: "<user id>.png" of a member the room knows."""
+    def lookup(name):
+        user_id = name[:-len(".png")] if name.endswith(".png") else None
+        return picture(user_id) if user_id in room.members else None
+    https_side.add_files(PREFIX, "image/png", lookup)
 
-    https_side.add_get(PATH, serve)
-    https_side.when_listening(lambda: room.set_avatar_base(https_side.base_url + "/avatar/"))
+
+def point_here(https_side, room, accounts):
+    """The room's and the accounts' avatar addresses name the pictures served here."""
+    base = https_side.url(PREFIX)
+    room.set_avatar_base(base)
+    accounts.set_avatar_base(base)

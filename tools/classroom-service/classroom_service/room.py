@@ -17,7 +17,7 @@ def date_text(ms):
     return datetime.datetime.fromtimestamp(ms / 1000.0).strftime("%Y-%m-%d %H:%M:%S")
 
 
-# Where the members' pictures are when the service serves none (the HTTPS side is off).
+# Where the members' pictures are until the service points them at its own (--serve-avatars).
 DEFAULT_AVATAR_BASE = "https://cdn.classroom.local/avatar/"
 
 

@@ -22,3 +22,5 @@ from . import notices  # noqa: F401,E402
 from . import courseware  # noqa: F401,E402
 from . import reward  # noqa: F401,E402
 from . import examination  # noqa: F401,E402
+from . import video  # noqa: F401,E402
+from . import publicclass  # noqa: F401,E402
