@@ -8,7 +8,6 @@
 #include <testsupport/waituntil.h>
 
 #include <corekit/datasingleton.h>
-#include <corekit/resourcefiles.h>
 
 #include <pulsekit/facade.h>
 
@@ -16,7 +15,6 @@
 
 #include <msg_type.pb.h>
 
-#include <QCoreApplication>
 
 namespace chattest {
 
@@ -32,21 +30,6 @@ public:
 };
 
 ::testing::Environment *const g_stopAvatarService = ::testing::AddGlobalTestEnvironment(new StopAvatarService);
-
-// The pictures come from the resource files beside the programs, as in the program.
-class ResourceFilesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const QString folder =
-            qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-        ASSERT_TRUE(ResourceFiles::registerFiles(folder, {QStringLiteral("tavora.rcc")}).isEmpty())
-            << "not registered from " << folder.toStdString();
-    }
-};
-
-::testing::Environment *const g_resources = ::testing::AddGlobalTestEnvironment(new ResourceFilesEnvironment);
 
 // The fields of a body that tell the cases of the tests apart.
 QJsonObject describe(const INotification *n)

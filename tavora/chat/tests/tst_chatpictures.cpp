@@ -1,5 +1,5 @@
-// Pictures of the chat's rows and of the message entry for a person to look at, in
-// build/tests/gallery (or TAVORA_GALLERY_DIR); the sheet is the picture of docs/.
+// Pictures of the chat's rows and of the message entry for a person to look at, in the gallery
+// (testsupport/gallery.h); the sheet is the picture of docs/.
 #include "chattestsupport.h"
 #include "cplaintextedit.h"
 #include "messageinput.h"
@@ -9,39 +9,16 @@
 
 #include <common/filedownloader2.h>
 
+#include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
 
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QColor Backdrop(0xe9, 0xee, 0xf2);
-const QColor CaptionInk(0x25, 0x47, 0x5c);
-
-QString galleryFolder()
-{
-    const QString folder = qEnvironmentVariable("TAVORA_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery")));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void save(const QString &name, const QPixmap &picture)
-{
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Backdrop);
-    {
-        QPainter painter(&out);
-        painter.drawPixmap(0, 0, picture);
-    }
-    const QString path = QDir(galleryFolder()).filePath(name);
-    EXPECT_TRUE(out.save(path, "PNG")) << path.toStdString();
-}
 
 // A white column of the chat panel's width that the rows and entries are laid into.
 QWidget *panel(QWidget *parent, const QString &caption)
@@ -87,7 +64,7 @@ TEST_F(ChatPictures, RowsAndTheMessageEntry)
     QWidget sheet;
     sheet.setAutoFillBackground(true);
     QPalette palette = sheet.palette();
-    palette.setColor(QPalette::Window, Backdrop);
+    palette.setColor(QPalette::Window, gallery::Backdrop);
     sheet.setPalette(palette);
     auto *sheetLayout = new QHBoxLayout(&sheet);
     sheetLayout->setContentsMargins(16, 16, 16, 16);
@@ -142,7 +119,7 @@ TEST_F(ChatPictures, RowsAndTheMessageEntry)
         << "the avatars did not come";
     testsupport::waitUntil([] { return false; }, 100);
 
-    save(QStringLiteral("chat-rows.png"), chat->grab());
-    save(QStringLiteral("chat-message-entry.png"), entries->grab());
-    save(QStringLiteral("chat-messages.png"), sheet.grab());
+    EXPECT_FALSE(gallery::save(QStringLiteral("chat-rows"), chat->grab()).isEmpty());
+    EXPECT_FALSE(gallery::save(QStringLiteral("chat-message-entry"), entries->grab()).isEmpty());
+    EXPECT_FALSE(gallery::save(QStringLiteral("chat-messages"), sheet.grab()).isEmpty());
 }

@@ -15,6 +15,7 @@
 #include <testsupport/localhttpserver.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
+#include <testsupport/widgetprobe.h>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -68,10 +69,10 @@ std::unique_ptr<MessageRender> row(const QString &userId, const QString &nicknam
     return made;
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 24)
+// Smooth scaling blends the picture's edges.
+bool near(const QColor &a, const QColor &b)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
+    return widgetprobe::near(a, b, 24) && qAbs(a.alpha() - b.alpha()) <= 24;
 }
 
 const QColor kDefaultGround(0xc9, 0xd3, 0xdb);
@@ -202,14 +203,15 @@ TEST(MessageRows, TheAvatarClickAsksForTheMenuOnlyForStaffOnAStudent)
     const qint64 mark = reportlog::mark();
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.local << " clicks " << c.row);
-        MessageRender r;
+        widgetprobe::Window window(QSize(300, 100));
+        MessageRender r; // goes before the window it sits in
         r.setLocalUser(QString(), c.local);
         r.updateInformation(QStringLiteral("2001"), QStringLiteral("Chen Yu"), QStringLiteral("Hi"),
                             QStringLiteral("file:///nowhere.png"), c.row, 1);
         QSignalSpy asked(&r, &MessageRender::sig_userOper);
+        r.setParent(&window);
         r.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
-        QTest::mouseClick(avatarOf(r), Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+        widgetprobe::click(avatarOf(r), QPoint(12, 12));
         ASSERT_EQ(asked.count(), c.asks ? 1 : 0);
         if (c.asks) {
             const auto user = asked.first().first().value<room_user>();
