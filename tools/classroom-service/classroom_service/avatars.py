@@ -1,8 +1,8 @@
-"""The room members' pictures on the HTTPS side: GET /avatar/<user id>.png.
+"""The people's pictures that the HTTPS side serves under /avatar/<user id>.png (pages.py).
 
-Each member has a picture of its own, drawn here as a PNG (48 x 48: a head and shoulders in
-white on a ground whose colour follows from the user id); an id the room does not know gets 404.
-With --serve-avatars the room's and the login accounts' avatar addresses point here.
+Each has a picture of its own, drawn here as a PNG (48 x 48: a head and shoulders in white on a
+ground whose colour follows from the user id). With --serve-avatars the room's and the login
+accounts' avatar addresses point at them.
 """
 
 import hashlib
@@ -39,14 +39,6 @@ def picture(user_id):
             row += bytes((0xff, 0xff, 0xff)) if head or shoulders else bytes(ground)
         rows.append(bytes(row))
     return _png(SIZE, SIZE, rows)
-
-
-def install(https_side, room):
-    """Serves the members' pictures: "<user id>.png" of a member the room knows."""
-    def lookup(name):
-        user_id = name[:-len(".png")] if name.endswith(".png") else None
-        return picture(user_id) if user_id in room.members else None
-    https_side.add_files(PREFIX, "image/png", lookup)
 
 
 def point_here(https_side, room, accounts):
