@@ -66,8 +66,9 @@ protected:
     {
         const int from = recorder->seen.size();
         act();
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_TRUE(recorder->waitFor(from + expected.size())) << what;
+        }
         drain();
         EXPECT_EQ(seenFrom(from), expected) << what;
     }

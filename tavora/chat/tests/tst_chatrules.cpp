@@ -156,8 +156,9 @@ TEST(ChatRules, EmoticonsAndText)
     for (const auto &c : cases) {
         const QString content = QString::fromLatin1(c.content);
         EXPECT_EQ(isEmoticon(content), c.emoticon) << c.content;
-        if (c.path)
+        if (c.path) {
             EXPECT_EQ(emoticonPath(content), QString::fromLatin1(c.path)) << c.content;
+        }
     }
 }
 
