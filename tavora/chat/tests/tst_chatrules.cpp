@@ -179,8 +179,9 @@ TEST(ChatRules, BubbleGeometry)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(textBubbleGeometry(c.measured, c.own), c.bubble) << c.what;
-        if (c.own)
+        if (c.own) {
             EXPECT_EQ(c.bubble.x() + c.bubble.width(), 234) << c.what;
+        }
     }
     EXPECT_EQ(emoticonBubbleGeometry(), QRect(0, 15, 50, 37));
 }
