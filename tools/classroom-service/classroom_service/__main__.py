@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import dns_control, families, https_control, rtc_control, tls
+from . import avatars, dns_control, families, https_control, rtc_control, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -74,6 +74,9 @@ def parse_args(argv):
                         help="number of HTTP-DNS servers (plain HTTP, each on a free port; default 3)")
     parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
                         help="the password of the login accounts (default %s)" % DEFAULT_ACCOUNT_PASSWORD)
+    parser.add_argument("--serve-avatars", action="store_true",
+                        help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
+                             "serves (it serves them in any case)")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -104,8 +107,11 @@ async def serve(args):
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
-    https = HttpsSide(events, Accounts(args.account_password, read_keys(args.keys_file)), classroom.room, args.host)
+    accounts = Accounts(args.account_password, read_keys(args.keys_file))
+    https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
+    if args.serve_avatars:
+        avatars.point_here(https, classroom.room, accounts)
     control.extensions.append(HttpsControl(https))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()

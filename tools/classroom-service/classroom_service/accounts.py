@@ -98,6 +98,12 @@ class Accounts:
     def account(self, mobile):
         return self.accounts.get(mobile)
 
+    def set_avatar_base(self, base):
+        """Every person's picture is <base><uid>.png from now on."""
+        for account in self.accounts.values():
+            for person in account.persons:
+                person["avatar"] = "%s%d.png" % (base, person["uid"])
+
     def issue_pwdkey(self, mobile):
         key = secrets.token_hex(16)
         self.pwdkeys[mobile] = key

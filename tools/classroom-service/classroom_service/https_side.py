@@ -86,6 +86,9 @@ class HttpsSide:
             ("GET", "/pages/temp-classroom"): self.pages.temp_classroom,
         }
 
+    def url(self, path=""):
+        return "https://%s:%d%s" % (self.host, self.port, path)
+
     async def start(self, port, ssl_context):
         app = web.Application()
         app.router.add_route("*", "/{tail:.*}", self._serve)
@@ -115,7 +118,9 @@ class HttpsSide:
         if request.path == "/pages/click" and request.method == "POST":
             return self.pages.click(request, body)
         if request.path.startswith("/avatar/") and request.method == "GET":
-            return self.pages.avatar(request)
+            picture = self.pages.avatar(request)
+            self.events.add("https_reply", path=request.path, status=picture.status, forced=False)
+            return picture
         handler = self.routes.get((request.method, request.path))
         forced = self._next_forced(request.path)
 

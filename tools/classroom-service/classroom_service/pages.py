@@ -4,7 +4,7 @@
                                         makes it: accounts.auth_token_account); 401 without a valid one
   GET /pages/temp-classroom?session_id=..&type=..   the temporary classroom of a session that
                                         /i/session/get issued; 404 for any other
-  GET /avatar/<uid>.png                 a small picture of the person (a colour of its uid)
+  GET /avatar/<uid>.png                 the picture of a person or of a room member (avatars.py)
 
 The pages talk to the program through the bridge object window.__tavoraNative: "enter" sends
 {"msgType": "enterLive", "data": <join data signed by the service>}, "prepare" sends
@@ -14,26 +14,11 @@ event by the page itself (a beacon to /pages/click), so a test sees what the pag
 
 import html
 import json
-import struct
 import time
-import zlib
 
 from aiohttp import web
 
-
-def png(width, height, rgb):
-    """A plain one-colour PNG (no imaging library needed)."""
-    raw = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def avatar_colour(uid):
-    return ((uid * 73) % 200 + 40, (uid * 151) % 200 + 40, (uid * 37) % 200 + 40)
+from . import avatars
 
 
 PAGE = """<!DOCTYPE html>
@@ -171,8 +156,9 @@ class Pages:
         return web.Response(status=204)
 
     def avatar(self, request):
+        """The picture of an account's person or of a room member (avatars.py); 404 for anybody else."""
         name = request.path.rsplit("/", 1)[-1]
         uid = name[:-4] if name.endswith(".png") else ""
-        if not uid.isdigit() or uid not in self.side.accounts.known_uids():
+        if not uid or (uid not in self.side.accounts.known_uids() and uid not in self.side.room.members):
             return web.Response(status=404, text="no such person")
-        return web.Response(body=png(90, 90, avatar_colour(int(uid))), content_type="image/png")
+        return web.Response(body=avatars.picture(uid), content_type="image/png")

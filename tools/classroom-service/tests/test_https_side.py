@@ -249,3 +249,65 @@ class HttpsSideTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class AvatarsOnTheHttpsSide(unittest.TestCase):
+    """The members' pictures, and the addresses that --serve-avatars points at them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        args = [rtc.SERVICE, "--stdin-quits", "--ca-dir", os.path.join(cls.folder.name, "ca"), "--serve-avatars"]
+        if rtc.SCHEMA_DIR:
+            args += ["--schema-dir", rtc.SCHEMA_DIR]
+        cls.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        cls.ports = json.loads(cls.process.stdout.readline())
+        cls.control_lines = rtc.Lines(cls.ports["control_port"])
+        with open(cls.ports["ca_file"], "rb") as der:
+            cls.context = ssl.create_default_context(cadata=ssl.DER_cert_to_PEM_cert(der.read()))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.control_lines.close()
+        cls.process.stdin.close()
+        cls.process.wait(10)
+        cls.process.stdout.close()
+        cls.folder.cleanup()
+
+    def control(self, cmd, **args):
+        args["cmd"] = cmd
+        self.control_lines.send(args)
+        answer = self.control_lines.read()
+        self.assertTrue(answer["ok"], answer)
+        return answer
+
+    def url(self, path, host="127.0.0.1"):
+        return "https://%s:%d%s" % (host, self.ports["https_port"], path)
+
+    def get(self, path, host="127.0.0.1"):
+        return urllib.request.urlopen(self.url(path, host), timeout=10, context=self.context)
+
+    def test_a_members_picture_is_a_png_of_its_own(self):
+        with self.get("/avatar/2001.png") as reply:
+            self.assertEqual(reply.headers["Content-Type"], "image/png")
+            first = reply.read()
+        self.assertTrue(first.startswith(b"\x89PNG\r\n\x1a\n"))
+        with self.get("/avatar/2001.png", host="localhost") as reply:
+            self.assertEqual(reply.read(), first, "the same picture under the other name")
+        with self.get("/avatar/1001.png") as reply:
+            self.assertNotEqual(reply.read(), first)
+
+    def test_an_unknown_member_is_not_found(self):
+        for path in ("/avatar/9999.png", "/avatar/2001.gif", "/avatar/"):
+            with self.subTest(path=path), self.assertRaises(urllib.error.HTTPError) as refused:
+                self.get(path)
+            self.assertEqual(refused.exception.code, 404)
+
+    def test_the_room_and_the_accounts_point_here(self):
+        members = self.control("room")["room"]["members"]
+        self.assertTrue(members)
+        for member in members:
+            self.assertEqual(member["avatar_url"], self.url("/avatar/%s.png" % member["user_id"]))
+        for account in self.control("https_status")["accounts"]:
+            for person in account["persons"]:
+                self.assertEqual(person["avatar"], self.url("/avatar/%d.png" % person["uid"]))

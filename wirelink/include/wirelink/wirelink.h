@@ -202,6 +202,11 @@ public:
     void refreshShieldSpeakList();
     void GetStudentForbidedTime();
     void getGroupCompetitionConfigReq();
+    // The class notice: published (text and link, neither logged), deleted (the token alone),
+    // and asked for (its empty member on the wire); the answers come through the chat family.
+    void publishNotification(QString content, QString link);
+    void deleteNotification();
+    void requireNotification();
 
     // Rewards, the rank lists and the special awards (family Reward, wirelink_reward.cpp). The
     // server fills in the teacher and the names of an individual reward, draws each student's
