@@ -1,4 +1,4 @@
-// The chat family's records as JSON, for comparing what a handler built with a table's expectation.
+// The families' records as JSON, for comparing what a handler built with a table's expectation.
 #pragma once
 
 #include <wirelink/context.h>
