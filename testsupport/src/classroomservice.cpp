@@ -2,6 +2,7 @@
 #include <testsupport/classroomservice.h>
 #include <testsupport/waituntil.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -72,6 +73,19 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
     m_control.flush();
     testsupport::waitUntil(
         [&] { return m_control.canReadLine() || m_control.state() != QAbstractSocket::ConnectedState; }, timeoutMs);
+    if (!m_control.canReadLine())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
+    return QJsonDocument::fromJson(m_control.readLine()).object();
+}
+
+QJsonObject ClassroomService::callHoldingEvents(const QString &cmd, QJsonObject args, int timeoutMs)
+{
+    args.insert(QStringLiteral("cmd"), cmd);
+    m_control.write(QJsonDocument(args).toJson(QJsonDocument::Compact) + '\n');
+    m_control.waitForBytesWritten(timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_control.canReadLine() && m_control.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+        m_control.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     if (!m_control.canReadLine())
         return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
     return QJsonDocument::fromJson(m_control.readLine()).object();

@@ -93,3 +93,21 @@ inline QJsonObject member(const QJsonObject &request, const char *name)
 {
     return object(object(request, "body"), name);
 }
+
+// The report records of the request builders of one name (their msgname), as their contents.
+inline QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &r : records) {
+        if (text(content(r), "msgname") == name)
+            found << content(r);
+    }
+    return found;
+}
+// A "MSG" record's content: its name, its type and the fields after them.
+inline QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("msgname"), QString::fromLatin1(name));
+    fields.insert(QStringLiteral("msgType"), type);
+    return fields;
+}

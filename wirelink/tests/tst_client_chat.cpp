@@ -1,5 +1,6 @@
 // The chat family against the classroom service: the requests' bytes and reports, and the records of its answers and broadcasts.
 #include "clientfixture.h"
+#include "protobytes.h"
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 
@@ -12,56 +13,13 @@
 
 namespace {
 
-// The protobuf encoding, written out here so that the expected bytes do not come from the
-// library under test.
-QByteArray varint(quint64 value)
-{
-    QByteArray out;
-    do {
-        quint8 byte = value & 0x7F;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(char(byte));
-    } while (value);
-    return out;
-}
-QByteArray numberField(int field, quint64 value)
-{
-    return varint(quint64(field) << 3) + varint(value);
-}
-QByteArray bytesField(int field, const QByteArray &content)
-{
-    return varint((quint64(field) << 3) | 2) + varint(quint64(content.size())) + content;
-}
-QByteArray textField(int field, const QString &text)
-{
-    return bytesField(field, text.toUtf8());
-}
-
-// The report records of the request builders (their msgname ends in _REQ) of one name.
-QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject &r : records) {
-        if (text(content(r), "msgname") == name)
-            found << content(r);
-    }
-    return found;
-}
-
-QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("msgname"), QString::fromLatin1(name));
-    fields.insert(QStringLiteral("msgType"), type);
-    return fields;
-}
-
 const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
 // A time far ahead, so that a forbid the test seeds does not run out while it runs.
 constexpr qint64 kForbiddenUntil = 4102444800000; // 2100-01-01
 
 } // namespace
+
+using namespace protobytes;
 
 using ClientChat = ClientTest;
 

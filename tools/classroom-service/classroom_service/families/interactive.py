@@ -62,7 +62,7 @@ class InteractiveFamily(Family):
     def _new_id(self, kind):
         number = self._next_id
         self._next_id += 1
-        return "%s-%d-%d" % (kind, number, int(now_ms()))
+        return "%s-%d" % (kind, number)
 
     def _refuse(self, session, package, code, msg):
         self.server.send_package(session, self.answer(session, package, code, msg))

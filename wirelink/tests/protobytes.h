@@ -1,0 +1,34 @@
+// The protobuf encoding written out by hand, so that a test's expected bytes do not come from the library under test.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace protobytes {
+
+inline QByteArray varint(quint64 value)
+{
+    QByteArray out;
+    do {
+        quint8 byte = value & 0x7F;
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out.append(char(byte));
+    } while (value);
+    return out;
+}
+inline QByteArray numberField(int field, quint64 value)
+{
+    return varint(quint64(field) << 3) + varint(value);
+}
+inline QByteArray bytesField(int field, const QByteArray &content)
+{
+    return varint((quint64(field) << 3) | 2) + varint(quint64(content.size())) + content;
+}
+inline QByteArray textField(int field, const QString &text)
+{
+    return bytesField(field, text.toUtf8());
+}
+
+} // namespace protobytes
