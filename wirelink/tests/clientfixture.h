@@ -9,6 +9,7 @@
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -18,8 +19,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SocketWorker;
+
+// A request as the service must have read it: its member, the member's field after the token
+// (tag and length included), and its builder's own report record (empty: none).
+struct ExpectedRequest
+{
+    kodec::MsgType type;
+    const char *member;
+    QByteArray memberBytes;
+    QJsonObject report;
+};
 
 // The tests' door to what the program cannot reach.
 class WireLinkTestAccess
@@ -63,6 +75,11 @@ protected:
     // The service plays a member in the room who sends a request: message is the JSON of a
     // RequestMessage.
     void play(const QString &userId, int type, const QJsonObject &message = {});
+
+    // The requests the service read from `since` on, the n-th case of a type against its n-th
+    // request of that type: from the teacher, to nobody, with the room's token and the member's
+    // bytes; and each case's report among the builders' records in `logged`.
+    void expectRequests(const std::vector<ExpectedRequest> &cases, int since, const QList<QJsonObject> &logged);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

@@ -51,13 +51,7 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     EXPECT_FALSE(chatNumber.isEmpty());
     EXPECT_FALSE(studentChatNumber.isEmpty());
 
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;     // the builder's own record; empty: none
-    } cases[] = {
+    const std::vector<ExpectedRequest> cases{
         {kodec::CHAT_REQ, "chat", bytesField(10, numberField(1, 7) + textField(2, QStringLiteral("Good morning"))), {}},
         // The caller's type goes out with the same member.
         {kodec::STUDENT_CHAT_REQ, "chat", bytesField(10, numberField(1, 8) + textField(2, QStringLiteral("早上好"))), {}},
@@ -108,25 +102,9 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_GROUP_COMPETITION_CONFIG_REQ", 1720)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, 1, since).size(), 1) << "the last request";
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << c.member;
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
-        EXPECT_EQ(text(request, "to_user"), QString()) << c.member;
-        if (!c.report.isEmpty()) {
-            const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-            ASSERT_GT(own.size(), index) << c.member;
-            EXPECT_EQ(own.at(index), c.report) << c.member;
-        }
-    }
+    expectRequests(cases, since, logged);
 
     // A chat message's only record is the envelope's, under the number it returned.
     EXPECT_TRUE(builderReports(logged, QStringLiteral("CHAT_REQ")).isEmpty());
@@ -488,10 +466,12 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         ASSERT_GT(reported.value(step.type).size(), index) << step.what;
         EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
     }
-    // Whatever was not listed reached nobody and left no report.
+    // Whatever was not listed reached nobody and left no report. A type logged without a record
+    // goes on through the chain, and the interactions, asked after the chat, report it as well.
     for (const kodec::MsgType type : types) {
+        const int reports = type == kodec::FORBID_CHAT_NO_FEEL_RES ? 2 : 1;
         EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
-        EXPECT_EQ(reported.value(type).size(), logged.value(type)) << int(type);
+        EXPECT_EQ(reported.value(type).size(), reports * logged.value(type)) << int(type);
     }
 }
 

@@ -190,13 +190,7 @@ TEST_F(ClientInteractiveRequests, EachRequestCarriesItsMemberBytesAndItsReport)
                                   + textField(4, QStringLiteral("1001"));
     const QJsonObject shortVote = msgReport("VOTE_START_REQ", 230);
     const QJsonObject shortSubmit = msgReport("SUBMIT_VOTE_REQ", 240);
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;
-    } cases[] = {
+    const std::vector<ExpectedRequest> cases{
         {kodec::SUBMIT_CONTEST_REQ, "submit_contest", bytesField(19, textField(1, QStringLiteral("race-9"))),
          msgReport("SUBMIT_CONTEST_REQ", 180, {{QStringLiteral("questionID"), QStringLiteral("race-9")}})},
         {kodec::CLOSE_CONTEST_REQ, "close_contest", bytesField(20, textField(1, QStringLiteral("race-9"))),
@@ -235,24 +229,12 @@ TEST_F(ClientInteractiveRequests, EachRequestCarriesItsMemberBytesAndItsReport)
         {kodec::OPEN_CONTEST_REQ, "open_contest", bytesField(18, numberField(1, 60)), msgReport("OPEN_CONTEST_REQ", 170)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::OPEN_CONTEST_REQ, 1, since).size(), 1) << "the last request";
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
+    expectRequests(cases, since, logged);
     QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << c.member << " #" << index;
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member << " #" << index;
-        EXPECT_EQ(text(request, "msg_no").size(), 38) << "a new message number";
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001"));
-        EXPECT_EQ(text(request, "to_user"), QString());
-        const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-        ASSERT_GT(own.size(), index) << c.member;
-        EXPECT_EQ(own.at(index), c.report) << c.member << " #" << index;
-    }
+    for (const ExpectedRequest &c : cases)
+        ++seen[c.type];
     for (auto it = seen.begin(); it != seen.end(); ++it) {
         const QString name = QString::fromStdString(kodec::MsgType_Name(kodec::MsgType(it.key())));
         EXPECT_EQ(builderReports(logged, name).size(), it.value()) << "one record a call: " << name.toStdString();

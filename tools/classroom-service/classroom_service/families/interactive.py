@@ -76,6 +76,16 @@ class InteractiveFamily(Family):
                 return item
         return None
 
+    def _staff_item(self, session, package, items, question_id, running_only, what):
+        """The race or vote a staff request names (running, when it must be); None after the
+        error answer to anyone else, or for an id that names none."""
+        if self.refuse_unless_staff(session, package):
+            return None
+        item = self._find(items, question_id, running_only) if question_id else None
+        if item is None:
+            self._refuse(session, package, NOT_RUNNING_CODE, "no such %s%s" % (what, " runs" if running_only else ""))
+        return item
+
     @staticmethod
     def _later(delay_ms, action):
         asyncio.get_running_loop().call_later(delay_ms / 1000.0, action)
@@ -131,11 +141,8 @@ class InteractiveFamily(Family):
 
     @handles("CLOSE_CONTEST_REQ")
     def _on_close_contest(self, session, package, request):
-        if self.refuse_unless_staff(session, package):
-            return
-        race = self._find(self.races, request.close_contest.question_id, running_only=True)
+        race = self._staff_item(session, package, self.races, request.close_contest.question_id, True, "race")
         if race is None:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such race runs")
             return
         race["running"] = False
         self.server.send_package(session, self.answer(session, package))
@@ -145,11 +152,8 @@ class InteractiveFamily(Family):
 
     @handles("QUERY_CONTEST_REQ")
     def _on_query_contest(self, session, package, request):
-        if self.refuse_unless_staff(session, package):
-            return
-        race = self._find(self.races, request.query_contest.question_id)
-        if race is None or not request.query_contest.question_id:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such race")
+        race = self._staff_item(session, package, self.races, request.query_contest.question_id, False, "race")
+        if race is None:
             return
         reply = self.answer(session, package)
         reply.logical_frame.contest_query_res.count = len(race["answers"])
@@ -233,11 +237,8 @@ class InteractiveFamily(Family):
 
     @handles("VOTE_STOP_REQ")
     def _on_vote_stop(self, session, package, request):
-        if self.refuse_unless_staff(session, package):
-            return
-        vote = self._find(self.votes, request.vote_stop.question_id, running_only=True)
+        vote = self._staff_item(session, package, self.votes, request.vote_stop.question_id, True, "vote")
         if vote is None:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such vote runs")
             return
         vote["running"] = False
         reply = self.answer(session, package)
@@ -256,13 +257,7 @@ class InteractiveFamily(Family):
         self.server.broadcast(notice)
 
     def _queried_vote(self, session, package, question_id):
-        if self.refuse_unless_staff(session, package):
-            return None
-        vote = self._find(self.votes, question_id)
-        if vote is None or not question_id:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such vote")
-            return None
-        return vote
+        return self._staff_item(session, package, self.votes, question_id, False, "vote")
 
     @handles("VOTE_QUERY_REQ")
     def _on_vote_query(self, session, package, request):
