@@ -1,6 +1,6 @@
 // The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
 #include "clientfixture.h"
-#include "protobytes.h"
+#include "fieldbytes.h"
 
 #include <testsupport/reportlog.h>
 #include <testsupport/roomclient.h>
@@ -133,23 +133,25 @@ QList<QJsonObject> ClientTest::dispatchReports(int type)
     return out;
 }
 
-void ClientTest::expectRequests(const std::vector<ExpectedRequest> &cases, int since, const QList<QJsonObject> &logged)
+void ClientTest::expectRequests(const QList<RequestCase> &cases, int since, qint64 mark)
 {
-    const QByteArray token = protobytes::textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
+    const QByteArray token = fieldbytes::textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
+    const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
     QHash<int, int> seen;
-    for (const ExpectedRequest &c : cases) {
+    for (const RequestCase &c : cases) {
+        const std::string what = kodec::MsgType_Name(c.type) + " #" + std::to_string(seen.value(c.type));
         const int index = seen[c.type]++;
         const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << c.member << " #" << index;
+        ASSERT_GT(sent.size(), index) << what;
         const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member << " #" << index;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
-        EXPECT_EQ(text(request, "to_user"), QString()) << c.member;
+        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member)) << what;
+        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << what;
+        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << what;
+        EXPECT_EQ(text(request, "to_user"), QString()) << what;
         if (!c.report.isEmpty()) {
             const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-            ASSERT_GT(own.size(), index) << c.member;
-            EXPECT_EQ(own.at(index), c.report) << c.member << " #" << index;
+            ASSERT_GT(own.size(), index) << what;
+            EXPECT_EQ(own.at(index), c.report) << what;
         }
     }
 }

@@ -19,19 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class SocketWorker;
-
-// A request as the service must have read it: its member, the member's field after the token
-// (tag and length included), and its builder's own report record (empty: none).
-struct ExpectedRequest
-{
-    kodec::MsgType type;
-    const char *member;
-    QByteArray memberBytes;
-    QJsonObject report;
-};
 
 // The tests' door to what the program cannot reach.
 class WireLinkTestAccess
@@ -45,6 +34,15 @@ public:
     {
         return link->sendRequest(type, fill);
     }
+};
+
+// One request a builder sent, as a table of a family's requests lists it.
+struct RequestCase
+{
+    kodec::MsgType type;
+    const char *member;     // the member of the body's oneof; empty: the token alone
+    QByteArray memberBytes; // the member field, tag and length included
+    QJsonObject report;     // the builder's own record; empty: none
 };
 
 // WireLink is a singleton: every test of a program shares it. Each test gets a fresh
@@ -76,10 +74,10 @@ protected:
     // RequestMessage.
     void play(const QString &userId, int type, const QJsonObject &message = {});
 
-    // The requests the service read from `since` on, the n-th case of a type against its n-th
-    // request of that type: from the teacher, to nobody, with the room's token and the member's
-    // bytes; and each case's report among the builders' records in `logged`.
-    void expectRequests(const std::vector<ExpectedRequest> &cases, int since, const QList<QJsonObject> &logged);
+    // Each case against the requests the service got from `since` on and the builders' records
+    // from `mark` on, the cases of one type in the order they were sent: the member, the body's
+    // bytes (the token, then the member), sent by the teacher to nobody.
+    void expectRequests(const QList<RequestCase> &cases, int since, qint64 mark);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);
@@ -110,8 +108,7 @@ inline QJsonObject member(const QJsonObject &request, const char *name)
 {
     return object(object(request, "body"), name);
 }
-
-// The report records of the request builders of one name (their msgname), as their contents.
+// The report records of the request builders (their msgname ends in _REQ) of one name.
 inline QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
 {
     QList<QJsonObject> found;
@@ -121,7 +118,7 @@ inline QList<QJsonObject> builderReports(const QList<QJsonObject> &records, cons
     }
     return found;
 }
-// A "MSG" record's content: its name, its type and the fields after them.
+// A "MSG" record's content: the type's name and number, then the fields.
 inline QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
 {
     fields.insert(QStringLiteral("msgname"), QString::fromLatin1(name));

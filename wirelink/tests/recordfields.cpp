@@ -4,10 +4,12 @@
 #include "fieldsjson.h"
 #include "interactivefields.h"
 
+#include <wirelink/available_award_list.h>
 #include <wirelink/change_media_location.h>
 #include <wirelink/change_media_status.h>
 #include <wirelink/chatcontext.h>
 #include <wirelink/chatrecord.h>
+#include <wirelink/cometoclassreward.h>
 #include <wirelink/forbidchat.h>
 #include <wirelink/forbidlist.h>
 #include <wirelink/getforbiddedtime.h>
@@ -15,6 +17,11 @@
 #include <wirelink/groupcompetitionconfiginfo.h>
 #include <wirelink/hands_up_op.h>
 #include <wirelink/notification_struct.h>
+#include <wirelink/reward_everyone_broadcast.h>
+#include <wirelink/reward_individual_broadcast.h>
+#include <wirelink/reward_individual_p2p.h>
+#include <wirelink/reward_num_sur.h>
+#include <wirelink/reward_query_res.h>
 #include <wirelink/room_forbid.h>
 #include <wirelink/shieldnoticeboardcast.h>
 #include <wirelink/shieldspeaklist.h>
@@ -56,9 +63,84 @@ QJsonObject group(const GroupCompetitionGroup &g)
         .take();
 }
 
+QJsonObject ranked(const query_user_info &u)
+{
+    return Fields()
+        .text("user_id", u.user_id)
+        .number("count", u.count)
+        .number("rank", u.rank)
+        .text("nickname", u.nickname)
+        .text("avatar_url", u.avatar_url)
+        .take();
+}
+
+QJsonObject award(const available_award &a)
+{
+    // The kind is always shown: its initial value is not zero.
+    QJsonObject out = Fields()
+                          .text("commodity_id", a.commodity_id)
+                          .text("src_url", a.src_url)
+                          .text("award_name", a.award_name)
+                          .flag("has_been_sent", a.has_been_sent)
+                          .take();
+    out.insert(QStringLiteral("type"), a.type);
+    return out;
+}
+
+// The reward family's records; false when the record is none of them.
+bool reward(const Context *r, QString *type, QJsonObject *out)
+{
+    if (const auto *c = dynamic_cast<const reward_individual_broadcast *>(r)) {
+        *type = QStringLiteral("reward_individual_broadcast");
+        *out = Fields()
+                   .text("teacher_nickname", c->teacher_nickname)
+                   .text("to_user_nickname", c->to_user_nickname)
+                   .text("to_user_id", c->to_user_id)
+                   .number("count", c->count)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_individual_p2p *>(r)) {
+        *type = QStringLiteral("reward_individual_p2p");
+        *out = Fields()
+                   .text("teacher_id", c->teacher_id)
+                   .text("teacher_nickname", c->teacher_nickname)
+                   .text("avatar_url", c->avatar_url)
+                   .number("count", c->count)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_everyone_broadcast *>(r)) {
+        *type = QStringLiteral("reward_everyone_broadcast");
+        *out = Fields()
+                   .text("teacher_id", c->teacher_id)
+                   .number("min_reward", c->min_reward)
+                   .number("max_reward", c->max_reward)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_query_res *>(r)) {
+        *type = QStringLiteral("reward_query_res");
+        *out = Fields()
+                   .number("user_rank", c->user_rank)
+                   .number("user_count", c->user_count)
+                   .array("user_list", each<query_user_info>(c->user_list, ranked))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const comeToClassReward *>(r)) {
+        *type = QStringLiteral("comeToClassReward");
+        *out = Fields().flag("is_ontime", c->is_ontime).number("reward_count", c->reward_count).take();
+    } else if (const auto *c = dynamic_cast<const reward_num_sur *>(r)) {
+        *type = QStringLiteral("reward_num_sur");
+        *out = Fields().number("available_reward_everyone_count", c->available_reward_everyone_count).take();
+    } else if (const auto *c = dynamic_cast<const available_award_list *>(r)) {
+        *type = QStringLiteral("available_award_list");
+        *out = Fields().array("award_list", each<available_award>(c->award_list, award)).take();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The record's own fields and its type name.
 QJsonObject own(const Context *r, QString *type)
 {
+    QJsonObject rewardFields;
+    if (reward(r, type, &rewardFields))
+        return rewardFields;
     if (const auto *c = dynamic_cast<const chatContext *>(r)) {
         *type = QStringLiteral("chatContext");
         return said(*c);

@@ -3,9 +3,11 @@
 
 #include "recordfields.h"
 
+#include <wirelink/available_award_list.h>
 #include <wirelink/changeboard.h>
 #include <wirelink/changepptpage.h>
 #include <wirelink/course_info.h>
+#include <wirelink/cometoclassreward.h>
 #include <wirelink/coursewareexercise.h>
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/getmediainfo.h>
@@ -16,6 +18,11 @@
 #include <wirelink/mediastatus.h>
 #include <wirelink/penlist.h>
 #include <wirelink/publicclassuserstageupinfo.h>
+#include <wirelink/reward_everyone_broadcast.h>
+#include <wirelink/reward_individual_broadcast.h>
+#include <wirelink/reward_individual_p2p.h>
+#include <wirelink/reward_num_sur.h>
+#include <wirelink/reward_query_res.h>
 #include <wirelink/undoredores_struct.h>
 
 #include <wirelink/answer_broad.h>
@@ -65,6 +72,11 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<getMediaInfo>(record, &out) || copyAs<mediaStatus>(record, &out)
         || copyAs<getCoursewareInfo>(record, &out) || copyAs<coursewareExerciseStartRes>(record, &out)
         || copyAs<CoursewareExerciseAnalysis>(record, &out) || copyAs<CoursewareExerciseStatus>(record, &out))
+        return out;
+    if (copyAs<reward_individual_broadcast>(record, &out) || copyAs<reward_individual_p2p>(record, &out)
+        || copyAs<reward_everyone_broadcast>(record, &out) || copyAs<reward_query_res>(record, &out)
+        || copyAs<comeToClassReward>(record, &out) || copyAs<reward_num_sur>(record, &out)
+        || copyAs<available_award_list>(record, &out))
         return out;
     // The interactions'.
     if (copyAs<answer_struct>(record, &out) || copyAs<answer_broad>(record, &out)

@@ -1,6 +1,6 @@
 // The chat family against the classroom service: the requests' bytes and reports, and the records of its answers and broadcasts.
 #include "clientfixture.h"
-#include "protobytes.h"
+#include "fieldbytes.h"
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 
@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace fieldbytes;
+
 namespace {
 
 const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
@@ -18,8 +20,6 @@ const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.pn
 constexpr qint64 kForbiddenUntil = 4102444800000; // 2100-01-01
 
 } // namespace
-
-using namespace protobytes;
 
 using ClientChat = ClientTest;
 
@@ -51,7 +51,7 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     EXPECT_FALSE(chatNumber.isEmpty());
     EXPECT_FALSE(studentChatNumber.isEmpty());
 
-    const std::vector<ExpectedRequest> cases{
+    const QList<RequestCase> cases{
         {kodec::CHAT_REQ, "chat", bytesField(10, numberField(1, 7) + textField(2, QStringLiteral("Good morning"))), {}},
         // The caller's type goes out with the same member.
         {kodec::STUDENT_CHAT_REQ, "chat", bytesField(10, numberField(1, 8) + textField(2, QStringLiteral("早上好"))), {}},
@@ -103,8 +103,8 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     };
 
     ASSERT_EQ(waitRequests(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, 1, since).size(), 1) << "the last request";
+    expectRequests(cases, since, mark);
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    expectRequests(cases, since, logged);
 
     // A chat message's only record is the envelope's, under the number it returned.
     EXPECT_TRUE(builderReports(logged, QStringLiteral("CHAT_REQ")).isEmpty());

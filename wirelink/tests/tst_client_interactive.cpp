@@ -1,7 +1,7 @@
 // The interactions against the classroom service: the race and vote requests' bytes and reports, the records of all
 // the family's answers and broadcasts, and races and votes that the service's students answer.
 #include "clientfixture.h"
-#include "protobytes.h"
+#include "fieldbytes.h"
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 
@@ -21,7 +21,7 @@
 
 #include <functional>
 
-using namespace protobytes;
+using namespace fieldbytes;
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST_F(ClientInteractiveRequests, EachRequestCarriesItsMemberBytesAndItsReport)
                                   + textField(4, QStringLiteral("1001"));
     const QJsonObject shortVote = msgReport("VOTE_START_REQ", 230);
     const QJsonObject shortSubmit = msgReport("SUBMIT_VOTE_REQ", 240);
-    const std::vector<ExpectedRequest> cases{
+    const QList<RequestCase> cases{
         {kodec::SUBMIT_CONTEST_REQ, "submit_contest", bytesField(19, textField(1, QStringLiteral("race-9"))),
          msgReport("SUBMIT_CONTEST_REQ", 180, {{QStringLiteral("questionID"), QStringLiteral("race-9")}})},
         {kodec::CLOSE_CONTEST_REQ, "close_contest", bytesField(20, textField(1, QStringLiteral("race-9"))),
@@ -230,10 +230,10 @@ TEST_F(ClientInteractiveRequests, EachRequestCarriesItsMemberBytesAndItsReport)
     };
 
     ASSERT_EQ(waitRequests(kodec::OPEN_CONTEST_REQ, 1, since).size(), 1) << "the last request";
+    expectRequests(cases, since, mark);
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    expectRequests(cases, since, logged);
     QHash<int, int> seen;
-    for (const ExpectedRequest &c : cases)
+    for (const RequestCase &c : cases)
         ++seen[c.type];
     for (auto it = seen.begin(); it != seen.end(); ++it) {
         const QString name = QString::fromStdString(kodec::MsgType_Name(kodec::MsgType(it.key())));

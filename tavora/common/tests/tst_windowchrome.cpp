@@ -11,6 +11,8 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
 
+#include "commontestsupport.h"
+
 #include <testsupport/qtprinters.h>
 #include <testsupport/reportlog.h>
 
@@ -22,31 +24,10 @@
 
 #include <gtest/gtest.h>
 
+using commontest::ClientType;
+using commontest::paintedAlone;
+
 namespace {
-
-// The client type for the scope of the object.
-class ClientType
-{
-public:
-    explicit ClientType(int type)
-        : m_previous(DataSingleton::Instance()->clientType())
-    {
-        DataSingleton::Instance()->setClientType(type);
-    }
-    ~ClientType() { DataSingleton::Instance()->setClientType(m_previous); }
-
-private:
-    int m_previous;
-};
-
-// What the widget paints itself, over transparency (no window background, no children).
-QImage paintedAlone(QWidget &widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
 
 QList<ClickableLabel *> buttons(WindowOperation &strip)
 {

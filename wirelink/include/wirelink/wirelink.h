@@ -1,6 +1,7 @@
 // The protocol library's one client of the message server: requests out, answers and broadcasts dispatched.
 #pragma once
 
+#include <wirelink/available_award.h>
 #include <wirelink/context.h>
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/device_struct.h>
@@ -162,6 +163,26 @@ public:
     void GetStudentForbidedTime();
     void getGroupCompetitionConfigReq();
 
+    // Rewards, the rank lists and the special awards (family Reward, wirelink_reward.cpp). The
+    // server fills in the teacher and the names of an individual reward, draws each student's
+    // share of a reward for everyone between the two counts, and answers both with
+    // onSendRewardSuccess or onSendRewardFail.
+    void sendRewardIndividual(QString stuId, int rewardCount);
+    void sendEveryOneReward(int minReward, int maxReward);
+    // A reward count reported under a teacher's id.
+    void reportReward(QString teacherId, int count);
+    // The own place among the ranked users; every user's (the teacher's view of the class).
+    void queryRewardRank();
+    void teacherQueryRewardRank();
+    // Shows the rank list to the class.
+    void sendRank();
+    // How many rewards for everyone are left.
+    void broadRefreshRewardNum();
+    void getSpecialAwardList();
+    // Hands out one of the listed awards; it goes out as not handed out before, whatever the
+    // award says.
+    void sendSpecialAward(const available_award &award);
+
     // Answer races and votes (family Interactive, wirelink_interactive.cpp). The records are
     // read during the call, never kept; the answers come back as the family's records.
     // Opens a race for the record's wait time; its answer makes the library ask for the race's
@@ -188,6 +209,24 @@ public:
     void sendChangeMediaStatus(int changeWinType, int Mediatype, QPoint point, int width, int height, QString id);
     void broadGetMediaStatus();
     void broadGetMediaInfo();
+
+    // Examinations and the virtual experiment, for the question-bank page (family QuestionBank,
+    // wirelink_questionbank.cpp). The examination text passes unread; every int goes into its
+    // 32-bit field as its bits; a request without fields still carries its empty member.
+    void getExaminationConfigReq();
+    // examinationType: 0 other, 1 before, 2 in, 3 after the class.
+    void startExaminationReq(QString examination, QVector<int> groups, QVector<int> questionIndexes,
+                             QVector<int> questionTypes, int examinationType, int onlineUserCount);
+    void getExaminationResultOverviewReq(QString examinationId, int groupId);
+    void getQuestionAnalysisReq(QString examinationId, int questionIndex);
+    void getExaminationStudentRankReq(QString examinationId, int groupId, int pageNum, int pageSize);
+    void getStudentExaminationResultReq(QString examinationId, QString userId);
+    void getExaminationGroupRankReq(QString examinationId, int pageNum, int pageSize);
+    void stopExaminationReq(QString examinationId);
+    void getCompletedExaminationListReq();
+    void checkExaminationStatusReq();
+    void getExaminationByIdReq(QString examinationId);
+    void checkNobookExperimentationStatusReq();
 
     // Process-wide values; each process that loads the library has its own. The library
     // reads only client_IP (the header of every request) and assigns none of them.
@@ -270,6 +309,9 @@ private:
     static void putCoursewareHost(getCoursewareInfo &config);
     // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
     void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
+    // What a sent reward's answer signals (onSendRewardSuccess, onSendRewardFail), before the
+    // chain reads the answer; other types signal nothing (wirelink_reward.cpp).
+    void signalRewardOutcome(kodec::MsgType type, int code);
     // What an interaction answer does once the family has been asked, with the report lists as it
     // left them and its record (wirelink_interactive.cpp).
     void afterInteractiveAnswer(const kodec::ResponsePackage &package, const QStringList &keys,

@@ -20,4 +20,6 @@ from . import player  # noqa: F401,E402
 from . import chat  # noqa: F401,E402
 from . import notices  # noqa: F401,E402
 from . import courseware  # noqa: F401,E402
+from . import reward  # noqa: F401,E402
+from . import examination  # noqa: F401,E402
 from . import interactive  # noqa: F401,E402

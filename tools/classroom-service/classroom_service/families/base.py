@@ -7,6 +7,7 @@ A family is a subclass of `Family` marked `@register`. In it:
     JSON object and returning a JSON object (or None);
   - `settable` names the state fields it owns that the control commands "room" and "set_room"
     show and set (its own attributes), beside the room's;
+  - `on_joined(session)` hears of a session that joined the room (its join answered with 0);
   - `on_left(session)` hears of a session whose stay ends;
   - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends;
   - `on_rejoined(session)` hears of a session whose re-join was accepted (after its answer).
@@ -97,6 +98,9 @@ class Family:
         self.room = classroom.room
 
     # -- what the frame calls ---------------------------------------------------------
+
+    def on_joined(self, session):
+        """The session joined the room; the join's answer and announcement are out."""
 
     def on_left(self, session):
         """The session ended its stay (the leave command or a lost connection)."""
@@ -192,6 +196,11 @@ class Classroom:
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
         server.on_free = self._on_free
+
+    def joined(self, session):
+        """The room family's word that the session joined: every family hears it."""
+        for family in self.families:
+            family.on_joined(session)
 
     def _on_left(self, session):
         for family in self.families:

@@ -1,10 +1,10 @@
-// The protobuf encoding written out by hand, so that a test's expected bytes do not come from the library under test.
+// The protobuf encoding of single fields, written out here so that expected bytes do not come from the library under test.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
-namespace protobytes {
+namespace fieldbytes {
 
 inline QByteArray varint(quint64 value)
 {
@@ -31,4 +31,4 @@ inline QByteArray textField(int field, const QString &text)
     return bytesField(field, text.toUtf8());
 }
 
-} // namespace protobytes
+} // namespace fieldbytes
