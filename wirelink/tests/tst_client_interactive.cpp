@@ -511,9 +511,9 @@ TEST_F(ClientInteractiveAnswers, EveryTypeOfTheFamilyBecomesItsRecordAndIsReport
 
     // The service's last frames are in once the last record is; the reports are read then.
     QHash<int, QList<QJsonObject>> reported;
-    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
-        if (content(r).contains(QStringLiteral("msgname")))
-            reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
+    for (const kodec::MsgType type : kInteractiveTypes) {
+        for (const QJsonObject &r : dispatchReports(type))
+            reported[type] << content(r);
     }
     QHash<int, int> logged;
     for (const auto &step : steps) {
