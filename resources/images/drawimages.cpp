@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -269,6 +270,94 @@ void drawNoticeInput(QPainter &p)
     p.drawPath(roundedRect(QRectF(1, 1, 98, 28), 9));
 }
 
+// The login dialogs (490 x 480): a deep teal card with a lighter band at its top, on which the
+// logo (at 210, 110), the version text (at 325, 175) and the close button (at 380, 75) sit; the
+// inputs, the login button and white link texts below it from y 200.
+const QColor LoginCard(0x14, 0x4a, 0x63), LoginCardLow(0x0e, 0x36, 0x4a), LoginBand(0x1f, 0x7f, 0x9a);
+
+void drawLoginBackground(QPainter &p)
+{
+    const QRectF card(55, 45, 380, 425);
+    const QPainterPath shape = roundedRect(card, 18);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40)); // a soft shadow under the card
+    p.drawPath(roundedRect(card.translated(0, 4), 18));
+    QLinearGradient body(card.topLeft(), card.bottomLeft());
+    body.setColorAt(0, LoginCard);
+    body.setColorAt(1, LoginCardLow);
+    p.setBrush(body);
+    p.drawPath(shape);
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient band(QPointF(0, 45), QPointF(0, 195));
+    band.setColorAt(0, LoginBand.lighter(115));
+    band.setColorAt(1, LoginBand);
+    p.setBrush(band);
+    p.drawRect(QRectF(card.left(), card.top(), card.width(), 150));
+    // Two quiet waves across the band's foot.
+    p.setBrush(QColor(255, 255, 255, 26));
+    QPainterPath wave;
+    wave.moveTo(card.left(), 178);
+    wave.cubicTo(150, 150, 300, 205, card.right(), 168);
+    wave.lineTo(card.right(), 195);
+    wave.lineTo(card.left(), 195);
+    p.drawPath(wave);
+    p.restore();
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 18));
+}
+
+// The product's mark: an open book under a rising sun.
+void drawLoginLogo(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd5, 0x4a));
+    p.drawEllipse(QRectF(23, 2, 24, 24));
+    p.setBrush(Qt::white);
+    QPainterPath left, right;
+    left.moveTo(35, 26);
+    left.cubicTo(26, 20, 12, 20, 3, 24);
+    left.lineTo(3, 52);
+    left.cubicTo(12, 48, 26, 48, 35, 54);
+    right.moveTo(35, 26);
+    right.cubicTo(44, 20, 58, 20, 67, 24);
+    right.lineTo(67, 52);
+    right.cubicTo(58, 48, 44, 48, 35, 54);
+    p.drawPath(left);
+    p.setBrush(QColor(0xe4, 0xf4, 0xf8));
+    p.drawPath(right);
+    p.setPen(QPen(LoginBand, 1.4));
+    p.drawLine(QPointF(35, 27), QPointF(35, 53));
+}
+
+// The inputs: white rounded fields with a light rim (the field paints them 10 wider).
+void drawLoginInput(QPainter &p, qreal width)
+{
+    p.setPen(QPen(QColor(0xb9, 0xdc, 0xe6), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(1, 1, width - 2, 38), 19));
+}
+
+void drawLoginTip(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1b, 0x1b, 0x1b, 200));
+    p.drawPath(roundedRect(QRectF(0, 0, 301, 51), 12));
+}
+
+// The automatic-login box, empty or ticked.
+void drawLoginCheck(QPainter &p, bool ticked)
+{
+    p.setPen(QPen(Qt::white, 1.4));
+    p.setBrush(ticked ? QColor(0xff, 0xd5, 0x4a) : QColor(255, 255, 255, 30));
+    p.drawPath(roundedRect(QRectF(1, 1, 14, 14), 3));
+    if (ticked) {
+        p.setPen(QPen(LoginCardLow, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11), QPointF(12, 5)}));
+    }
+}
+
 struct Image
 {
     const char *path;
@@ -323,6 +412,20 @@ const Image images[] = {
     {"res/tab_unselect_s.png", 120, 36, [](QPainter &p) { drawTab(p, false); }},
     {"res/chat/sendtoofasttip.png", 220, 40, drawChatTip},
     {"res/chat/notice-input.png", 100, 30, drawNoticeInput},
+    // The login dialogs.
+    {"res/login/login_background.png", 490, 480, drawLoginBackground},
+    {"res/login/logo.png", 70, 56, drawLoginLogo},
+    {"res/login/input_normal.png", 270, 40, [](QPainter &p) { drawLoginInput(p, 270); }},
+    {"res/login/input_normal_small.png", 170, 40, [](QPainter &p) { drawLoginInput(p, 170); }},
+    {"res/login/login_button_normal.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowFace, YellowLip, false); }},
+    {"res/login/login_button_hover.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowHover, YellowLip, false); }},
+    {"res/login/login_button_press.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowPress, YellowLip, true); }},
+    {"res/login/verification_code_button_normal.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BlueFace, BlueLip, false); }},
+    {"res/login/verification_code_button_hover.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BlueHover, BlueLip, false); }},
+    {"res/login/verification_code_button_press.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BluePress, BlueLip, true); }},
+    {"res/login/tip_bg.png", 301, 51, drawLoginTip},
+    {"res/login/do_not_save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, false); }},
+    {"res/login/save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, true); }},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };

@@ -13,6 +13,7 @@
 #include <mirrow/mirrow.h>
 
 #include <QCoreApplication>
+#include <QHash>
 
 QString WireLinkTestAccess::send(WireLink *link, int type, const std::string &msgNo, const std::string &from,
                                  const std::string &to)
@@ -131,6 +132,43 @@ QList<QJsonObject> ClientTest::dispatchReports(int type)
             out.append(r);
     }
     return out;
+}
+
+void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types)
+{
+    QHash<int, int> records;
+    for (const Step &step : steps) {
+        const std::string what = step.what[0] ? step.what : "(the step before)";
+        if (step.act)
+            step.act();
+        if (!step.record.isEmpty()) {
+            const int index = records[step.type]++;
+            ASSERT_TRUE(waitForDeliveries(step.type, index + 1)) << what;
+            EXPECT_EQ(deliveriesOf(step.type).at(index).fields, step.record) << what;
+        }
+    }
+    QHash<int, QList<QJsonObject>> reported;
+    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
+        if (content(r).contains(QStringLiteral("msgname")))
+            reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
+    }
+    QHash<int, int> logged;
+    for (const Step &step : steps) {
+        if (step.report.isEmpty())
+            continue;
+        // A type of `types` delivered no record: it went on through the whole chain, and the
+        // interactions, asked on the way, report the lists as well.
+        const bool throughTheChain = step.record.isEmpty() && types.contains(step.type);
+        for (int copy = throughTheChain ? 2 : 1; copy > 0; --copy) {
+            const int index = logged[step.type]++;
+            ASSERT_GT(reported.value(step.type).size(), index) << step.what;
+            EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
+        }
+    }
+    for (const kodec::MsgType type : types) {
+        EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
+        EXPECT_EQ(reported.value(type).size(), logged.value(type)) << int(type);
+    }
 }
 
 void ClientTest::expectRequests(const QList<RequestCase> &cases, int since, qint64 mark)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SocketWorker;
 
@@ -78,6 +79,24 @@ protected:
     // from `mark` on, the cases of one type in the order they were sent: the member, the body's
     // bytes (the token, then the member), sent by the teacher to nobody.
     void expectRequests(const QList<RequestCase> &cases, int since, qint64 mark);
+
+    // One step of a course against the service: what the test does (null: the step before did
+    // it), the type whose next delivery must carry the record's fields (recordfields.h; empty:
+    // none), and that type's next dispatch report (empty: none).
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        kodec::MsgType type;
+        QJsonObject record;
+        QJsonObject report;
+    };
+    // Runs the steps in order, each waiting for its record; the reports are read once, at the end
+    // (a report is written before the processors are called, and packages arrive in order).
+    // Whatever the steps do not list reached nobody of `types` and left no report. A step of a
+    // type of `types` without a record went on through the whole chain: its report comes twice,
+    // the interactions' and the dispatch's.
+    void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

@@ -22,6 +22,11 @@ inline QByteArray numberField(int field, quint64 value)
 {
     return varint(quint64(field) << 3) + varint(value);
 }
+// A negative int32 goes out sign-extended to 64 bits, as the encoding has it.
+inline QByteArray signedField(int field, qint32 value)
+{
+    return numberField(field, quint64(qint64(value)));
+}
 inline QByteArray bytesField(int field, const QByteArray &content)
 {
     return varint((quint64(field) << 3) | 2) + varint(quint64(content.size())) + content;

@@ -1,4 +1,4 @@
-// The families' records as JSON, for comparing what a handler built with a table's expectation.
+// The records of the families as JSON, for comparing what a handler built with a table's expectation.
 #include "recordfields.h"
 
 #include "fieldsjson.h"
@@ -27,6 +27,16 @@
 #include <wirelink/shieldspeaklist.h>
 #include <wirelink/user_list.h>
 #include <wirelink/userlist_change.h>
+
+#include <wirelink/forbid_mic.h>
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+#include <wirelink/publicclassuserstageupinfo.h>
+#include <wirelink/querymediastatusinfo.h>
+#include <wirelink/rtchandsup.h>
+#include <wirelink/rtcroomuserinfos.h>
+#include <wirelink/rtcroomwindowlistchangeinfo.h>
+#include <wirelink/rtcvideomute.h>
+#include <wirelink/tencentconfig.h>
 
 #include <QJsonArray>
 
@@ -61,6 +71,153 @@ QJsonObject group(const GroupCompetitionGroup &g)
         .number("vs_group_id", g.vs_group_id)
         .number("group_color", g.group_color)
         .take();
+}
+
+QJsonObject point(QPoint p)
+{
+    return Fields().number("x", p.x()).number("y", p.y()).take();
+}
+
+QJsonObject seat(const RtcRoomWindowInfo &w)
+{
+    return Fields().text("window_id", w.window_id).text("user_id", w.user_id).take();
+}
+
+QJsonObject stoodOut(const RtcRoomStageOutWindowInfo &w)
+{
+    return Fields()
+        .text("user_id", w.user_id)
+        .text("window_id", w.window_id)
+        .object("position", point(w.position))
+        .number("width", w.width)
+        .number("height", w.height)
+        .take();
+}
+
+QJsonObject rtcMember(const RtcUserInfo &u)
+{
+    return Fields()
+        .text("user_id", u.user_id)
+        .text("nickname", u.nickname)
+        .text("avatar_url", u.avatar_url)
+        .number("channel_user_id", u.channel_user_id)
+        .number("device_type", u.device_type)
+        .number("user_type", u.user_type)
+        .number("seq", u.seq)
+        .flag("is_hands_up", u.is_hands_up)
+        .flag("is_mic_disabled", u.is_mic_disabled)
+        .flag("is_video_disabled", u.is_video_disabled)
+        .flag("is_offline", u.is_offline)
+        .flag("is_seated", u.is_seated)
+        .flag("is_stood_out", u.is_stood_out)
+        .take();
+}
+
+QJsonArray ids(const QStringList &list)
+{
+    return each<QString>(list, [](const QString &id) { return QJsonValue(id); });
+}
+
+template <typename Ban>
+QJsonObject ban(const Ban &b)
+{
+    return Fields()
+        .text("user_id", b.user_id)
+        .text("nickname", b.nickname)
+        .flag("is_forbid", b.is_forbid)
+        .number("channel_user_id", b.channel_user_id)
+        .take();
+}
+
+// The video family's records; false when the record is none of them.
+bool videoRecord(const Context *r, QString *type, QJsonObject *out)
+{
+    if (const auto *c = dynamic_cast<const forbid_mic *>(r)) {
+        *type = QStringLiteral("forbid_mic");
+        *out = ban(*c);
+    } else if (const auto *c = dynamic_cast<const RtcVideoMute *>(r)) {
+        *type = QStringLiteral("RtcVideoMute");
+        *out = ban(*c);
+    } else if (const auto *c = dynamic_cast<const RtcHandsUp *>(r)) {
+        *type = QStringLiteral("RtcHandsUp");
+        *out = Fields().text("user_id", c->user_id).flag("is_hands_up", c->is_hands_up).take();
+    } else if (const auto *c = dynamic_cast<const RtcUserInfo *>(r)) {
+        *type = QStringLiteral("RtcUserInfo");
+        *out = rtcMember(*c);
+    } else if (const auto *c = dynamic_cast<const RtcRoomUserInfos *>(r)) {
+        *type = QStringLiteral("RtcRoomUserInfos");
+        *out = Fields()
+                   .array("window_list", each<RtcRoomWindowInfo>(c->window_list, seat))
+                   .array("stage_list", each<RtcRoomStageOutWindowInfo>(c->stage_list, stoodOut))
+                   .array("user_list", each<RtcUserInfo>(c->user_list, rtcMember))
+                   .array("mic_disabled_list", ids(c->mic_disabled_list))
+                   .array("hands_up_list", ids(c->hands_up_list))
+                   .flag("is_mic_disabled_all", c->is_mic_disabled_all)
+                   .array("video_disabled_list", ids(c->video_disabled_list))
+                   .array("offline_user_list", ids(c->offline_user_list))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const RtcRoomWindowListChangeInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomWindowListChangeInfo");
+        *out = Fields()
+                   .array("window_list", each<RtcRoomWindowInfo>(c->window_list, seat))
+                   .array("stage_list", each<RtcRoomStageOutWindowInfo>(c->stage_list, stoodOut))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const RtcRoomWindowInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomWindowInfo");
+        *out = seat(*c);
+    } else if (const auto *c = dynamic_cast<const RtcRoomStageOutWindowInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomStageOutWindowInfo");
+        *out = stoodOut(*c);
+    } else if (const auto *c = dynamic_cast<const TencentConfig *>(r)) {
+        *type = QStringLiteral("TencentConfig");
+        *out = Fields()
+                   .number("sdk_appid", c->sdk_appid)
+                   .number("account_type", c->account_type)
+                   .text("user_sig", c->user_sig)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const PublicClassQueryHandsUpUserList *>(r)) {
+        *type = QStringLiteral("PublicClassQueryHandsUpUserList");
+        *out = Fields()
+                   .array("user_list", each<HandsUpUserInfo>(c->user_list, [](const HandsUpUserInfo &u) {
+                              // The user type starts at 1: shown only where it differs.
+                              QJsonObject student = Fields()
+                                                        .text("user_id", u.user_id)
+                                                        .text("nickname", u.nickname)
+                                                        .text("avatar_url", u.avatar_url)
+                                                        .number("on_stage_times", u.on_stage_times)
+                                                        .flag("is_marked", u.is_marked)
+                                                        .flag("is_picked", u.is_picked)
+                                                        .flag("is_on_stage", u.is_on_stage)
+                                                        .take();
+                              if (u.user_type != 1)
+                                  student.insert(QStringLiteral("user_type"), qint64(u.user_type));
+                              return student;
+                          }))
+                   .text("stage_id", c->stage_id)
+                   .number("total_num", c->total_num)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const QueryMediaStatusInfo *>(r)) {
+        *type = QStringLiteral("QueryMediaStatusInfo");
+        *out = Fields()
+                   .flag("is_mic_disabled", c->is_mic_disabled)
+                   .flag("is_camera_disabled", c->is_camera_disabled)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const PublicClassUserStageUpInfo *>(r)) {
+        *type = QStringLiteral("PublicClassUserStageUpInfo");
+        *out = Fields()
+                   .text("stage_id", c->stage_id)
+                   .number("channel_user_id", c->channel_user_id)
+                   .object("user", Fields()
+                                       .text("user_id", c->user.user_id)
+                                       .text("nickname", c->user.nickname)
+                                       .text("avatar_url", c->user.avatar_url)
+                                       .number("user_type", c->user.user_type)
+                                       .take())
+                   .take();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 QJsonObject ranked(const query_user_info &u)
@@ -141,6 +298,9 @@ QJsonObject own(const Context *r, QString *type)
     QJsonObject rewardFields;
     if (reward(r, type, &rewardFields))
         return rewardFields;
+    QJsonObject videoFields;
+    if (videoRecord(r, type, &videoFields))
+        return videoFields;
     if (const auto *c = dynamic_cast<const chatContext *>(r)) {
         *type = QStringLiteral("chatContext");
         return said(*c);

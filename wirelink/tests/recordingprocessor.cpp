@@ -25,6 +25,14 @@
 #include <wirelink/reward_query_res.h>
 #include <wirelink/undoredores_struct.h>
 
+#include <wirelink/forbid_mic.h>
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+#include <wirelink/querymediastatusinfo.h>
+#include <wirelink/rtchandsup.h>
+#include <wirelink/rtcroomuserinfos.h>
+#include <wirelink/rtcroomwindowlistchangeinfo.h>
+#include <wirelink/rtcvideomute.h>
+#include <wirelink/tencentconfig.h>
 #include <wirelink/answer_broad.h>
 #include <wirelink/answer_query_struct.h>
 #include <wirelink/answer_struct.h>
@@ -73,6 +81,14 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<getCoursewareInfo>(record, &out) || copyAs<coursewareExerciseStartRes>(record, &out)
         || copyAs<CoursewareExerciseAnalysis>(record, &out) || copyAs<CoursewareExerciseStatus>(record, &out))
         return out;
+    // The video family's.
+    if (copyAs<forbid_mic>(record, &out) || copyAs<RtcVideoMute>(record, &out) || copyAs<RtcHandsUp>(record, &out)
+        || copyAs<RtcUserInfo>(record, &out) || copyAs<RtcRoomUserInfos>(record, &out)
+        || copyAs<RtcRoomWindowListChangeInfo>(record, &out) || copyAs<RtcRoomWindowInfo>(record, &out)
+        || copyAs<RtcRoomStageOutWindowInfo>(record, &out) || copyAs<TencentConfig>(record, &out)
+        || copyAs<PublicClassQueryHandsUpUserList>(record, &out) || copyAs<QueryMediaStatusInfo>(record, &out))
+        return out;
+    // The reward family's.
     if (copyAs<reward_individual_broadcast>(record, &out) || copyAs<reward_individual_p2p>(record, &out)
         || copyAs<reward_everyone_broadcast>(record, &out) || copyAs<reward_query_res>(record, &out)
         || copyAs<comeToClassReward>(record, &out) || copyAs<reward_num_sur>(record, &out)

@@ -220,14 +220,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
 
     // In order: each step does what its row names (or nothing, when the row before did it),
     // and its type's next delivery must be the record, its next dispatch report the report.
-    const struct
-    {
-        const char *what;
-        std::function<void()> act;
-        kodec::MsgType type;
-        QJsonObject record; // the delivered record's fields (recordfields.h); empty: none
-        QJsonObject report; // the dispatch's report record; empty: none
-    } steps[] = {
+    const std::vector<Step> steps{
         {"a student enters", [&] { service.call(QStringLiteral("enter"), {{QStringLiteral("user_id"), QStringLiteral("2005")}, {QStringLiteral("nickname"), QStringLiteral("Sun Li")}}); },
          kodec::USER_LIST_CHANGE_BROADCAST,
          {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("2005")},
@@ -440,39 +433,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          msgReport("GET_GROUP_COMPETITION_CONFIG_RES", 1721)},
     };
 
-    // The steps wait for their records; the reports are read once, at the end (a report is
-    // written before the processors are called, and the packages arrive in order).
-    QHash<int, int> records;
-    for (const auto &step : steps) {
-        const std::string what = step.what[0] ? step.what : "(the step before)";
-        if (step.act)
-            step.act();
-        if (!step.record.isEmpty()) {
-            const int index = records[step.type]++;
-            ASSERT_TRUE(waitForDeliveries(step.type, index + 1)) << what;
-            EXPECT_EQ(deliveriesOf(step.type).at(index).fields, step.record) << what;
-        }
-    }
-    QHash<int, QList<QJsonObject>> reported;
-    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
-        if (content(r).contains(QStringLiteral("msgname")))
-            reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
-    }
-    QHash<int, int> logged;
-    for (const auto &step : steps) {
-        if (step.report.isEmpty())
-            continue;
-        const int index = logged[step.type]++;
-        ASSERT_GT(reported.value(step.type).size(), index) << step.what;
-        EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
-    }
-    // Whatever was not listed reached nobody and left no report. A type logged without a record
-    // goes on through the chain, and the interactions, asked after the chat, report it as well.
-    for (const kodec::MsgType type : types) {
-        const int reports = type == kodec::FORBID_CHAT_NO_FEEL_RES ? 2 : 1;
-        EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
-        EXPECT_EQ(reported.value(type).size(), reports * logged.value(type)) << int(type);
-    }
+    runSteps(steps, types);
 }
 
 TEST_F(ClientChat, AShieldedStudentsMessagesComeBackToThemOnly)

@@ -16,6 +16,7 @@
 #include <testsupport/qtprinters.h>
 #include <testsupport/reportlog.h>
 
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QSignalSpy>
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using commontest::ClientType;
 using commontest::paintedAlone;
@@ -230,6 +233,27 @@ TEST(Background, ABubbleRisesFromOneOfTheFirstFifteenPointsAndHidesAtTheTop)
     EXPECT_EQ(rise->state(), QAbstractAnimation::Stopped);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->pos().y(), 0);
+}
+
+TEST(Background, GoesWhileABubbleRises)
+{
+    ClientType teacher(1);
+    auto window = std::make_unique<QWidget>();
+    auto *ground = new Background(1280, 700, window.get());
+    window->show();
+    ground->onTimer();
+    auto *rise = ground->findChild<QPropertyAnimation *>();
+    ASSERT_NE(rise, nullptr);
+    ASSERT_EQ(rise->state(), QAbstractAnimation::Running);
+    QList<QPointer<AnimatedLabel>> bubbles;
+    for (AnimatedLabel *bubble : ground->findChildren<AnimatedLabel *>())
+        bubbles.append(bubble);
+    QPointer<QPropertyAnimation> animation(rise);
+    // The rise stops while the ground goes and hides its bubble, which must still be there.
+    window.reset();
+    EXPECT_TRUE(animation.isNull());
+    for (const QPointer<AnimatedLabel> &bubble : bubbles)
+        EXPECT_TRUE(bubble.isNull());
 }
 
 TEST(Background, TheGroundIsAWaveFilledWithTheGradientAlsoWhenNarrow)

@@ -10,6 +10,8 @@
 #include <wirelink/imessageprocesser.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/kodectypes.h>
+#include <wirelink/rtcroomstageoutwindowinfo.h>
+#include <wirelink/rtcroomwindowinfo.h>
 #include <wirelink/text_struct.h>
 #include <wirelink/wirelink_global.h>
 
@@ -133,6 +135,47 @@ public:
     void getCourseInfo();
     void getLiveConfigInfo();
     void leaveRoom();
+
+    // The RTC room and its windows, the six-seat stage, microphone and camera bans, raised hands,
+    // and the public class's stage and media switches (family Video, wirelink_video.cpp). None
+    // checks the connection or its arguments; ids and texts go out as they are, an int into an
+    // unsigned field as its bit pattern. Positions are in the units of the program's video tiles.
+    void addVideoList(unsigned int channel_user_id);
+    // Every window id in order; the member goes out even for an empty list.
+    void changeVideoList(QStringList window_list);
+    void sendStageUpSimple(QString window_id, QPoint position, int width, int height);
+    // The window id alone.
+    void sendStageDownSimple(QString window_id);
+    void sendStageMoveSimple(QString window_id, QPoint position, int width, int height);
+    // The token alone.
+    void get1v6StageUserList();
+    void forbidAllMic(bool forbid);
+    void joinRtcRoom(unsigned int channel_user_id);
+    // The seats, then the stood-out windows, each in vector order; the member goes out even when
+    // both are empty.
+    void changeRtcRoomWindowList(const QVector<RtcRoomWindowInfo> &window_ids,
+                                 const QVector<RtcRoomStageOutWindowInfo> &stageOutWindowInfos);
+    void rtcRoomWindowStandOut(QString user_id, QString window_id, QPoint position, int width, int height);
+    void rtcRoomWindowRecover(QString user_id, QString window_id);
+    // The new position alone: the window keeps its size.
+    void rtcRoomWindowMove(QString user_id, QString window_id, QPoint position);
+    // One user's microphone in the RTC room (FORBID_RTC_MIC_REQ); forbid false allows it again.
+    void forbidMic(QString user_id, QString nickname, unsigned int channel_user_id, bool forbid);
+    void broadRaiseHands(bool raise);
+    // One user's camera in the RTC room; forbid false allows it again.
+    void videoMute(QString user_id, QString nickname, unsigned int channel_user_id, bool forbid);
+    void getTencentConfig();
+    // The public class's stage: opened under the id the answer names (the token alone goes
+    // out), whose hands-up list is asked for page by page, a student picked onto it, let down,
+    // and stopped. The caller keeps the stage id.
+    void publicClassStartStageUpReq();
+    void publicClassQueryHandsUpUserList(QString stageId, int pageNum, int pageSize);
+    void publicClassPickHandsUpUserToStage(QString stageId, QString userId, int teacherChannelId);
+    void publicClassLetUserStageDown(QString stageId, QString userId);
+    void publicClassStopStageUp(QString stageId);
+    // Both switches of the open class at once, and the query of both.
+    void openClassSetMicCameraStatus(bool micDisabled, bool cameraDisabled);
+    void openClassGetMicCameraStatus();
 
     // Stage, grant and window (family Stage, wirelink_stage.cpp).
     void sendWindowMove(QString windowId, QPoint point);

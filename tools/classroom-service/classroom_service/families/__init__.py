@@ -22,4 +22,6 @@ from . import notices  # noqa: F401,E402
 from . import courseware  # noqa: F401,E402
 from . import reward  # noqa: F401,E402
 from . import examination  # noqa: F401,E402
+from . import video  # noqa: F401,E402
+from . import publicclass  # noqa: F401,E402
 from . import interactive  # noqa: F401,E402

@@ -16,6 +16,8 @@ server's table of request handlers from them; a request type claimed twice stops
 at start, so that two families never answer one type.
 """
 
+from google.protobuf import json_format
+
 from ..room import Room
 
 # Teacher-side operations; a student's session is refused them.
@@ -163,6 +165,13 @@ class Family:
             return False
         self.server.send_package(session, self.answer(session, package, REFUSED_CODE, REFUSED_MSG))
         return True
+
+    def play(self, user_id, type_name, message):
+        """Runs a request of the type (its schema name), given as the JSON of a RequestMessage, as
+        the member user_id sends it: the control commands that play a student."""
+        request = self.schema.logical.RequestMessage()
+        json_format.ParseDict(message, request)
+        self.classroom.play(user_id, self.schema.msg_type.MsgType.Value(type_name), request)
 
 
 class Classroom:
