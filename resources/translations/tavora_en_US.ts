@@ -261,4 +261,68 @@ error:%1, status:%2</translation>
         <translation>phone number or verification code can't be empty!</translation>
     </message>
 </context>
+<context>
+    <name>CPptRefreshTipDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>By click&quot;refresh&quot;, we will reload the PPT. If the courseware is displayed properly, it&apos;s no need to refresh.</source>
+        <translation>Clicking &quot;Refresh&quot; reloads the courseware. If the courseware is displayed properly, there is no need to refresh.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptTimeSetDlg</name>
+    <message>
+        <source>time setting</source>
+        <translation>Time setting</translation>
+    </message>
+    <message>
+        <source>time:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>no counting down if you don&apos;t set time</source>
+        <translation>No countdown if you do not set a time</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptPublishingDlg</name>
+    <message>
+        <source>publishing</source>
+        <translation>Publishing</translation>
+    </message>
+</context>
+<context>
+    <name>CClearHandWritingWidget</name>
+    <message>
+        <source>clear all</source>
+        <translation>Clear all</translation>
+    </message>
+</context>
 </TS>

@@ -261,4 +261,68 @@ error:%1, status:%2</source>
         <translation>手机号或验证码不能为空！</translation>
     </message>
 </context>
+<context>
+    <name>CPptRefreshTipDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>By click&quot;refresh&quot;, we will reload the PPT. If the courseware is displayed properly, it&apos;s no need to refresh.</source>
+        <translation>点击“刷新”，我们将重新加载课件。如果课件显示正常，无需刷新。</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptTimeSetDlg</name>
+    <message>
+        <source>time setting</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>no counting down if you don&apos;t set time</source>
+        <translation>不设置时间则不倒计时</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptPublishingDlg</name>
+    <message>
+        <source>publishing</source>
+        <translation>发布中</translation>
+    </message>
+</context>
+<context>
+    <name>CClearHandWritingWidget</name>
+    <message>
+        <source>clear all</source>
+        <translation>清空</translation>
+    </message>
+</context>
 </TS>

@@ -26,6 +26,7 @@
 
 #include <corekit/commonconstants.h>
 
+#include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
 
 #include <QApplication>
@@ -47,16 +48,6 @@ using commontest::testPicture;
 
 namespace {
 
-const QColor Backdrop(0xe9, 0xee, 0xf2);
-const QColor CaptionInk(0x25, 0x47, 0x5c);
-
-QString galleryFolder()
-{
-    const QString folder = qEnvironmentVariable("TAVORA_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery")));
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // Lets layouts, scroll bars and pending paints settle as they would on screen.
 void settle()
 {
@@ -72,81 +63,13 @@ QPixmap shot(QWidget *widget)
 
 void save(const QString &name, const QPixmap &picture)
 {
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Backdrop);
-    {
-        QPainter painter(&out);
-        painter.drawPixmap(0, 0, picture);
-    }
-    const QString path = QDir(galleryFolder()).filePath(name + QStringLiteral(".png"));
-    ASSERT_TRUE(out.save(path, "PNG")) << qPrintable(path);
-    EXPECT_TRUE(commontest::inkBox(out, [](const QColor &c) { return c != Backdrop; }).isValid()) << qPrintable(name);
+    const QString path = gallery::save(name, picture);
+    ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
+    EXPECT_TRUE(commontest::inkBox(QImage(path), [](const QColor &c) { return c != gallery::Backdrop; }).isValid())
+        << qPrintable(name);
 }
 
-// Pictures with captions, laid out in rows of a fixed width.
-class Sheet
-{
-public:
-    Sheet(const QString &title, int width)
-        : m_title(title)
-        , m_width(width)
-    {
-    }
-    void add(const QString &caption, const QPixmap &picture)
-    {
-        constexpr int gap = 24;
-        constexpr int captionHeight = 22;
-        if (m_x > gap && m_x + qMax(picture.width(), captionWidth(caption)) > m_width - gap) {
-            m_x = gap;
-            m_y += m_rowHeight + gap;
-            m_rowHeight = 0;
-        }
-        m_tiles.append({caption, picture, QPoint(m_x, m_y)});
-        m_x += tileWidth(m_tiles.last()) + gap;
-        m_rowHeight = qMax(m_rowHeight, picture.height() + captionHeight);
-    }
-    QPixmap finish() const
-    {
-        QPixmap sheet(m_width, m_y + m_rowHeight + 24);
-        sheet.fill(Backdrop);
-        QPainter painter(&sheet);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont titleFont = painter.font();
-        titleFont.setPixelSize(20);
-        titleFont.setBold(true);
-        painter.setFont(titleFont);
-        painter.setPen(CaptionInk);
-        painter.drawText(QRect(24, 12, m_width - 48, 30), Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        painter.setFont(captionFont());
-        for (const Tile &tile : m_tiles) {
-            painter.drawText(QRect(tile.at, QSize(tileWidth(tile), 18)), Qt::AlignLeft | Qt::AlignVCenter, tile.caption);
-            painter.drawPixmap(tile.at + QPoint(0, 22), tile.picture);
-        }
-        return sheet;
-    }
-
-private:
-    struct Tile
-    {
-        QString caption;
-        QPixmap picture;
-        QPoint at;
-    };
-    static QFont captionFont()
-    {
-        QFont font;
-        font.setPixelSize(13);
-        return font;
-    }
-    static int captionWidth(const QString &caption) { return QFontMetrics(captionFont()).horizontalAdvance(caption) + 4; }
-    static int tileWidth(const Tile &tile) { return qMax(tile.picture.width(), captionWidth(tile.caption)); }
-    QString m_title;
-    int m_width;
-    int m_x = 24;
-    int m_y = 56;
-    int m_rowHeight = 0;
-    QList<Tile> m_tiles;
-};
+using gallery::Sheet;
 
 // The box with its menu opened below it, as the user sees them.
 QPixmap openBox(QWidget *box, const std::function<void()> &open)
