@@ -40,6 +40,9 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
     m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
     m_rtcRelayPort = quint16(ports.value(QStringLiteral("rtc_relay_port")).toInt());
     m_httpsPort = quint16(ports.value(QStringLiteral("https_port")).toInt());
+    m_dnsPorts.clear();
+    for (const QJsonValue &port : ports.value(QStringLiteral("dns_ports")).toArray())
+        m_dnsPorts.append(quint16(port.toInt()));
     if (m_messagePort == 0 || controlPort == 0) {
         *error = QStringLiteral("the service's first line holds no ports");
         return false;

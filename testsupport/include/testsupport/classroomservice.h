@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     // The HTTPS side's port, and the address of a path on it ("https://127.0.0.1:<port><path>").
     // The service's CA lands in the "ca" folder named by "--ca-dir" among the extra arguments.
     quint16 httpsPort() const { return m_httpsPort; }
+    // The plain-HTTP ports of the service's HTTP-DNS servers, in their index order.
+    QList<quint16> dnsPorts() const { return m_dnsPorts; }
     QString httpsUrl(const QString &path = QString(), const QString &host = QStringLiteral("127.0.0.1")) const;
 
     // One control request; the answer, or {"ok": false, "error": ...} when none came. The
@@ -55,4 +58,5 @@ private:
     quint16 m_rtcPort = 0;
     quint16 m_rtcRelayPort = 0;
     quint16 m_httpsPort = 0;
+    QList<quint16> m_dnsPorts;
 };

@@ -13,10 +13,12 @@ import sys
 import configparser
 import os
 
-from . import families, https_control, rtc_control, tls
+from . import dns_control, families, https_control, rtc_control, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
+from .dns_control import DnsControl
+from .dns_side import DnsSide
 from .events import EventLog
 from .families import FAMILIES, Classroom
 from .families.base import declarations
@@ -52,7 +54,8 @@ def families_text():
 def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
-                                                             https_control.__doc__.strip())),
+                                                             https_control.__doc__.strip(),
+                                                             dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
@@ -67,6 +70,8 @@ def parse_args(argv):
     parser.add_argument("--ca-dir", help="the client's \"ca\" folder: the throwaway CA's certificate (DER) is written there")
     parser.add_argument("--keys-file", help="keys.ini ([keys] 0 app id, 1 signing key, 3 and 4 auth-token keys) "
                                             "that the signed requests and auth tokens are checked with")
+    parser.add_argument("--dns-servers", type=int, default=3,
+                        help="number of HTTP-DNS servers (plain HTTP, each on a free port; default 3)")
     parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
                         help="the password of the login accounts (default %s)" % DEFAULT_ACCOUNT_PASSWORD)
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
@@ -106,6 +111,9 @@ async def serve(args):
     https = HttpsSide(events, Accounts(args.account_password, read_keys(args.keys_file)), classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
     control.extensions.append(HttpsControl(https))
+    dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
+    await dns.start()
+    control.extensions.append(DnsControl(dns))
 
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
@@ -115,8 +123,10 @@ async def serve(args):
 
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
-                      "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file}), flush=True)
+                      "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
+                      "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()
+    await dns.stop()
     await https.stop()
     await rtc_room.stop()
 
