@@ -39,6 +39,10 @@ public:
     // Qt event loop keeps running while the answer is awaited, so queued signals of the
     // code under test are delivered meanwhile.
     QJsonObject call(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
+    // The same with this thread's event loop held: what the code under test queued for this
+    // thread (a received answer, say) waits until the caller lets the loop run again, while the
+    // service and the code's other threads go on.
+    QJsonObject callHoldingEvents(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
 
     // The sequence number the next event will get.
     int nextSeq();

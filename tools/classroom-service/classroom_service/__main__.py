@@ -77,6 +77,9 @@ def parse_args(argv):
     parser.add_argument("--serve-avatars", action="store_true",
                         help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
                              "serves (it serves them in any case)")
+    parser.add_argument("--students-answer-after-ms", type=int, default=0,
+                        help="the played students answer races and votes by themselves this long after a start "
+                             "(0, the default: only when the control port says so)")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -98,6 +101,7 @@ async def serve(args):
     events = EventLog()
     message_server = MessageServer(schema, events, args.host)
     classroom = Classroom(message_server)
+    classroom.update({"students_answer_after_ms": args.students_answer_after_ms})
     control = ControlServer(message_server, events, args.host, classroom)
     await message_server.start(args.port)
     await control.start(args.control_port)
