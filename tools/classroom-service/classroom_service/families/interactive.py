@@ -149,7 +149,7 @@ class InteractiveFamily(Family):
         if race is None:
             raise LookupError("no race runs")
         self.play_filled(request["user_id"], "SUBMIT_CONTEST_REQ",
-                   lambda r: setattr(r.submit_contest, "question_id", race["question_id"]))
+                         lambda r: setattr(r.submit_contest, "question_id", race["question_id"]))
         return {"race": race}
 
     # -- votes ------------------------------------------------------------------------
