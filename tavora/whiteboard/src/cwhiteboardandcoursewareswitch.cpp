@@ -45,6 +45,7 @@ CWhiteboardAndCoursewareSwitch::CWhiteboardAndCoursewareSwitch(int height, DataS
     , m_nHeight(height)
     , m_bWhiteboard(whiteboard)
 {
+    qRegisterMetaType<DataSingleton::BoardStatus>("DataSingleton::BoardStatus");
     barpictures::makeFloating(this);
     setFixedSize(50, qMax(0, height));
     m_pClickGuard = new QTimer(this);

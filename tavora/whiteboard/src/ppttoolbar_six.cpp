@@ -43,6 +43,7 @@ PPTToolBar_Six::PPTToolBar_Six(QWidget *parent)
     });
 
     m_pCountLabel = new QLabel(this);
+    m_pCountLabel->setObjectName(QStringLiteral("countLabel"));
     m_pCountLabel->setPalette(totalcommon::getPalette(QColor(255, 255, 255, 255)));
     m_pCountLabel->setFont(totalcommon::getFont(11, 50));
     m_pCountLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

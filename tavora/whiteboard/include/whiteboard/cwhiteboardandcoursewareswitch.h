@@ -6,12 +6,16 @@
 #include <corekit/imoduleview.h>
 
 #include <QList>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
 class DefClickableLabel;
 class QTimer;
+
+// boardLabelClicked carries it, also through queued connections and spies.
+Q_DECLARE_METATYPE(DataSingleton::BoardStatus)
 
 // 50 wide, as high as given. Labels overlap by 18 pixels, top to bottom in the order they came.
 // A click on a label that is not current makes it current, disables the others for 3000 ms (or
