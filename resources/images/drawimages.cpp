@@ -809,19 +809,21 @@ void drawMouseButton(QPainter &p, bool on)
                              QPointF(27, 29), QPointF(33, 28)}));
 }
 
-// A round page button with a chevron, pointing left (previous) or right (next).
-void drawPageButton(QPainter &p, qreal size, bool next, ButtonState state)
+// A round page button with a chevron, pointing left (previous) or right (next), in the circle's
+// box of its picture (the teacher's bar places its two pictures overlapping: each leaves room).
+void drawPageButton(QPainter &p, const QRectF &circle, bool next, ButtonState state)
 {
     const QColor faces[] = {QColor(0x1d, 0x6f, 0xb0), QColor(0x2f, 0x8c, 0xd4), QColor(0x15, 0x55, 0x88)};
     p.setPen(QPen(QColor(255, 255, 255, 180), 1.5));
     p.setBrush(faces[static_cast<int>(state)]);
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    const qreal c = size / 2, d = size * 0.16;
-    p.setPen(QPen(Qt::white, size / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawEllipse(circle);
+    const QPointF c = circle.center();
+    const qreal d = circle.width() * 0.16;
+    p.setPen(QPen(Qt::white, circle.width() / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const qreal sign = next ? 1 : -1;
-    p.drawPolyline(QPolygonF({QPointF(c - sign * d * 0.6, c - d * 1.4), QPointF(c + sign * d * 0.9, c),
-                              QPointF(c - sign * d * 0.6, c + d * 1.4)}));
+    p.drawPolyline(QPolygonF({QPointF(c.x() - sign * d * 0.6, c.y() - d * 1.4), QPointF(c.x() + sign * d * 0.9, c.y()),
+                              QPointF(c.x() - sign * d * 0.6, c.y() + d * 1.4)}));
 }
 
 // A student's page bar: the teacher's buttons' place, dimmed, for their turns are the teacher's.
@@ -911,8 +913,8 @@ void drawBoardLabel(QPainter &p, const QSizeF &size, bool chosen)
     tab.quadTo(w - 0.5, h - 0.5, w - r - 0.5, h - 0.5);
     tab.lineTo(0, h - 0.5);
     tab.closeSubpath();
-    p.setPen(QPen(chosen ? QColor(0xe6, 0xa5, 0x26) : QColor(0xa9, 0xb8, 0xc4), 1));
-    p.setBrush(chosen ? QColor(0xff, 0xd5, 0x4a) : QColor(0xdc, 0xe4, 0xea));
+    p.setPen(QPen(chosen ? QColor(0xe6, 0xa5, 0x26) : QColor(0x7f, 0xa6, 0xc2), 1));
+    p.setBrush(chosen ? QColor(0xff, 0xd5, 0x4a) : QColor(0xa9, 0xcb, 0xe3));
     p.drawPath(tab);
 }
 
@@ -1064,15 +1066,15 @@ const Image images[] = {
     {"res/ppt/instruments-icons/student_handsup.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::StudentHand); }},
     {"res/ppt/instruments-icons/chat.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Chat); }},
     {"res/ppt/instruments-icons/red.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::ChatUnread); }},
-    {"res/ppt/instruments-icons/pre_normal.png", 38, 38, [](QPainter &p) { drawPageButton(p, 38, false, ButtonState::Normal); }},
-    {"res/ppt/instruments-icons/pre_hover.png", 38, 38, [](QPainter &p) { drawPageButton(p, 38, false, ButtonState::Hover); }},
-    {"res/ppt/instruments-icons/pre_press.png", 38, 38, [](QPainter &p) { drawPageButton(p, 38, false, ButtonState::Pressed); }},
-    {"res/ppt/instruments-icons/last_normal.png", 50, 50, [](QPainter &p) { drawPageButton(p, 50, true, ButtonState::Normal); }},
-    {"res/ppt/instruments-icons/last_hover.png", 50, 50, [](QPainter &p) { drawPageButton(p, 50, true, ButtonState::Hover); }},
-    {"res/ppt/instruments-icons/last_press.png", 50, 50, [](QPainter &p) { drawPageButton(p, 50, true, ButtonState::Pressed); }},
+    {"res/ppt/instruments-icons/pre_normal.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/pre_hover.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Hover); }},
+    {"res/ppt/instruments-icons/pre_press.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Pressed); }},
+    {"res/ppt/instruments-icons/last_normal.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/last_hover.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Hover); }},
+    {"res/ppt/instruments-icons/last_press.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Pressed); }},
     {"res/ppt/instruments-icons/pptBackground_student.png", 175, 105, drawStudentPageGround},
-    {"res/ppt/instruments-icons/pre_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, 30, false, ButtonState::Normal); }},
-    {"res/ppt/instruments-icons/last_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, 30, true, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/pre_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, QRectF(1, 1, 28, 28), false, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/last_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, QRectF(1, 1, 28, 28), true, ButtonState::Normal); }},
     {"res/ppt/instruments-icons/go.png", 44, 24, drawGoButton},
     {"res/ppt/instruments-icons/refresh.png", 18, 18, drawRefreshGlyph},
     {"res/ppt/instruments-icons/pptThumbnail_show.png", 18, 50, [](QPainter &p) { drawThumbnailSwitch(p, true); }},

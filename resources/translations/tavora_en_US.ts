@@ -410,18 +410,18 @@ error:%1, status:%2</translation>
     <name>PPTRefreshBar</name>
     <message>
         <source>Refresh PPT</source>
-        <translation>Refresh PPT</translation>
+        <translation>Reload</translation>
     </message>
 </context>
 <context>
     <name>PPTPublishQuesWid</name>
     <message>
         <source>Publish Question</source>
-        <translation>Publish Question</translation>
+        <translation>Publish</translation>
     </message>
     <message>
         <source>Finish Publish</source>
-        <translation>Finish Publish</translation>
+        <translation>Finish</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,8 @@
 namespace {
 
 const QColor Courseware(0x3d, 0x4c, 0x58);
+// The strip stands on the main window's light ground beside the teaching area.
+const QColor WindowGround(0xd8, 0xe6, 0xea);
 
 // The control made by the function, shown alone on the courseware ground with a margin.
 QPixmap picture(widgetprobe::Window &window, const std::function<QWidget *(QWidget *)> &make)
@@ -134,8 +136,9 @@ void renderAll(const QString &language, const QString &sheetName)
              emit row->sig_clickIndexBtn(2);
              return row;
          }));
+    widgetprobe::Window ground(QSize(200, 600), WindowGround);
     keep(sheet, prefix + "label-strip", QStringLiteral("label strip: board and three files"),
-         picture(window, [](QWidget *parent) {
+         picture(ground, [](QWidget *parent) {
              CWhiteboardAndCoursewareSwitch::resetLabelLimit();
              auto *strip = new CWhiteboardAndCoursewareSwitch(430, DataSingleton::BoardCourseware, parent, true);
              strip->addLabel(1, QStringLiteral("a"), QStringLiteral("Fractions.pptx"), 1, 0, 0);
