@@ -1,0 +1,23 @@
+#include "userstates.h"
+
+bool UserStates::isForbidden(const QString &userId) const
+{
+    return forbidden.contains(userId);
+}
+
+bool UserStates::isShielded(const QString &userId) const
+{
+    return shielded.contains(userId);
+}
+
+bool UserStates::isOnStage(const QString &userId) const
+{
+    return onStage.contains(userId);
+}
+
+int UserStates::grantType(const QString &userId) const
+{
+    if (grantUser.isEmpty())
+        return 1;
+    return grantUser == userId ? 2 : 0;
+}
