@@ -64,9 +64,11 @@ QString CBaseUserOperation::backgroundPath() const
     return m_backgroundPath;
 }
 
-ClickableLabel *CBaseUserOperation::makeButton(int width, const QString &text, std::function<void()> action)
+ClickableLabel *CBaseUserOperation::makeButton(const char *name, int width, const QString &text,
+                                               std::function<void()> action)
 {
     auto *button = new ClickableLabel(this, false);
+    button->setObjectName(QString::fromLatin1(name));
     relabel(button, width, text);
     connect(button, &ClickableLabel::click, this, [this, action] {
         hide();

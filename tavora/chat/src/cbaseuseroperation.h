@@ -45,9 +45,9 @@ signals:
     void shieldSpeak();
 
 protected:
-    // A button of width w x 20 with the text centred, blue at rest and grey under the pointer;
+    // A button (named as its member) of width w x 20 with the text centred, blue at rest and grey under the pointer;
     // its click hides the menu, then runs the action.
-    ClickableLabel *makeButton(int width, const QString &text, std::function<void()> action);
+    ClickableLabel *makeButton(const char *name, int width, const QString &text, std::function<void()> action);
     // Two new icons with the text for the button, of width w.
     static void relabel(ClickableLabel *button, int width, const QString &text);
     // Stores the student and takes the keyboard focus.

@@ -29,12 +29,12 @@ ChatToolbar::ChatToolbar(bool onlyTeacher, bool roomLocked, bool isTeacher, QWid
 
     m_pToolTip = new CTextToolTip(nullptr);
 
-    m_pClear = addButton(QStringLiteral(":/res/chat/qingchu.png"));
-    m_pOnlyteacher = addButton(onlyTeacherIcon());
-    m_pLock = addButton(lockIcon());
-    m_pQuickSurvey = addButton(QStringLiteral(":/res/chat/quicksurvey.png"));
-    m_pPraiseList = addButton(QStringLiteral(":/res/chat/praiselist.png"));
-    m_pGroupPk = addButton(QStringLiteral(":/res/interactive/group_pk.png"));
+    m_pClear = addButton("m_pClear", QStringLiteral(":/res/chat/qingchu.png"));
+    m_pOnlyteacher = addButton("m_pOnlyteacher", onlyTeacherIcon());
+    m_pLock = addButton("m_pLock", lockIcon());
+    m_pQuickSurvey = addButton("m_pQuickSurvey", QStringLiteral(":/res/chat/quicksurvey.png"));
+    m_pPraiseList = addButton("m_pPraiseList", QStringLiteral(":/res/chat/praiselist.png"));
+    m_pGroupPk = addButton("m_pGroupPk", QStringLiteral(":/res/interactive/group_pk.png"));
 
     // The texts are asked when the tip shows, so they follow the states.
     connect(m_pClear, &ClickableLabel::showtooltip, this, [this] { showButtonTip(tr("clearAll"), m_pClear); });
@@ -63,9 +63,10 @@ ChatToolbar::~ChatToolbar()
     delete m_pToolTip;
 }
 
-ClickableLabel *ChatToolbar::addButton(const QString &icon)
+ClickableLabel *ChatToolbar::addButton(const char *name, const QString &icon)
 {
     auto *button = new ClickableLabel(this, false);
+    button->setObjectName(QString::fromLatin1(name));
     setNormalIcon(button, icon);
     static_cast<QHBoxLayout *>(layout())->addWidget(button, 0, Qt::AlignLeft);
     return button;

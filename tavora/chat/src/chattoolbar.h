@@ -37,7 +37,7 @@ signals:
     void sig_showGroupPk(bool bShow);
 
 private:
-    ClickableLabel *addButton(const QString &icon);
+    ClickableLabel *addButton(const char *name, const QString &icon);
     void onOnlyTeacherClicked();
     void onLockClicked();
     void onPraiseListClicked();

@@ -38,6 +38,7 @@ CNotificationBoard::CNotificationBoard(QString content, QString url, bool deleta
     layoutText();
     if (m_bDeletable) {
         m_pDeleteBtn = new ClickableLabel(this, false);
+        m_pDeleteBtn->setObjectName(QStringLiteral("m_pDeleteBtn"));
         // Written without a slash after the colon; Qt's resource paths accept it.
         m_pDeleteBtn->setIcons(QStringLiteral(":res/chat/delete_notice.png"), QString(), QString(), QString(), QString(),
                                QString(), QString());

@@ -30,6 +30,10 @@ CNotificationPub::CNotificationPub(QWidget *parent)
     , m_pCloseButton(new ClickableLabel(this, false))
 {
     setTitle(tr("notification"));
+    m_pContextEdit->setObjectName(QStringLiteral("m_pContextEdit"));
+    m_pUrlEdit->setObjectName(QStringLiteral("m_pUrlEdit"));
+    m_pFinishBtn->setObjectName(QStringLiteral("m_pFinishBtn"));
+    m_pCloseButton->setObjectName(QStringLiteral("m_pCloseButton"));
     QFont font(UiStyle::DefaultFontFamily);
     font.setPointSize(14);
 
@@ -67,6 +71,13 @@ CNotificationPub::CNotificationPub(QWidget *parent)
                            QString(), QString());
     m_pCloseButton->move(430, 50);
     connect(m_pCloseButton, &ClickableLabel::click, this, &CNotificationPub::sig_pubDlgHide);
+}
+
+CNotificationPub::~CNotificationPub()
+{
+    // A dialog deleted while shown gets no hide event of its own: the module would stay busy.
+    if (isVisible())
+        emit sig_moduleBusy(false);
 }
 
 void CNotificationPub::onFinishClicked()

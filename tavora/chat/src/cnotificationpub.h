@@ -17,6 +17,7 @@ class CNotificationPub : public SmallPopBaseForm
 
 public:
     explicit CNotificationPub(QWidget *parent);
+    ~CNotificationPub() override;
 
 signals:
     void sig_publishNotification(QString strContext, QString strUrl);

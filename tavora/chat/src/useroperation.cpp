@@ -19,10 +19,10 @@ struct Layout
 
 UserOperation::UserOperation(QWidget *parent)
     : CBaseUserOperation(parent)
-    , m_pGeton(makeButton(kNarrow, tr("get up"), [this] { onStageClicked(); }))
-    , m_pAward(makeButton(kNarrow, tr("award"), [this] { emit award(); }))
-    , m_pForbid(makeButton(kNarrow, tr("forbid"), [this] { emit forbid(); }))
-    , m_pEmpower(makeButton(kNarrow, tr("grant"), [this] { onGrantClicked(); }))
+    , m_pGeton(makeButton("m_pGeton", kNarrow, tr("get up"), [this] { onStageClicked(); }))
+    , m_pAward(makeButton("m_pAward", kNarrow, tr("award"), [this] { emit award(); }))
+    , m_pForbid(makeButton("m_pForbid", kNarrow, tr("forbid"), [this] { emit forbid(); }))
+    , m_pEmpower(makeButton("m_pEmpower", kNarrow, tr("grant"), [this] { onGrantClicked(); }))
 {
     resize(166, 77);
 }

@@ -10,28 +10,28 @@ constexpr int kCreatedWidth = 83;
 
 UserOperation_Open::UserOperation_Open(QWidget *parent)
     : CBaseUserOperation(parent)
-    , m_pForbid2(makeButton(kCreatedWidth, tr("Banned two minute"),
+    , m_pForbid2(makeButton("m_pForbid2", kCreatedWidth, tr("Banned two minute"),
                             [this] {
                                 reportClick("UserOperation_Open::onForbid2Clicked", "UserOperation_Open::m_pForbid2 BtnClicked ");
                                 emit forbidTime(120);
                             }))
-    , m_pForbid10(makeButton(kCreatedWidth, tr("Banned ten minute"),
+    , m_pForbid10(makeButton("m_pForbid10", kCreatedWidth, tr("Banned ten minute"),
                              [this] {
                                  reportClick("UserOperation_Open::onForbid10Clicked", "UserOperation_Open::m_pForbid10 BtnClicked ");
                                  emit forbidTime(600);
                              }))
-    , m_pForbidForever(makeButton(kCreatedWidth, tr("Banned forever"),
+    , m_pForbidForever(makeButton("m_pForbidForever", kCreatedWidth, tr("Banned forever"),
                                   [this] {
                                       reportClick("UserOperation_Open::onForbidForeverClicked",
                                                   "UserOperation_Open::m_pForbidForever BtnClicked ");
                                       emit forbid();
                                   }))
-    , m_pAward(makeButton(kCreatedWidth, tr("award in open"),
+    , m_pAward(makeButton("m_pAward", kCreatedWidth, tr("award in open"),
                           [this] {
                               reportClick("UserOperation_Open::onAwardClicked", "UserOperation_Open::m_pAward BtnClicked ");
                               emit award();
                           }))
-    , m_pShieldSpeak(makeButton(kCreatedWidth, tr("shield to speak"),
+    , m_pShieldSpeak(makeButton("m_pShieldSpeak", kCreatedWidth, tr("shield to speak"),
                                 [this] {
                                     reportClick("UserOperation_Open::onShieldSpeakClicked",
                                                 "UserOperation_Open::m_pShieldSpeak BtnClicked ");

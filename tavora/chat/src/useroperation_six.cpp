@@ -10,17 +10,17 @@ constexpr int kWidth = 83;
 
 UserOperation_Six::UserOperation_Six(QWidget *parent)
     : CBaseUserOperation(parent)
-    , m_pForbid(makeButton(kWidth, tr("jinyan"),
+    , m_pForbid(makeButton("m_pForbid", kWidth, tr("jinyan"),
                            [this] {
                                reportClick("UserOperation_Six::onForbidClicked", "UserOperation_Six::m_pForbid BtnClicked ");
                                emit forbid();
                            }))
-    , m_pForbid2(makeButton(kWidth, tr("jianyan2fenzhong"),
+    , m_pForbid2(makeButton("m_pForbid2", kWidth, tr("jianyan2fenzhong"),
                             [this] {
                                 reportClick("UserOperation_Six::onForbid2Clicked", "UserOperation_Six::m_pForbid2 BtnClicked ");
                                 emit forbidTime(120);
                             }))
-    , m_pForbid5(makeButton(kWidth, tr("jinyan5fenzhong"),
+    , m_pForbid5(makeButton("m_pForbid5", kWidth, tr("jinyan5fenzhong"),
                             [this] {
                                 reportClick("UserOperation_Six::onForbid5Clicked", "UserOperation_Six::m_pForbid5 BtnClicked ");
                                 emit forbidTime(300);
