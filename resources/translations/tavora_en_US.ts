@@ -208,7 +208,7 @@
     </message>
     <message>
         <source>notification context</source>
-        <translation>Notice</translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>jump Url</source>
