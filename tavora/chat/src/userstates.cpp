@@ -1,5 +1,18 @@
 #include "userstates.h"
 
+#include <corekit/datasingleton.h>
+
+UserStates UserStates::of(const DataSingleton &data)
+{
+    UserStates states;
+    states.forbidden = data.getForbidChatSet();
+    states.shielded = data.getShieldToSpeakSet();
+    states.onStage = data.getStageStu();
+    states.grantUser = data.getGrantUser();
+    states.classBegun = data.getLiveStatus() == GlobalEnum::LiveBegun;
+    return states;
+}
+
 bool UserStates::isForbidden(const QString &userId) const
 {
     return forbidden.contains(userId);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataSingleton;
+
 // A plain value that the views' owner fills from the live-class state and hands in before a menu
 // opens; the views ask it instead of the process's state.
 struct UserStates
@@ -14,6 +16,9 @@ struct UserStates
     QStringList onStage;
     QString grantUser; // empty while nobody holds the grant
     bool classBegun = false;
+
+    // The states as the live-class state holds them now.
+    static UserStates of(const DataSingleton &data);
 
     bool isForbidden(const QString &userId) const;
     bool isShielded(const QString &userId) const;

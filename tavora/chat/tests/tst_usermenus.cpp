@@ -6,6 +6,7 @@
 #include "viewtestsupport.h"
 
 #include <corekit/clickablelabel.h>
+#include <corekit/datasingleton.h>
 
 #include <testsupport/qtprinters.h>
 #include <testsupport/reportlog.h>
@@ -324,4 +325,40 @@ TEST(UserMenus, LosingTheFocusHidesTheMenuWithoutASignal)
         for (const auto &spy : spies)
             EXPECT_EQ(spy->count(), 0);
     }
+}
+
+TEST(UserMenus, TheStatesAsTheLiveClassHoldsThem)
+{
+    DataSingleton &data = *DataSingleton::Instance();
+    const UserStates before = UserStates::of(data);
+    const GlobalEnum::LiveStatus status = data.getLiveStatus();
+    data.setForbidChatSet({QStringLiteral("2001")});
+    data.setShieldToSpeakSet({QStringLiteral("2002")});
+    data.clearStageStu();
+    data.appendStageStu(QStringLiteral("2003"));
+    data.setGrantUser(QStringLiteral("2004"));
+    data.setLiveStatus(GlobalEnum::LiveBegun);
+    const UserStates states = UserStates::of(data);
+    EXPECT_TRUE(states.isForbidden(QStringLiteral("2001")));
+    EXPECT_TRUE(states.isShielded(QStringLiteral("2002")));
+    EXPECT_TRUE(states.isOnStage(QStringLiteral("2003")));
+    EXPECT_FALSE(states.isOnStage(QStringLiteral("2001")));
+    EXPECT_EQ(states.grantType(QStringLiteral("2004")), 2);
+    EXPECT_EQ(states.grantType(QStringLiteral("2001")), 0);
+    EXPECT_TRUE(states.classBegun);
+    for (GlobalEnum::LiveStatus other : {GlobalEnum::LiveNotBegun, GlobalEnum::LivePaused, GlobalEnum::LiveFinished}) {
+        data.setLiveStatus(other);
+        EXPECT_FALSE(UserStates::of(data).classBegun) << other;
+    }
+    data.removeGrantUser();
+    EXPECT_EQ(UserStates::of(data).grantType(QStringLiteral("2004")), 1) << "nobody holds it";
+
+    data.setForbidChatSet(before.forbidden);
+    data.setShieldToSpeakSet(before.shielded);
+    data.clearStageStu();
+    for (const QString &id : before.onStage)
+        data.appendStageStu(id);
+    if (!before.grantUser.isEmpty())
+        data.setGrantUser(before.grantUser);
+    data.setLiveStatus(status);
 }
