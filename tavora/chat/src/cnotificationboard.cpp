@@ -137,12 +137,16 @@ void CNotificationBoard::leaveEvent(QEvent *event)
 void CNotificationBoard::onDeleteClicked()
 {
     QWidget *parent = m_pDialogParent ? m_pDialogParent.data() : window();
-    auto *dialog = new KXConfirmDialog(parent, tr("tips"), tr("are you sure to delete the notification"),
-                                       KXConfirmDialog::OkCancelButton, true, KXConfirmDialog::tr("confirm"),
-                                       KXConfirmDialog::tr("cancel"), true, nullptr);
-    // The dialog deletes itself when it closes, and the banner may be gone once exec returns.
+    QPointer<KXConfirmDialog> dialog =
+        new KXConfirmDialog(parent, tr("tips"), tr("are you sure to delete the notification"),
+                            KXConfirmDialog::OkCancelButton, true, KXConfirmDialog::tr("confirm"),
+                            KXConfirmDialog::tr("cancel"), true, nullptr);
+    // The banner may be gone once the modal run returns.
     QPointer<CNotificationBoard> self(this);
     const int result = dialog->exec();
+    // Closed by a button it deletes itself; a run ended otherwise leaves it to us.
+    if (dialog)
+        dialog->deleteLater();
     if (!self || result != 0)
         return;
     CoreKit::Instance()->logReport_ACTION({QStringLiteral("CNotificationBoard::onDeleteClicked"),
