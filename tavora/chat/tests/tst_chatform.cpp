@@ -441,38 +441,32 @@ struct MenuOpen : Panel
 
 TEST(ChatPanel, GrantChoicesWithAndWithoutAGrantHolder)
 {
-    UserStates nobody;
-    nobody.classBegun = true;
+    const struct
     {
-        MenuOpen m(1, nobody);
+        const char *what;
+        QString grantUser;
+        QVariantList grant; // setStuGrant's arguments, or empty
+        QVariantList move;  // setStuGrantDwonAndUp's, or empty
+    } cases[] = {
+        {"nobody holds the grant", QString(), {"s1", "Chen Yu", NoAvatar, true}, {}},
+        {"another student holds it", QStringLiteral("s9"), {}, {"s9", "s1", "Chen Yu", NoAvatar}},
+        {"this student holds it", QStringLiteral("s1"), {"s1", "Chen Yu", NoAvatar, false}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserStates states;
+        states.classBegun = true;
+        states.grantUser = c.grantUser;
+        MenuOpen m(1, states);
         QSignalSpy grant(m.form.get(), &ChatForm::setStuGrant);
         QSignalSpy move(m.form.get(), &ChatForm::setStuGrantDwonAndUp);
         m.press("m_pEmpower");
-        ASSERT_EQ(grant.count(), 1);
-        EXPECT_EQ(grant.first(), QVariantList({"s1", "Chen Yu", NoAvatar, true}));
-        EXPECT_EQ(move.count(), 0);
-    }
-    UserStates otherHolds = nobody;
-    otherHolds.grantUser = QStringLiteral("s9");
-    {
-        MenuOpen m(1, otherHolds);
-        QSignalSpy grant(m.form.get(), &ChatForm::setStuGrant);
-        QSignalSpy move(m.form.get(), &ChatForm::setStuGrantDwonAndUp);
-        m.press("m_pEmpower");
-        ASSERT_EQ(move.count(), 1);
-        EXPECT_EQ(move.first(), QVariantList({"s9", "s1", "Chen Yu", NoAvatar}));
-        EXPECT_EQ(grant.count(), 0);
-    }
-    UserStates holds = nobody;
-    holds.grantUser = QStringLiteral("s1");
-    {
-        MenuOpen m(1, holds);
-        QSignalSpy grant(m.form.get(), &ChatForm::setStuGrant);
-        QSignalSpy move(m.form.get(), &ChatForm::setStuGrantDwonAndUp);
-        m.press("m_pEmpower");
-        ASSERT_EQ(grant.count(), 1);
-        EXPECT_EQ(grant.first(), QVariantList({"s1", "Chen Yu", NoAvatar, false}));
-        EXPECT_EQ(move.count(), 0);
+        ASSERT_EQ(grant.count(), c.grant.isEmpty() ? 0 : 1);
+        ASSERT_EQ(move.count(), c.move.isEmpty() ? 0 : 1);
+        if (!c.grant.isEmpty())
+            EXPECT_EQ(grant.first(), c.grant);
+        if (!c.move.isEmpty())
+            EXPECT_EQ(move.first(), c.move);
     }
 }
 
