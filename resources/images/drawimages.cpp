@@ -1,7 +1,8 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
-// the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the default avatar,
-// the login dialogs' pictures, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
-// surface's cursors, marker and buttons, the floating controls over the courseware) and the programs' window icon.
+// the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
+// bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the board's tool
+// pop-ups, the courseware dialogs' pictures, the drawing surface's cursors, marker and buttons, the
+// floating controls over the courseware) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -532,6 +533,138 @@ void drawPointingPanel(QPainter &p, const QSizeF &size, bool openToTheLeft, qrea
     p.drawPath(path);
 }
 
+// The chat panel's tool bar, notices and per-user menus.
+const QColor ChatInk(0x6b, 0x86, 0x97), ChatActive(0x00, 0xaf, 0xf5), ChatAlert(0xf0, 0x6a, 0x3c);
+
+// A tool-bar button's ground: a soft disc, tinted while its state is on.
+void drawToolDisc(QPainter &p, bool on)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(0x00, 0xaf, 0xf5, 40) : QColor(0x6b, 0x86, 0x97, 22));
+    p.drawEllipse(QRectF(1, 1, 24, 24));
+}
+
+// The clear button: a bin.
+void drawClearIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(7.5, 8.5), QPointF(18.5, 8.5));
+    p.drawLine(QPointF(11, 6.5), QPointF(15, 6.5));
+    p.drawPolyline(QPolygonF({QPointF(9, 10), QPointF(10, 19), QPointF(16, 19), QPointF(17, 10)}));
+}
+
+// Only the teacher's messages: a teacher's head and shoulders; filled blue while the filter is on.
+void drawOnlyTeacherIcon(QPainter &p, bool on)
+{
+    drawToolDisc(p, on);
+    const QColor ink = on ? ChatActive : ChatInk;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(13, 10), 3.6, 3.6);
+    QPainterPath shoulders;
+    shoulders.moveTo(6.5, 20.5);
+    shoulders.cubicTo(7, 14.5, 19, 14.5, 19.5, 20.5);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+    // the mortarboard
+    p.drawPolygon(QPolygonF({QPointF(8, 6.5), QPointF(13, 4), QPointF(18, 6.5), QPointF(13, 9)}));
+}
+
+// The room's chat lock: a speech bubble to close the chat, the bubble struck through to open it.
+void drawLockIcon(QPainter &p, bool locked)
+{
+    drawToolDisc(p, locked);
+    const QColor ink = locked ? ChatAlert : ChatInk;
+    QPainterPath bubble = roundedRect(QRectF(6.5, 7, 13, 9.5), 3.5);
+    QPainterPath tail;
+    tail.addPolygon(QPolygonF({QPointF(9, 15.5), QPointF(8.5, 20), QPointF(13, 15.5)}));
+    p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bubble.united(tail).simplified());
+    if (locked) {
+        p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 20), QPointF(20, 5.5));
+    }
+}
+
+// The quick survey: a checked list.
+void drawQuickSurveyIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(QRectF(7.5, 6, 11, 14), 2));
+    p.drawPolyline(QPolygonF({QPointF(9.5, 10), QPointF(11, 11.5), QPointF(13.5, 8.5)}));
+    p.drawLine(QPointF(10, 15), QPointF(16, 15));
+    p.drawLine(QPointF(10, 17.5), QPointF(14, 17.5));
+}
+
+// The praise list: a star over a stand.
+void drawPraiseListIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const qreal radius = (i % 2 == 0) ? 6.5 : 2.8;
+        star << QPointF(13 + radius * qCos(angle), 11.5 + radius * qSin(angle));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xb4, 0x1e));
+    p.drawPolygon(star);
+    p.setBrush(ChatInk);
+    p.drawRect(QRectF(9, 19, 8, 1.8));
+}
+
+// The group competition: two facing flags, red and blue.
+void drawGroupPkIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(7, 6), QPointF(7, 20));
+    p.drawLine(QPointF(19, 6), QPointF(19, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xee, 0x4b, 0x3f));
+    p.drawPolygon(QPolygonF({QPointF(7.5, 6), QPointF(12.5, 8.5), QPointF(7.5, 11)}));
+    p.setBrush(QColor(0x2f, 0x9c, 0xe0));
+    p.drawPolygon(QPolygonF({QPointF(18.5, 6), QPointF(13.5, 8.5), QPointF(18.5, 11)}));
+}
+
+// The tool bar's tip: a light panel whose point, at the foot, shows at the button; stretched to the text.
+void drawToolTipBelow(QPainter &p)
+{
+    QPainterPath body = roundedRect(QRectF(0.5, 0.5, 85, 31), 6);
+    QPainterPath point;
+    point.addPolygon(QPolygonF({QPointF(36, 31), QPointF(43, 37.5), QPointF(50, 31)}));
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(PopupFace);
+    p.drawPath(body.united(point).simplified());
+}
+
+// The notice banner's delete button: a small cross in the notice's orange.
+void drawDeleteNotice(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xa9, 0x00, 60));
+    p.drawEllipse(QRectF(0, 0, 14, 14));
+    p.setPen(QPen(QColor(0xf0, 0x8c, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4.5, 4.5), QPointF(9.5, 9.5));
+    p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
+}
+
+// A per-user menu's ground: a white card with a soft edge and shadow, sized for its rows.
+void drawMenuCard(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 28));
+    p.drawPath(roundedRect(QRectF(2, 3, size.width() - 3, size.height() - 3), 8));
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, size.width() - 3, size.height() - 3), 8));
+}
+
 // The eight swatches in their 30 x 30 cells, row by row, as the colour pop-ups lay them out.
 const QColor Swatches[8] = {QColor(238, 47, 35),  QColor(252, 235, 4),  QColor(23, 55, 94),    QColor(0, 176, 80),
                             QColor(144, 52, 239), QColor(228, 108, 10), QColor(230, 230, 230), QColor(0, 0, 0)};
@@ -970,6 +1103,7 @@ const Image images[] = {
     {"res/pop_blue_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueFace, BlueLip, false); }},
     {"res/pop_blue_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueHover, BlueLip, false); }},
     {"res/pop_blue_btn_press.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BluePress, BlueLip, true); }},
+    {"res/pop_blue_btn_disable.png", 146, 46, [](QPainter &p) { drawLargeButton(p, QColor(0xe4, 0xe8, 0xeb), QColor(0xc4, 0xcb, 0xd0), false); }},
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},
@@ -1010,6 +1144,24 @@ const Image images[] = {
     {"res/chat/send_hover.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Hover); }},
     {"res/chat/send_press.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Pressed); }},
     {"res/default_avatar.png", 48, 48, drawDefaultAvatar},
+    // The chat panel's tool bar, notice banner and per-user menus (named <rows>c<characters>c).
+    {"res/chat/qingchu.png", 26, 26, drawClearIcon},
+    {"res/chat/zhikanlaoshi.png", 26, 26, [](QPainter &p) { drawOnlyTeacherIcon(p, false); }},
+    {"res/chat/jiechuzhikanlaoshi.png", 26, 26, [](QPainter &p) { drawOnlyTeacherIcon(p, true); }},
+    {"res/chat/jinyan.png", 26, 26, [](QPainter &p) { drawLockIcon(p, false); }},
+    {"res/chat/quxiaojinyan.png", 26, 26, [](QPainter &p) { drawLockIcon(p, true); }},
+    {"res/chat/quicksurvey.png", 26, 26, drawQuickSurveyIcon},
+    {"res/chat/praiselist.png", 26, 26, drawPraiseListIcon},
+    {"res/interactive/group_pk.png", 26, 26, drawGroupPkIcon},
+    {"res/tooltips1.png", 86, 38, drawToolTipBelow},
+    {"res/chat/delete_notice.png", 14, 14, drawDeleteNotice},
+    {"res/chat/4c4c.png", 106, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 105)); }},
+    {"res/chat/4c2c.png", 86, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 105)); }},
+    {"res/chat/3c4c.png", 113, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(113, 84)); }},
+    {"res/chat/3c2c.png", 86, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 84)); }},
+    {"res/chat/2c4c.png", 106, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 65)); }},
+    {"res/chat/2c2c.png", 86, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 65)); }},
+    {"res/chat/5c5c.png", 125, 134, [](QPainter &p) { drawMenuCard(p, QSizeF(125, 134)); }},
     // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
     // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
     {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},

@@ -166,6 +166,160 @@
     </message>
 </context>
 <context>
+    <name>ChatToolbar</name>
+    <message>
+        <source>clearAll</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>onlyteacher</source>
+        <translation>Only the teacher</translation>
+    </message>
+    <message>
+        <source>seeall</source>
+        <translation>See everyone</translation>
+    </message>
+    <message>
+        <source>closechat</source>
+        <translation>Close chat for all</translation>
+    </message>
+    <message>
+        <source>openchat</source>
+        <translation>Open chat for all</translation>
+    </message>
+    <message>
+        <source>quick survey</source>
+        <translation>Quick survey</translation>
+    </message>
+    <message>
+        <source>praise list</source>
+        <translation>Praise list</translation>
+    </message>
+    <message>
+        <source>group pk</source>
+        <translation>Group competition</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationPub</name>
+    <message>
+        <source>notification</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>notification context</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>jump Url</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>max counts is 40</source>
+        <translation>At most 40 characters</translation>
+    </message>
+    <message>
+        <source>can empty</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>Publish</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBoard</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>are you sure to delete the notification</source>
+        <translation>Delete this notice?</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation</name>
+    <message>
+        <source>forbid</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>award</source>
+        <translation>Award</translation>
+    </message>
+    <message>
+        <source>get up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>get down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>grant</source>
+        <translation>Grant</translation>
+    </message>
+    <message>
+        <source>cancal grant</source>
+        <translation>Revoke</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Six</name>
+    <message>
+        <source>jinyan</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>jianyan2fenzhong</source>
+        <translation>Mute 2 min</translation>
+    </message>
+    <message>
+        <source>jinyan5fenzhong</source>
+        <translation>Mute 5 min</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Open</name>
+    <message>
+        <source>Banned two minute</source>
+        <translation>Mute 2 minutes</translation>
+    </message>
+    <message>
+        <source>Banned ten minute</source>
+        <translation>Mute 10 minutes</translation>
+    </message>
+    <message>
+        <source>Banned forever</source>
+        <translation>Mute for good</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>award in open</source>
+        <translation>Award</translation>
+    </message>
+    <message>
+        <source>shield to speak</source>
+        <translation>Shield</translation>
+    </message>
+    <message>
+        <source>cancel shield speak</source>
+        <translation>Unshield</translation>
+    </message>
+</context>
+<context>
     <name>ScreenShootCutBtnWidget</name>
     <message>
         <source>shoot screen</source>

@@ -166,6 +166,160 @@
     </message>
 </context>
 <context>
+    <name>ChatToolbar</name>
+    <message>
+        <source>clearAll</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>onlyteacher</source>
+        <translation>只看老师</translation>
+    </message>
+    <message>
+        <source>seeall</source>
+        <translation>查看全部</translation>
+    </message>
+    <message>
+        <source>closechat</source>
+        <translation>全体禁言</translation>
+    </message>
+    <message>
+        <source>openchat</source>
+        <translation>解除全体禁言</translation>
+    </message>
+    <message>
+        <source>quick survey</source>
+        <translation>快速调查</translation>
+    </message>
+    <message>
+        <source>praise list</source>
+        <translation>表扬榜</translation>
+    </message>
+    <message>
+        <source>group pk</source>
+        <translation>小组PK</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationPub</name>
+    <message>
+        <source>notification</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>notification context</source>
+        <translation>公告内容</translation>
+    </message>
+    <message>
+        <source>jump Url</source>
+        <translation>跳转链接</translation>
+    </message>
+    <message>
+        <source>max counts is 40</source>
+        <translation>最多40个字</translation>
+    </message>
+    <message>
+        <source>can empty</source>
+        <translation>可不填</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBoard</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>are you sure to delete the notification</source>
+        <translation>确定删除公告吗？</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation</name>
+    <message>
+        <source>forbid</source>
+        <translation>禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>award</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>get up</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>get down</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>grant</source>
+        <translation>授权</translation>
+    </message>
+    <message>
+        <source>cancal grant</source>
+        <translation>取消授权</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Six</name>
+    <message>
+        <source>jinyan</source>
+        <translation>禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>jianyan2fenzhong</source>
+        <translation>禁言2分钟</translation>
+    </message>
+    <message>
+        <source>jinyan5fenzhong</source>
+        <translation>禁言5分钟</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Open</name>
+    <message>
+        <source>Banned two minute</source>
+        <translation>禁言2分钟</translation>
+    </message>
+    <message>
+        <source>Banned ten minute</source>
+        <translation>禁言10分钟</translation>
+    </message>
+    <message>
+        <source>Banned forever</source>
+        <translation>永久禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>award in open</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>shield to speak</source>
+        <translation>屏蔽发言</translation>
+    </message>
+    <message>
+        <source>cancel shield speak</source>
+        <translation>取消屏蔽</translation>
+    </message>
+</context>
+<context>
     <name>ScreenShootCutBtnWidget</name>
     <message>
         <source>shoot screen</source>
