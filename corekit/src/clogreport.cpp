@@ -17,6 +17,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ namespace {
 // stores at most this many records, formatted in at most about this time.
 constexpr int kRowsPerCommit = 2000;
 constexpr int kMsPerCommit = 100;
+// How long the writer waits, after storing, before it looks for more records.
+constexpr int kDrainIntervalMs = 2;
 
 QString levelText(int level)
 {
@@ -100,15 +103,11 @@ void maskSecrets(QJsonObject &content)
 bool appendMember(QString &out, const QString &key, const QVariant &value)
 {
     const int type = value.userType();
-    if (type == QMetaType::QString || type == QMetaType::Bool || type == QMetaType::Int
-        || type == QMetaType::LongLong || type == QMetaType::UInt) {
+    if (type == QMetaType::Bool || type == QMetaType::Int || type == QMetaType::LongLong
+        || type == QMetaType::UInt) {
         recordjson::appendString(out, key);
         out += QLatin1Char(':');
-        if (type == QMetaType::QString) {
-            const QString text = value.toString();
-            recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(text)
-                                                           : SecretRedactor::redactMember(key, text));
-        } else if (type == QMetaType::Bool) {
+        if (type == QMetaType::Bool) {
             out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
         } else {
             const qint64 number = value.toLongLong();
@@ -126,6 +125,15 @@ bool appendMember(QString &out, const QString &key, const QVariant &value)
     out += QLatin1Char(':');
     recordjson::appendValue(out, masked(key, json));
     return true;
+}
+
+// A text member, masked.
+void appendText(QString &out, const QString &key, const QString &value)
+{
+    recordjson::appendString(out, key);
+    out += QLatin1Char(':');
+    recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(value)
+                                                   : SecretRedactor::redactMember(key, value));
 }
 
 } // namespace
@@ -175,11 +183,19 @@ CLogReport::~CLogReport()
 
 void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
+    Field *field = nullptr;
     if (count < kInlineFields) {
-        inlineFields[count].first = key;
-        inlineFields[count].second = value;
+        field = &inlineFields[count];
     } else {
-        more().moreFields.append({key, value});
+        more().moreFields.append(Field());
+        field = &extra->moreFields.last();
+    }
+    field->key = key;
+    if (value.userType() == QMetaType::QString) {
+        field->text = *static_cast<const QString *>(value.constData());
+        field->isText = true;
+    } else {
+        field->other = value;
     }
     ++count;
 }
@@ -353,12 +369,26 @@ void CLogReport::writeRecord(const QString &category, const QJsonObject &content
 
 void CLogReport::drain()
 {
+    bool stored = false;
     for (;;) {
         quint64 dropped = 0;
         {
             QMutexLocker lock(m_mutex);
             if (m_queue.empty() && m_dropped == 0) {
-                m_drainPosted = false;
+                // While records keep coming, the writer looks again after a short while
+                // instead of being woken by each caller: callers post nothing, and what
+                // arrives in between is stored in one transaction.
+                if (stored && m_deadline.isForever()) {
+                    if (!m_drainTimer) {
+                        m_drainTimer = new QTimer(m_dbManager);
+                        m_drainTimer->setSingleShot(true);
+                        m_drainTimer->setInterval(kDrainIntervalMs);
+                        connect(m_drainTimer, &QTimer::timeout, m_dbManager, [this] { drain(); });
+                    }
+                    m_drainTimer->start();
+                } else {
+                    m_drainPosted = false;
+                }
                 return;
             }
             m_batch.swap(m_queue);
@@ -366,6 +396,7 @@ void CLogReport::drain()
         }
         store(m_batch, dropped);
         m_batch.clear(); // keeps its capacity for the next swap
+        stored = true;
     }
 }
 
@@ -441,22 +472,26 @@ QString CLogReport::contentText(const Pending &entry)
         for (int i = 0; i < n; ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [&entry](int a, int b) { return entry.field(a).first < entry.field(b).first; });
+                         [&entry](int a, int b) { return entry.field(a).key < entry.field(b).key; });
         QString text;
         text.reserve(64 * n);
         text += QLatin1Char('{');
         bool first = true;
         for (int i = 0; i < n; ++i) {
-            const ReportField &field = entry.field(order[i]);
-            if (i + 1 < n && entry.field(order[i + 1]).first == field.first)
+            const Pending::Field &field = entry.field(order[i]);
+            if (i + 1 < n && entry.field(order[i + 1]).key == field.key)
                 continue;
             const int mark = text.size();
             if (!first)
                 text += QLatin1Char(',');
-            if (appendMember(text, field.first, field.second))
+            if (field.isText) {
+                appendText(text, field.key, field.text);
                 first = false;
-            else
+            } else if (appendMember(text, field.key, field.other)) {
+                first = false;
+            } else {
                 text.truncate(mark);
+            }
         }
         text += QLatin1Char('}');
         return text;

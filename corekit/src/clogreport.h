@@ -19,12 +19,15 @@
 #include <vector>
 
 class logDBManager;
+class QTimer;
 
 // Threading: the report entry points and the identifier setters run on any thread and only
 // queue what they were given, with the time, under a short lock (no formatting, no I/O).
 // Everything else runs on the writer thread m_dbThread: building the JSON record, masking
-// its secrets, the local-log line and the inserts, one transaction per batch. The queue is
-// bounded: what does not fit is counted, and a "FLAG" record tells how many were dropped.
+// its secrets, the local-log line and the inserts, one transaction per batch. The first
+// record after a quiet time wakes the writer; while records keep coming it looks again every
+// few milliseconds on its own. The queue is bounded: what does not fit is counted, and a
+// "FLAG" record tells how many were dropped.
 class CLogReport : public QObject
 {
     Q_OBJECT
@@ -72,16 +75,25 @@ private:
     {
         enum class Kind : quint8 { Fields, Samples, Content, UserType, ClassType, LiveId, UserId };
         static constexpr int kInlineFields = 3;
+        // One pair. A text, the usual value, is kept as its QString, which the caller copies
+        // without the QVariant machinery; any other value stays the QVariant it came as.
+        struct Field
+        {
+            QString key;
+            QString text;   // the value when isText
+            QVariant other; // the value otherwise
+            bool isText = false;
+        };
         struct Extra
         {
-            QVector<ReportField> moreFields;
+            QVector<Field> moreFields;
             QList<SysStatus> samples;
             QJsonObject content;
         };
 
         void addField(const QString &key, const QVariant &value);
         int fieldCount() const { return count; }
-        const ReportField &field(int i) const
+        const Field &field(int i) const
         {
             return i < kInlineFields ? inlineFields[i] : extra->moreFields[i - kInlineFields];
         }
@@ -92,7 +104,7 @@ private:
         int number = 0;   // a record's level; the new user or class type
         qint64 msecs = 0; // a record's time
         QString text;     // a record's category; the new live or user id
-        ReportField inlineFields[kInlineFields];
+        Field inlineFields[kInlineFields];
         std::unique_ptr<Extra> extra;
     };
 
@@ -127,7 +139,7 @@ private:
     int m_queueLimit = kDefaultQueueLimit;
     std::vector<Pending> m_queue; // guarded by m_mutex
     quint64 m_dropped = 0;        // guarded by m_mutex: records refused since the last drain
-    bool m_drainPosted = false;   // guarded by m_mutex: a drain is on its way to the writer
+    bool m_drainPosted = false;   // guarded by m_mutex: a drain is on its way to the writer, or due
     bool m_stopped = false;       // guarded by m_mutex: the writer is gone, nothing is queued
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever}; // guarded by m_mutex: set when leaving
 
@@ -139,6 +151,7 @@ private:
     QString m_userId;
     std::vector<Pending> m_batch;
     quint64 m_unstored = 0;
+    QTimer *m_drainTimer = nullptr; // child of m_dbManager: the next look for records
 
     logDBManager *m_dbManager = nullptr; // lives in m_dbThread, deleted when it finishes
     QThread m_dbThread;
