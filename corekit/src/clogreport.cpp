@@ -150,7 +150,6 @@ CLogReport *CLogReport::instance()
 }
 
 CLogReport::CLogReport()
-    : m_mutex(new QMutex)
 {
     {
         QSettings settings(totalcommon::applicationFolder() + QStringLiteral("/tavora.ini"),
@@ -175,28 +174,51 @@ CLogReport::CLogReport()
 CLogReport::~CLogReport()
 {
     stopWorker();
-    delete m_mutex;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Callers' side: any thread, no formatting.
 
+CLogReport::Pending::Field::Field(const QString &key, const QVariant &value)
+    : key(key)
+    , isText(value.userType() == QMetaType::QString)
+    , text(isText ? *static_cast<const QString *>(value.constData()) : QString())
+    , other(isText ? QVariant() : value)
+{
+}
+
+CLogReport::Pending::Pending(Kind kind, const QString &text, int number, qint64 msecs)
+    : kind(kind)
+    , number(number)
+    , msecs(msecs)
+    , text(text)
+{
+}
+
+CLogReport::Pending::Pending(Pending &&other) noexcept
+    : kind(other.kind)
+    , count(other.count)
+    , number(other.number)
+    , msecs(other.msecs)
+    , text(std::move(other.text))
+    , extra(std::move(other.extra))
+{
+    for (int i = 0; i < qMin<int>(count, kInlineFields); ++i)
+        new (&inlineFields[i]) Field(std::move(other.inlineFields[i]));
+}
+
+CLogReport::Pending::~Pending()
+{
+    for (int i = 0; i < qMin<int>(count, kInlineFields); ++i)
+        inlineFields[i].~Field();
+}
+
 void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    Field *field = nullptr;
-    if (count < kInlineFields) {
-        field = &inlineFields[count];
-    } else {
-        more().moreFields.append(Field());
-        field = &extra->moreFields.last();
-    }
-    field->key = key;
-    if (value.userType() == QMetaType::QString) {
-        field->text = *static_cast<const QString *>(value.constData());
-        field->isText = true;
-    } else {
-        field->other = value;
-    }
+    if (count < kInlineFields)
+        new (&inlineFields[count]) Field(key, value);
+    else
+        more().moreFields.append(Field(key, value));
     ++count;
 }
 
@@ -208,12 +230,12 @@ CLogReport::Pending::Extra &CLogReport::Pending::more()
 }
 
 template <typename Fill>
-void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill)
+void CLogReport::enqueue(Pending::Kind kind, const QString &text, int number, Fill &&fill)
 {
     const bool isRecord = kind == Pending::Kind::Fields || kind == Pending::Kind::Samples
                           || kind == Pending::Kind::Content;
     const qint64 msecs = isRecord ? QDateTime::currentMSecsSinceEpoch() : 0;
-    QMutexLocker lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     if (m_stopped)
         return;
     // Identifier changes always fit: the records queued after them depend on them.
@@ -222,12 +244,7 @@ void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level,
         return;
     }
     // Filled in place: the values are copied once, and an entry of a few pairs allocates nothing.
-    m_queue.emplace_back();
-    Pending &entry = m_queue.back();
-    entry.kind = kind;
-    entry.text = category;
-    entry.number = level;
-    entry.msecs = msecs;
+    Pending &entry = m_queue.emplace_back(kind, text, number, msecs);
     fill(entry);
     // The writer is woken once for all that arrives until it has drained the queue. Posted
     // under the lock, so that it cannot reach a writer that stopWorker() has ended.
@@ -341,22 +358,22 @@ void CLogReport::log_Report_CPUMEM(const QList<SysStatus> &samples)
 
 void CLogReport::setCurrentUserType(int userType)
 {
-    enqueue(Pending::Kind::UserType, QString(), 0, [&](Pending &entry) { entry.number = userType; });
+    enqueue(Pending::Kind::UserType, QString(), userType, [](Pending &) {});
 }
 
 void CLogReport::setCurrentClassType(int classType)
 {
-    enqueue(Pending::Kind::ClassType, QString(), 0, [&](Pending &entry) { entry.number = classType; });
+    enqueue(Pending::Kind::ClassType, QString(), classType, [](Pending &) {});
 }
 
 void CLogReport::setCurrentLiveID(const QString &liveId)
 {
-    enqueue(Pending::Kind::LiveId, QString(), 0, [&](Pending &entry) { entry.text = liveId; });
+    enqueue(Pending::Kind::LiveId, liveId, 0, [](Pending &) {});
 }
 
 void CLogReport::setCurrentUserID(const QString &userId)
 {
-    enqueue(Pending::Kind::UserId, QString(), 0, [&](Pending &entry) { entry.text = userId; });
+    enqueue(Pending::Kind::UserId, userId, 0, [](Pending &) {});
 }
 
 void CLogReport::writeRecord(const QString &category, const QJsonObject &content, int level)
@@ -373,7 +390,7 @@ void CLogReport::drain()
     for (;;) {
         quint64 dropped = 0;
         {
-            QMutexLocker lock(m_mutex);
+            QMutexLocker lock(&m_mutex);
             if (m_queue.empty() && m_dropped == 0) {
                 // While records keep coming, the writer looks again after a short while
                 // instead of being woken by each caller: callers post nothing, and what
@@ -413,7 +430,7 @@ bool CLogReport::applyIdentifier(const Pending &entry)
 
 bool CLogReport::outOfTime() const
 {
-    QMutexLocker lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     return m_deadline.hasExpired();
 }
 
@@ -440,7 +457,7 @@ void CLogReport::store(std::vector<Pending> &batch, quint64 dropped)
         }
     }
     if (late) {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         for (const Pending &entry : m_queue) {
             if (!applyIdentifier(entry))
                 ++dropped;
@@ -562,10 +579,7 @@ QString CLogReport::format(const Pending &entry)
 
 QString CLogReport::flagRecord(quint64 dropped, quint64 unstored)
 {
-    Pending entry;
-    entry.text = ReportCategory::Flag;
-    entry.number = 4;
-    entry.msecs = QDateTime::currentMSecsSinceEpoch();
+    Pending entry(Pending::Kind::Fields, ReportCategory::Flag, 4, QDateTime::currentMSecsSinceEpoch());
     entry.addField(ReportKey::Function, QStringLiteral("CLogReport::drain"));
     entry.addField(QStringLiteral("dropped"), dropped);
     entry.addField(QStringLiteral("unstored"), unstored);
@@ -578,7 +592,7 @@ void CLogReport::stopWorker()
     if (!m_dbThread.isRunning() || QThread::currentThread() == &m_dbThread)
         return;
     {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         m_deadline = QDeadlineTimer(kExitBudgetMs);
         m_dbManager->giveUpBy(m_deadline); // also an insert that is waiting for the file now
     }
@@ -586,7 +600,7 @@ void CLogReport::stopWorker()
     // been stored, or counted when the time ran out.
     QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::BlockingQueuedConnection);
     {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         m_stopped = true;
     }
     m_dbThread.quit();

@@ -79,10 +79,13 @@ private:
         // without the QVariant machinery; any other value stays the QVariant it came as.
         struct Field
         {
+            Field() = default;
+            Field(const QString &key, const QVariant &value);
+
             QString key;
+            bool isText = false;
             QString text;   // the value when isText
             QVariant other; // the value otherwise
-            bool isText = false;
         };
         struct Extra
         {
@@ -90,6 +93,13 @@ private:
             QList<SysStatus> samples;
             QJsonObject content;
         };
+
+        Pending(Kind kind, const QString &text, int number, qint64 msecs);
+        Pending(Pending &&other) noexcept;
+        Pending(const Pending &) = delete;
+        Pending &operator=(const Pending &) = delete;
+        Pending &operator=(Pending &&) = delete;
+        ~Pending();
 
         void addField(const QString &key, const QVariant &value);
         int fieldCount() const { return count; }
@@ -104,7 +114,11 @@ private:
         int number = 0;   // a record's level; the new user or class type
         qint64 msecs = 0; // a record's time
         QString text;     // a record's category; the new live or user id
-        Field inlineFields[kInlineFields];
+        // The first min(count, kInlineFields) are constructed, each as its pair is added: an
+        // entry is written once, not made empty first and then assigned.
+        union {
+            Field inlineFields[kInlineFields];
+        };
         std::unique_ptr<Extra> extra;
     };
 
@@ -113,10 +127,11 @@ private:
                          const QString &category);
     void flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
                       const QString &firstKey);
-    // Queues an entry of the kind (a record is stamped with the time now) and lets fill()
-    // add its payload in place.
+    // Queues an entry of the kind with its text and number (a record's category and level, or
+    // the identifier's new value; a record is stamped with the time now) and lets fill() add
+    // its payload in place.
     template <typename Fill>
-    void enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill);
+    void enqueue(Pending::Kind kind, const QString &text, int number, Fill &&fill);
 
     // Writer thread.
     void drain();
@@ -134,8 +149,10 @@ private:
     static void drainAtExit();
     void stopWorker();
 
-    bool m_localLog = false;
-    QMutex *m_mutex = nullptr; // owned; guards the queue and its counters below
+    // What every report writes lies on cache lines of its own: the writer thread reads its
+    // own members below with every record it formats, and a line shared by both would move
+    // between the two threads' caches with every record.
+    alignas(64) mutable QMutex m_mutex; // guards the queue and its counters below
     int m_queueLimit = kDefaultQueueLimit;
     std::vector<Pending> m_queue; // guarded by m_mutex
     quint64 m_dropped = 0;        // guarded by m_mutex: records refused since the last drain
@@ -145,6 +162,7 @@ private:
 
     // Writer thread only: the identifiers as the queue has set them so far, the batch taken
     // from the queue, and the records that even retried inserts could not store.
+    alignas(64) bool m_localLog = false;
     int m_userType = 0;
     int m_classType = 0;
     QString m_liveId;

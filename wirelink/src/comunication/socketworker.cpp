@@ -454,12 +454,14 @@ void SocketWorker::procData()
         case FrameCodec::Decoded::Status::Package: {
             report({kInProcData,
                     {QStringLiteral("receiveType"), WireNames::msgTypeName(decoded.package->head_frame().msg_type())}});
-            const QByteArray bytes = m_reader.bytesOf(frame);
+            // Swapped in, so that the frame before is released outside the lock; only this
+            // thread writes m_lastFrame, so it reads it without the lock.
+            QByteArray bytes = m_reader.bytesOf(frame);
             {
                 QMutexLocker lock(&m_lastFrameLock);
-                m_lastFrame = bytes;
+                m_lastFrame.swap(bytes);
             }
-            emit getMessage(decoded.package.release(), bytes);
+            emit getMessage(decoded.package.release(), m_lastFrame);
             break;
         }
         case FrameCodec::Decoded::Status::Cmd:
