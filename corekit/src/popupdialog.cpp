@@ -21,7 +21,6 @@ PopupDialog::PopupDialog(bool hasCloseButton, bool big, QWidget *content, QWidge
     , m_withMask(withMask)
     , m_pParent(parent)
 {
-    m_pEventLoop = new QEventLoop(this);
     if (content)
         content->setParent(this);
     if (big) {
@@ -46,14 +45,10 @@ PopupDialog::PopupDialog(bool hasCloseButton, bool big, QWidget *content, QWidge
 PopupDialog::~PopupDialog()
 {
     releaseMask();
-    if (m_pEventLoop && m_pEventLoop->isRunning()) {
-        // Destroyed inside its own exec(): the loop must outlive this object until exec()
-        // has left it, so it is handed to the event loop for deletion.
-        m_pEventLoop->setParent(nullptr);
+    // Destroyed inside its own exec() (a deferred delete after a close, or a plain delete): the
+    // loop belongs to that call and ends with the result held now.
+    if (m_pEventLoop)
         m_pEventLoop->exit(m_execResult);
-        m_pEventLoop->deleteLater();
-        m_pEventLoop = nullptr;
-    }
 }
 
 PopupDialog *PopupDialog::makePopupDialog(bool hasCloseButton, bool big, QWidget *content, QWidget *parent)
@@ -117,13 +112,16 @@ PopupDialog::ExecResult PopupDialog::execWithPos(QPoint &pos)
 
 int PopupDialog::runLoop()
 {
-    if (!m_pEventLoop)
-        m_pEventLoop = new QEventLoop;
+    // One run at a time: a second exec() while the first runs returns at once.
+    if (m_pEventLoop)
+        return m_execResult;
+    QEventLoop loop;
+    m_pEventLoop = &loop;
     QPointer<PopupDialog> self(this);
-    // A second exec() while the loop runs returns at once: QEventLoop refuses to re-enter.
-    const int code = m_pEventLoop->exec(QEventLoop::AllEvents);
+    const int code = loop.exec(QEventLoop::AllEvents);
     if (!self)
         return code; // destroyed meanwhile: its destructor passed the result as the exit code
+    m_pEventLoop = nullptr;
     return m_execResult;
 }
 

@@ -4,6 +4,7 @@
 #include <corekit/commonconstants.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -15,6 +16,14 @@ QString getSavedInfoFilePath()
                            + FileName::SaveInfoBase;
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + FileName::SaveInfoFile;
+}
+
+void restrictSavedInfoFile()
+{
+    QFile file(getSavedInfoFilePath());
+    if (!file.exists() && file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool isExistSavedAccountPwd()
@@ -32,6 +41,8 @@ void clearSavedPassward()
         settings.remove(key);
     settings.endGroup();
     settings.sync();
+    if (QFile::exists(settings.fileName()))
+        restrictSavedInfoFile();
 }
 
 } // namespace totalcommon

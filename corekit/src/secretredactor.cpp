@@ -21,9 +21,11 @@ enum class KeyKind : quint8 {
     ResultCode, // only the word "code": a number under it is a result code and stays
 };
 
-// Secret wherever they stand, also split by humps or separators ("PassWord", "pass_wd").
+// Secret wherever they stand, also split by humps or separators ("PassWord", "pass_wd"). A
+// captcha is a one-time login code ("smsCaptcha").
 const QLatin1String kStrongWords[] = {QLatin1String("password"), QLatin1String("passwd"), QLatin1String("token"),
-                                      QLatin1String("ticket"),   QLatin1String("secret"), QLatin1String("credential")};
+                                      QLatin1String("ticket"),   QLatin1String("secret"), QLatin1String("credential"),
+                                      QLatin1String("captcha")};
 
 // The key's words in lower case: cut at anything that is no letter or digit, before an upper
 // case letter that follows a lower case one or a digit, and before the last capital of a run

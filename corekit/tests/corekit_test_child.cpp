@@ -214,6 +214,9 @@ int main(int argc, char **argv)
         const int count = args.at(1).toInt();
         for (int i = 0; i < count; ++i)
             kit->logReport_ACTION({QStringLiteral("Child::main"), QStringLiteral("click"), i});
+        // Said once all are handed over, so that a test can time the leaving alone.
+        std::puts("leaving");
+        std::fflush(stdout);
         return 0; // the records still queued are stored when the application object goes
     }
     if (args.size() == 2 && args.at(0) == QLatin1String("reports"))

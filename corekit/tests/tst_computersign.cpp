@@ -98,6 +98,24 @@ TEST_F(SavedInfoTest, SavedPasswordsAreFoundAndCleared)
     EXPECT_EQ(storedSign(), QStringLiteral("keep-me"));
 }
 
+TEST_F(SavedInfoTest, AccountDataIsForTheUserAlone)
+{
+    const QString path = totalcommon::getSavedInfoFilePath();
+    totalcommon::restrictSavedInfoFile(); // made when missing
+    ASSERT_TRUE(QFile::exists(path));
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("AccountPwd/13800001001"), QStringLiteral("cipher"));
+    }
+    // Writing through the settings keeps the file's access; widening it is mended by the next call.
+    EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+    QFile(path).setPermissions(own | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    totalcommon::clearSavedPassward();
+    EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+}
+
 TEST_F(SavedInfoTest, SignIsComputedOnceAndTrimmed)
 {
     useSource(QStringLiteral(" BFEBFBFF000906EA \n"), QStringLiteral("  WD-123 \n"));

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ public:
             if (event.type == MapNotify)
                 break;
         }
-        XSetInputFocus(m_display, m_window, RevertToPointerRoot, CurrentTime);
-        XSync(m_display, False);
+        focus();
     }
     ~OtherClient()
     {
@@ -64,6 +64,24 @@ public:
     }
 
     bool ok() const { return m_display != nullptr; }
+
+    // Gives the window the focus and waits until the server says it has it.
+    bool focus()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            XSetInputFocus(m_display, m_window, RevertToPointerRoot, CurrentTime);
+            XSync(m_display, False);
+            Window focused = 0;
+            int revert = 0;
+            XGetInputFocus(m_display, &focused, &revert);
+            if (focused == m_window)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
 
     void drain()
     {

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <testsupport/localhttpserver.h>
+#include <testsupport/testcertificates.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,51 +26,10 @@ namespace {
 
 const char kFixtureVariable[] = "TAVORA_TLS_FIXTURE";
 
-bool openssl(const QString &folder, const QStringList &args)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral("openssl"), args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << "openssl " << args.join(QLatin1Char(' ')).toStdString() << ": "
-                      << process.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A certificate for the subject-alternative name, signed by the CA or by itself.
-bool makeServerCertificate(const QString &folder, const QString &name, const QString &altName, bool byCa)
-{
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    if (!byCa) {
-        return openssl(folder, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
-                                   + QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"),
-                                                 QStringLiteral("-out"), name + QStringLiteral(".pem"),
-                                                 QStringLiteral("-days"), QStringLiteral("2"),
-                                                 QStringLiteral("-subj"), QStringLiteral("/CN=rogue"),
-                                                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=") + altName});
-    }
-    const QString ext = name + QStringLiteral(".ext");
-    if (!writeFile(QDir(folder).filePath(ext),
-                   "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=" + altName.toUtf8() + "\n"))
-        return false;
-    return openssl(folder, QStringList{QStringLiteral("req")} + ec
-                               + QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"),
-                                             QStringLiteral("-out"), name + QStringLiteral(".csr"),
-                                             QStringLiteral("-subj"), QStringLiteral("/CN=") + name})
-           && openssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                               name + QStringLiteral(".csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                               QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                               QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext,
-                               QStringLiteral("-out"), name + QStringLiteral(".pem")});
 }
 
 QByteArray readFile(const QString &path)
@@ -85,20 +45,11 @@ TEST(HttpsTls, CaFolderIsTrustedAndWrongCertificatesFail)
     QTemporaryDir fixture;
     ASSERT_TRUE(fixture.isValid());
     const QString dir = fixture.path();
-    ASSERT_TRUE(openssl(dir, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                              QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                              QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                              QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                              QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                              QStringLiteral("-subj"), QStringLiteral("/CN=tavora test CA"), QStringLiteral("-addext"),
-                              QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-                              QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}));
-    ASSERT_TRUE(openssl(dir, {QStringLiteral("x509"), QStringLiteral("-in"), QStringLiteral("ca.pem"),
-                              QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"),
-                              QStringLiteral("ca.der")}));
-    ASSERT_TRUE(makeServerCertificate(dir, QStringLiteral("good"), QStringLiteral("IP:127.0.0.1"), true));
-    ASSERT_TRUE(makeServerCertificate(dir, QStringLiteral("otherhost"), QStringLiteral("DNS:elsewhere.invalid"), true));
-    ASSERT_TRUE(makeServerCertificate(dir, QStringLiteral("rogue"), QStringLiteral("IP:127.0.0.1"), false));
+    testsupport::TestCertificates certificates(dir);
+    ASSERT_TRUE(certificates.makeCa());
+    ASSERT_TRUE(certificates.makeServer(QStringLiteral("good"), QStringLiteral("IP:127.0.0.1"), true));
+    ASSERT_TRUE(certificates.makeServer(QStringLiteral("otherhost"), QStringLiteral("DNS:elsewhere.invalid"), true));
+    ASSERT_TRUE(certificates.makeServer(QStringLiteral("rogue"), QStringLiteral("IP:127.0.0.1"), false));
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -145,11 +145,19 @@ TEST(ReportWriter, LeavingWhileAnotherProcessHoldsTheFileTakesAboutTwoSeconds)
         ASSERT_TRUE(holder.open());
         ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
 
+        auto child = startChild(dir.path(), {QStringLiteral("report"), QStringLiteral("500")}, true);
+        // Timed from the child's word that every record is handed over, so that the start of a
+        // process on a busy machine is not counted.
         QElapsedTimer clock;
-        clock.start();
-        auto child = startChild(dir.path(), {QStringLiteral("report"), QStringLiteral("500")});
+        while (!clock.isValid()) {
+            ASSERT_TRUE(child->canReadLine() || child->waitForReadyRead(60000)) << "the child never got to leaving";
+            while (child->canReadLine()) {
+                if (child->readLine().trimmed() == "leaving")
+                    clock.start();
+            }
+        }
         finish(*child);
-        // The budget is two seconds; the rest is the child's start and SQLite's last wait.
+        // The budget is two seconds; the rest is SQLite's last wait and the process's end.
         EXPECT_LT(clock.elapsed(), 4000);
         EXPECT_GE(clock.elapsed(), 1500) << "the writer gave up before its time";
 

@@ -26,6 +26,9 @@ TEST(SecretRedactor, Texts)
         {"https://h/plain", "https://h/plain"},
         // Form bodies, with a percent-encoded key and an empty value that hides nothing.
         {"mobile=138&password=enc%2Fpw&%70wd=x&code=", "mobile=138&password=***&%70wd=***&code="},
+        // The login's bodies and replies: the SMS code and the password key.
+        {"mobile=138&loginType=1&smsCaptcha=123456", "mobile=138&loginType=1&smsCaptcha=***"},
+        {R"({"success":true,"data":{"pwdkey":"00ff"}})", R"({"data":{"pwdkey":"***"},"success":true})"},
         // Keys are judged by their words: a password's hint is the password's business, a
         // codec or a bar code is not.
         {"passwordHint=a&codec=b&barcode=c", "passwordHint=***&codec=b&barcode=c"},
@@ -73,7 +76,8 @@ TEST(SecretRedactor, KeysByTheirWords)
         "accessKeySecret", "AccessKeyId", "access-key", "accesskey", "security_token", "securityToken",
         "access_token", "AUTH_TOKEN", "x-auth-token", "ticket", "webTicket", "sign", "sign_type", "HTTPSign",
         "secret", "client_secret", "credential", "Credentials", "session", "session_id", "sessionId", "SESSIONID",
-        "sessionKey", "code", "sms_code", "verifyCode", "statusCode", "error_code",
+        "sessionKey", "code", "sms_code", "verifyCode", "statusCode", "error_code", "smsCaptcha", "captcha",
+        "Captcha_Code",
     };
     for (const char *key : secrets)
         EXPECT_TRUE(SecretRedactor::isSecretKey(QString::fromLatin1(key))) << key;

@@ -1,5 +1,6 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
-// the main window's chrome, the bubble animation, tabs and chat pictures) and the programs' window icon.
+// the main window's chrome, the bubble animation, tabs and chat pictures, the login dialogs' pictures,
+// the board's tool pop-ups and the courseware dialogs' pictures) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -269,6 +271,200 @@ void drawNoticeInput(QPainter &p)
     p.drawPath(roundedRect(QRectF(1, 1, 98, 28), 9));
 }
 
+// The tool pop-ups of the board. A pop-up that opens beside the tool bar points at it with a
+// small arrow in the middle of the edge next to the bar: the "_left" pictures are those of the
+// pop-ups that open to the left of the bar (arrow on the right edge), the others of those that
+// open to its right (arrow on the left edge).
+const QColor PopupEdge(0xc9, 0xdb, 0xe3);
+const QColor PopupFace(0xff, 0xff, 0xff, 246);
+
+void drawPointingPanel(QPainter &p, const QSizeF &size, bool openToTheLeft, qreal arrow, qreal radius)
+{
+    const qreal w = size.width(), h = size.height(), mid = h / 2;
+    const QRectF body = openToTheLeft ? QRectF(0.5, 0.5, w - arrow - 1, h - 1) : QRectF(arrow + 0.5, 0.5, w - arrow - 1, h - 1);
+    QPainterPath path = roundedRect(body, radius);
+    QPainterPath tip;
+    if (openToTheLeft)
+        tip.addPolygon(QPolygonF({QPointF(body.right() - 1, mid - arrow), QPointF(w - 0.5, mid), QPointF(body.right() - 1, mid + arrow)}));
+    else
+        tip.addPolygon(QPolygonF({QPointF(body.left() + 1, mid - arrow), QPointF(0.5, mid), QPointF(body.left() + 1, mid + arrow)}));
+    path = path.united(tip);
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(PopupFace);
+    p.drawPath(path);
+}
+
+// The eight swatches in their 30 x 30 cells, row by row, as the colour pop-ups lay them out.
+const QColor Swatches[8] = {QColor(238, 47, 35),  QColor(252, 235, 4),  QColor(23, 55, 94),    QColor(0, 176, 80),
+                            QColor(144, 52, 239), QColor(228, 108, 10), QColor(230, 230, 230), QColor(0, 0, 0)};
+
+void drawSwatch(QPainter &p, const QPointF &origin, const QColor &color)
+{
+    p.setPen(QPen(color.lightness() > 200 ? QColor(0xb8, 0xc2, 0xc8) : color.darker(115), 1));
+    p.setBrush(color);
+    p.drawPath(roundedRect(QRectF(origin + QPointF(3.5, 3.5), QSizeF(23, 23)), 5));
+}
+
+void drawSwatchGrid(QPainter &p)
+{
+    for (int cell = 0; cell < 8; ++cell)
+        drawSwatch(p, QPointF(30 * (cell % 4), 30 * (cell / 4)), Swatches[cell]);
+}
+
+// The mark of a chosen swatch: the swatch in a white-rimmed, cyan-edged square with a white tick.
+void drawSwatchMark(QPainter &p, const QColor &color)
+{
+    p.setPen(QPen(QColor(1, 205, 240), 2));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(1, 1, 28, 28), 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(roundedRect(QRectF(4, 4, 22, 22), 4));
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(9, 15.5), QPointF(13.5, 20), QPointF(21, 10.5)}));
+}
+
+// A text-size button: the letter A drawn as strokes, its height by size; chosen, it turns cyan on a
+// pale blue ground.
+void drawTextSize(QPainter &p, qreal letterHeight, bool chosen)
+{
+    const QSizeF size(34, 32);
+    if (chosen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xe7, 0xf6, 0xff));
+        p.drawPath(roundedRect(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), 6));
+    }
+    const QColor ink = chosen ? QColor(0x00, 0xb4, 0xe6) : QColor(0x64, 0x68, 0x6d);
+    const qreal bottom = 26, top = bottom - letterHeight, halfWidth = letterHeight * 0.42;
+    const qreal cx = size.width() / 2;
+    p.setPen(QPen(ink, letterHeight > 14 ? 2.6 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(cx - halfWidth, bottom), QPointF(cx, top), QPointF(cx + halfWidth, bottom)}));
+    const qreal barY = bottom - letterHeight * 0.38;
+    const qreal barHalf = halfWidth * 0.62; // where the crossbar meets the legs
+    p.drawLine(QPointF(cx - barHalf, barY), QPointF(cx + barHalf, barY));
+}
+
+// The drop-down arrow of the small dialogs' boxes.
+void drawComboArrow(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x00, 0xcd, 0xf0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(1.5, 2), QPointF(5, 5.5), QPointF(8.5, 2)}));
+}
+
+// The countdown's face: a teal stopwatch with its crown, on which the time is written in white.
+void drawCountdown(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x13, 0x7f, 0x76));
+    p.drawPath(roundedRect(QRectF(52, 4, 16, 10), 3));
+    p.save();
+    p.translate(60, 64);
+    p.rotate(45);
+    p.drawPath(roundedRect(QRectF(-5, -56, 10, 9), 2));
+    p.restore();
+    p.setBrush(QColor(0xbe, 0xe9, 0xf5));
+    p.drawEllipse(QPointF(60, 64), 54, 54);
+    p.setBrush(HeaderTeal);
+    p.drawEllipse(QPointF(60, 64), 47, 47);
+    p.setPen(QPen(QColor(255, 255, 255, 120), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 12; ++i) {
+        const qreal a = i * M_PI / 6;
+        const QPointF dir(qSin(a), -qCos(a));
+        p.drawLine(QPointF(60, 64) + dir * 39, QPointF(60, 64) + dir * 43);
+    }
+}
+
+// The login dialogs (490 x 480): a deep teal card with a lighter band at its top, on which the
+// logo (at 210, 110), the version text (at 325, 175) and the close button (at 380, 75) sit; the
+// inputs, the login button and white link texts below it from y 200.
+const QColor LoginCard(0x14, 0x4a, 0x63), LoginCardLow(0x0e, 0x36, 0x4a), LoginBand(0x1f, 0x7f, 0x9a);
+
+void drawLoginBackground(QPainter &p)
+{
+    const QRectF card(55, 45, 380, 425);
+    const QPainterPath shape = roundedRect(card, 18);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40)); // a soft shadow under the card
+    p.drawPath(roundedRect(card.translated(0, 4), 18));
+    QLinearGradient body(card.topLeft(), card.bottomLeft());
+    body.setColorAt(0, LoginCard);
+    body.setColorAt(1, LoginCardLow);
+    p.setBrush(body);
+    p.drawPath(shape);
+    p.save();
+    p.setClipPath(shape);
+    QLinearGradient band(QPointF(0, 45), QPointF(0, 195));
+    band.setColorAt(0, LoginBand.lighter(115));
+    band.setColorAt(1, LoginBand);
+    p.setBrush(band);
+    p.drawRect(QRectF(card.left(), card.top(), card.width(), 150));
+    // Two quiet waves across the band's foot.
+    p.setBrush(QColor(255, 255, 255, 26));
+    QPainterPath wave;
+    wave.moveTo(card.left(), 178);
+    wave.cubicTo(150, 150, 300, 205, card.right(), 168);
+    wave.lineTo(card.right(), 195);
+    wave.lineTo(card.left(), 195);
+    p.drawPath(wave);
+    p.restore();
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 18));
+}
+
+// The product's mark: an open book under a rising sun.
+void drawLoginLogo(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd5, 0x4a));
+    p.drawEllipse(QRectF(23, 2, 24, 24));
+    p.setBrush(Qt::white);
+    QPainterPath left, right;
+    left.moveTo(35, 26);
+    left.cubicTo(26, 20, 12, 20, 3, 24);
+    left.lineTo(3, 52);
+    left.cubicTo(12, 48, 26, 48, 35, 54);
+    right.moveTo(35, 26);
+    right.cubicTo(44, 20, 58, 20, 67, 24);
+    right.lineTo(67, 52);
+    right.cubicTo(58, 48, 44, 48, 35, 54);
+    p.drawPath(left);
+    p.setBrush(QColor(0xe4, 0xf4, 0xf8));
+    p.drawPath(right);
+    p.setPen(QPen(LoginBand, 1.4));
+    p.drawLine(QPointF(35, 27), QPointF(35, 53));
+}
+
+// The inputs: white rounded fields with a light rim (the field paints them 10 wider).
+void drawLoginInput(QPainter &p, qreal width)
+{
+    p.setPen(QPen(QColor(0xb9, 0xdc, 0xe6), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(1, 1, width - 2, 38), 19));
+}
+
+void drawLoginTip(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1b, 0x1b, 0x1b, 200));
+    p.drawPath(roundedRect(QRectF(0, 0, 301, 51), 12));
+}
+
+// The automatic-login box, empty or ticked.
+void drawLoginCheck(QPainter &p, bool ticked)
+{
+    p.setPen(QPen(Qt::white, 1.4));
+    p.setBrush(ticked ? QColor(0xff, 0xd5, 0x4a) : QColor(255, 255, 255, 30));
+    p.drawPath(roundedRect(QRectF(1, 1, 14, 14), 3));
+    if (ticked) {
+        p.setPen(QPen(LoginCardLow, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11), QPointF(12, 5)}));
+    }
+}
+
 struct Image
 {
     const char *path;
@@ -323,6 +519,42 @@ const Image images[] = {
     {"res/tab_unselect_s.png", 120, 36, [](QPainter &p) { drawTab(p, false); }},
     {"res/chat/sendtoofasttip.png", 220, 40, drawChatTip},
     {"res/chat/notice-input.png", 100, 30, drawNoticeInput},
+    // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
+    // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
+    {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},
+    {"res/ppt/instruments-icons/popbackground.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), false, 7, 8); }},
+    {"res/ppt/instruments-icons/colorSelect.png", 120, 60, drawSwatchGrid},
+    {"res/ppt/instruments-icons/redselected.png", 30, 30, [](QPainter &p) { drawSwatchMark(p, Swatches[0]); }},
+    {"res/ppt/instruments-icons/greenselected.png", 30, 30, [](QPainter &p) { drawSwatchMark(p, Swatches[3]); }},
+    {"res/ppt/instruments-icons/purpleselected.png", 30, 30, [](QPainter &p) { drawSwatchMark(p, Swatches[4]); }},
+    {"res/ppt/instruments-icons/grayselected.png", 30, 30, [](QPainter &p) { drawSwatchMark(p, Swatches[7]); }},
+    {"res/ppt/instruments-icons/text_small_size.png", 34, 32, [](QPainter &p) { drawTextSize(p, 10, false); }},
+    {"res/ppt/instruments-icons/text_small_size_selected.png", 34, 32, [](QPainter &p) { drawTextSize(p, 10, true); }},
+    {"res/ppt/instruments-icons/text_middle_size.png", 34, 32, [](QPainter &p) { drawTextSize(p, 14, false); }},
+    {"res/ppt/instruments-icons/text_middle_size_selected.png", 34, 32, [](QPainter &p) { drawTextSize(p, 14, true); }},
+    {"res/ppt/instruments-icons/text_big_size.png", 34, 32, [](QPainter &p) { drawTextSize(p, 19, false); }},
+    {"res/ppt/instruments-icons/text_big_size_selected.png", 34, 32, [](QPainter &p) { drawTextSize(p, 19, true); }},
+    {"res/ppt/instruments-icons/erasepopbackground_left.png", 147, 70, [](QPainter &p) { drawPointingPanel(p, QSizeF(147, 70), true, 7, 8); }},
+    {"res/ppt/instruments-icons/erasepopbackground.png", 147, 70, [](QPainter &p) { drawPointingPanel(p, QSizeF(147, 70), false, 7, 8); }},
+    {"res/tooltips_left.png", 86, 34, [](QPainter &p) { drawPointingPanel(p, QSizeF(86, 34), true, 6, 6); }},
+    {"res/tooltips.png", 86, 34, [](QPainter &p) { drawPointingPanel(p, QSizeF(86, 34), false, 6, 6); }},
+    // The small dialogs of the courseware: the boxes' arrow and the publishing countdown's face.
+    {"res/combox_arrow.png", 10, 8, drawComboArrow},
+    {"res/countdown_pop.png", 120, 120, drawCountdown},
+    // The login dialogs.
+    {"res/login/login_background.png", 490, 480, drawLoginBackground},
+    {"res/login/logo.png", 70, 56, drawLoginLogo},
+    {"res/login/input_normal.png", 270, 40, [](QPainter &p) { drawLoginInput(p, 270); }},
+    {"res/login/input_normal_small.png", 170, 40, [](QPainter &p) { drawLoginInput(p, 170); }},
+    {"res/login/login_button_normal.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowFace, YellowLip, false); }},
+    {"res/login/login_button_hover.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowHover, YellowLip, false); }},
+    {"res/login/login_button_press.png", 286, 46, [](QPainter &p) { drawButton(p, QSizeF(284, 42), YellowPress, YellowLip, true); }},
+    {"res/login/verification_code_button_normal.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BlueFace, BlueLip, false); }},
+    {"res/login/verification_code_button_hover.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BlueHover, BlueLip, false); }},
+    {"res/login/verification_code_button_press.png", 106, 46, [](QPainter &p) { drawButton(p, QSizeF(104, 40), BluePress, BlueLip, true); }},
+    {"res/login/tip_bg.png", 301, 51, drawLoginTip},
+    {"res/login/do_not_save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, false); }},
+    {"res/login/save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, true); }},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };

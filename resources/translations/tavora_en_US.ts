@@ -120,4 +120,209 @@
         <translation>cancel</translation>
     </message>
 </context>
+<context>
+    <name>LoginMediator</name>
+    <message>
+        <source>network layer errors!</source>
+        <translation>network layer errors!</translation>
+    </message>
+    <message>
+        <source>network proxy errors!</source>
+        <translation>network proxy errors!</translation>
+    </message>
+    <message>
+        <source>network content errors!</source>
+        <translation>network content errors!</translation>
+    </message>
+    <message>
+        <source>network protocol errors!</source>
+        <translation>network protocol errors!</translation>
+    </message>
+    <message>
+        <source>network server side errors!</source>
+        <translation>network server side errors!</translation>
+    </message>
+    <message>
+        <source>unknown network errors!</source>
+        <translation>unknown network errors!</translation>
+    </message>
+    <message>
+        <source>network anomaly, please check your network!</source>
+        <translation>network anomaly, please check your network!</translation>
+    </message>
+    <message>
+        <source>
+error:%1, status:%2</source>
+        <translation>
+error:%1, status:%2</translation>
+    </message>
+    <message>
+        <source>Account is at risk, please try again after 1 hour!</source>
+        <translation>Account is at risk, please try again after 1 hour!</translation>
+    </message>
+    <message>
+        <source>%1 seconds left to send text messages again</source>
+        <translation>%1 seconds left to send text messages again</translation>
+    </message>
+    <message>
+        <source>There are too many password errors.Please contact customer service or try again tomorrow!</source>
+        <translation>There are too many password errors.Please contact customer service or try again tomorrow!</translation>
+    </message>
+    <message>
+        <source>only support caster login!</source>
+        <translation>only support caster login!</translation>
+    </message>
+    <message>
+        <source>Account can not be empty!</source>
+        <translation>Account can not be empty!</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Are you sure to sign out?</source>
+        <translation>Are you sure to sign out?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginProxy</name>
+    <message>
+        <source>user id can't be empty!</source>
+        <translation>user id can't be empty!</translation>
+    </message>
+    <message>
+        <source>%1 http error, qt code:%2, http code:%3, resopnse:%4</source>
+        <translation>%1 http error, qt code:%2, http code:%3, resopnse:%4</translation>
+    </message>
+    <message>
+        <source>please wait a moment,and data sync...</source>
+        <translation>please wait a moment,and data sync...</translation>
+    </message>
+</context>
+<context>
+    <name>KXBaseLoginDialog</name>
+    <message>
+        <source>login</source>
+        <translation>login</translation>
+    </message>
+</context>
+<context>
+    <name>KXPasswordLoginDialog</name>
+    <message>
+        <source>please input account</source>
+        <translation>please input account</translation>
+    </message>
+    <message>
+        <source>please input password</source>
+        <translation>please input password</translation>
+    </message>
+    <message>
+        <source>auto login</source>
+        <translation>auto login</translation>
+    </message>
+    <message>
+        <source>forget password?</source>
+        <translation>forget password?</translation>
+    </message>
+    <message>
+        <source>login by verification</source>
+        <translation>login by verification</translation>
+    </message>
+    <message>
+        <source>phone number or password can't be empty!</source>
+        <translation>phone number or password can't be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>KXVerificationCodeLoginDialog</name>
+    <message>
+        <source>please input phone number</source>
+        <translation>please input phone number</translation>
+    </message>
+    <message>
+        <source>please input verification code</source>
+        <translation>please input verification code</translation>
+    </message>
+    <message>
+        <source>send code</source>
+        <translation>send code</translation>
+    </message>
+    <message>
+        <source>resend</source>
+        <translation>resend</translation>
+    </message>
+    <message>
+        <source>login by password</source>
+        <translation>login by password</translation>
+    </message>
+    <message>
+        <source>phone number or verification code can't be empty!</source>
+        <translation>phone number or verification code can't be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>CPptRefreshTipDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>By click&quot;refresh&quot;, we will reload the PPT. If the courseware is displayed properly, it&apos;s no need to refresh.</source>
+        <translation>Clicking &quot;Refresh&quot; reloads the courseware. If the courseware is displayed properly, there is no need to refresh.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptTimeSetDlg</name>
+    <message>
+        <source>time setting</source>
+        <translation>Time setting</translation>
+    </message>
+    <message>
+        <source>time:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>no counting down if you don&apos;t set time</source>
+        <translation>No countdown if you do not set a time</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptPublishingDlg</name>
+    <message>
+        <source>publishing</source>
+        <translation>Publishing</translation>
+    </message>
+</context>
+<context>
+    <name>CClearHandWritingWidget</name>
+    <message>
+        <source>clear all</source>
+        <translation>Clear all</translation>
+    </message>
+</context>
 </TS>

@@ -120,4 +120,209 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>LoginMediator</name>
+    <message>
+        <source>network layer errors!</source>
+        <translation>网络层错误！</translation>
+    </message>
+    <message>
+        <source>network proxy errors!</source>
+        <translation>网络代理错误！</translation>
+    </message>
+    <message>
+        <source>network content errors!</source>
+        <translation>网络内容错误！</translation>
+    </message>
+    <message>
+        <source>network protocol errors!</source>
+        <translation>网络协议错误！</translation>
+    </message>
+    <message>
+        <source>network server side errors!</source>
+        <translation>服务器端错误！</translation>
+    </message>
+    <message>
+        <source>unknown network errors!</source>
+        <translation>未知网络错误！</translation>
+    </message>
+    <message>
+        <source>network anomaly, please check your network!</source>
+        <translation>网络异常，请检查您的网络！</translation>
+    </message>
+    <message>
+        <source>
+error:%1, status:%2</source>
+        <translation>
+错误：%1，状态：%2</translation>
+    </message>
+    <message>
+        <source>Account is at risk, please try again after 1 hour!</source>
+        <translation>账号存在风险，请 1 小时后再试！</translation>
+    </message>
+    <message>
+        <source>%1 seconds left to send text messages again</source>
+        <translation>%1 秒后可再次发送短信</translation>
+    </message>
+    <message>
+        <source>There are too many password errors.Please contact customer service or try again tomorrow!</source>
+        <translation>密码错误次数过多，请联系客服或明天再试！</translation>
+    </message>
+    <message>
+        <source>only support caster login!</source>
+        <translation>仅支持主讲老师登录！</translation>
+    </message>
+    <message>
+        <source>Account can not be empty!</source>
+        <translation>账号不能为空！</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to sign out?</source>
+        <translation>确定要退出登录吗？</translation>
+    </message>
+</context>
+<context>
+    <name>LoginProxy</name>
+    <message>
+        <source>user id can't be empty!</source>
+        <translation>用户 ID 不能为空！</translation>
+    </message>
+    <message>
+        <source>%1 http error, qt code:%2, http code:%3, resopnse:%4</source>
+        <translation>%1 请求出错，网络错误码：%2，HTTP 状态：%3，返回：%4</translation>
+    </message>
+    <message>
+        <source>please wait a moment,and data sync...</source>
+        <translation>请稍候，数据同步中……</translation>
+    </message>
+</context>
+<context>
+    <name>KXBaseLoginDialog</name>
+    <message>
+        <source>login</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>KXPasswordLoginDialog</name>
+    <message>
+        <source>please input account</source>
+        <translation>请输入账号</translation>
+    </message>
+    <message>
+        <source>please input password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>auto login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>forget password?</source>
+        <translation>忘记密码？</translation>
+    </message>
+    <message>
+        <source>login by verification</source>
+        <translation>验证码登录</translation>
+    </message>
+    <message>
+        <source>phone number or password can't be empty!</source>
+        <translation>手机号或密码不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>KXVerificationCodeLoginDialog</name>
+    <message>
+        <source>please input phone number</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>please input verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>send code</source>
+        <translation>发送验证码</translation>
+    </message>
+    <message>
+        <source>resend</source>
+        <translation>重新发送</translation>
+    </message>
+    <message>
+        <source>login by password</source>
+        <translation>密码登录</translation>
+    </message>
+    <message>
+        <source>phone number or verification code can't be empty!</source>
+        <translation>手机号或验证码不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>CPptRefreshTipDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>By click&quot;refresh&quot;, we will reload the PPT. If the courseware is displayed properly, it&apos;s no need to refresh.</source>
+        <translation>点击“刷新”，我们将重新加载课件。如果课件显示正常，无需刷新。</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptTimeSetDlg</name>
+    <message>
+        <source>time setting</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>time:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>no counting down if you don&apos;t set time</source>
+        <translation>不设置时间则不倒计时</translation>
+    </message>
+    <message>
+        <source>sure</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CInterPptPublishingDlg</name>
+    <message>
+        <source>publishing</source>
+        <translation>发布中</translation>
+    </message>
+</context>
+<context>
+    <name>CClearHandWritingWidget</name>
+    <message>
+        <source>clear all</source>
+        <translation>清空</translation>
+    </message>
+</context>
 </TS>

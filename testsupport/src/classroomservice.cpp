@@ -38,6 +38,7 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
     const quint16 controlPort = quint16(ports.value(QStringLiteral("control_port")).toInt());
     m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
     m_rtcRelayPort = quint16(ports.value(QStringLiteral("rtc_relay_port")).toInt());
+    m_httpsPort = quint16(ports.value(QStringLiteral("https_port")).toInt());
     if (m_messagePort == 0 || controlPort == 0) {
         *error = QStringLiteral("the service's first line holds no ports");
         return false;
@@ -75,6 +76,11 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
     if (!m_control.canReadLine())
         return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
     return QJsonDocument::fromJson(m_control.readLine()).object();
+}
+
+QString ClassroomService::httpsUrl(const QString &path, const QString &host) const
+{
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(path);
 }
 
 int ClassroomService::nextSeq()

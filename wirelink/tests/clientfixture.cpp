@@ -1,5 +1,6 @@
 // The fixture of the client core's tests: the classroom service, the one WireLink of the process and its processors.
 #include "clientfixture.h"
+#include "fieldbytes.h"
 
 #include <testsupport/reportlog.h>
 #include <testsupport/roomclient.h>
@@ -12,6 +13,7 @@
 #include <mirrow/mirrow.h>
 
 #include <QCoreApplication>
+#include <QHash>
 
 QString WireLinkTestAccess::send(WireLink *link, int type, const std::string &msgNo, const std::string &from,
                                  const std::string &to)
@@ -130,4 +132,59 @@ QList<QJsonObject> ClientTest::dispatchReports(int type)
             out.append(r);
     }
     return out;
+}
+
+void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types)
+{
+    QHash<int, int> records;
+    for (const Step &step : steps) {
+        const std::string what = step.what[0] ? step.what : "(the step before)";
+        if (step.act)
+            step.act();
+        if (!step.record.isEmpty()) {
+            const int index = records[step.type]++;
+            ASSERT_TRUE(waitForDeliveries(step.type, index + 1)) << what;
+            EXPECT_EQ(deliveriesOf(step.type).at(index).fields, step.record) << what;
+        }
+    }
+    QHash<int, QList<QJsonObject>> reported;
+    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
+        if (content(r).contains(QStringLiteral("msgname")))
+            reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
+    }
+    QHash<int, int> logged;
+    for (const Step &step : steps) {
+        if (step.report.isEmpty())
+            continue;
+        const int index = logged[step.type]++;
+        ASSERT_GT(reported.value(step.type).size(), index) << step.what;
+        EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
+    }
+    for (const kodec::MsgType type : types) {
+        EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
+        EXPECT_EQ(reported.value(type).size(), logged.value(type)) << int(type);
+    }
+}
+
+void ClientTest::expectRequests(const QList<RequestCase> &cases, int since, qint64 mark)
+{
+    const QByteArray token = fieldbytes::textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
+    const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
+    QHash<int, int> seen;
+    for (const RequestCase &c : cases) {
+        const std::string what = kodec::MsgType_Name(c.type) + " #" + std::to_string(seen.value(c.type));
+        const int index = seen[c.type]++;
+        const QJsonArray sent = waitRequests(c.type, index + 1, since);
+        ASSERT_GT(sent.size(), index) << what;
+        const QJsonObject request = sent.at(index).toObject();
+        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member)) << what;
+        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << what;
+        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << what;
+        EXPECT_EQ(text(request, "to_user"), QString()) << what;
+        if (!c.report.isEmpty()) {
+            const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
+            ASSERT_GT(own.size(), index) << what;
+            EXPECT_EQ(own.at(index), c.report) << what;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SocketWorker;
 
@@ -33,6 +35,15 @@ public:
     {
         return link->sendRequest(type, fill);
     }
+};
+
+// One request a builder sent, as a table of a family's requests lists it.
+struct RequestCase
+{
+    kodec::MsgType type;
+    const char *member;     // the member of the body's oneof; empty: the token alone
+    QByteArray memberBytes; // the member field, tag and length included
+    QJsonObject report;     // the builder's own record; empty: none
 };
 
 // WireLink is a singleton: every test of a program shares it. Each test gets a fresh
@@ -64,6 +75,27 @@ protected:
     // RequestMessage.
     void play(const QString &userId, int type, const QJsonObject &message = {});
 
+    // Each case against the requests the service got from `since` on and the builders' records
+    // from `mark` on, the cases of one type in the order they were sent: the member, the body's
+    // bytes (the token, then the member), sent by the teacher to nobody.
+    void expectRequests(const QList<RequestCase> &cases, int since, qint64 mark);
+
+    // One step of a course against the service: what the test does (null: the step before did
+    // it), the type whose next delivery must carry the record's fields (recordfields.h; empty:
+    // none), and that type's next dispatch report (empty: none).
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        kodec::MsgType type;
+        QJsonObject record;
+        QJsonObject report;
+    };
+    // Runs the steps in order, each waiting for its record; the reports are read once, at the end
+    // (a report is written before the processors are called, and packages arrive in order).
+    // Whatever the steps do not list reached nobody of `types` and left no report.
+    void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types);
+
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);
     // The MSG records of the dispatch (they begin with "msgname") whose msgType is the type.
@@ -92,4 +124,21 @@ inline QJsonObject content(const QJsonObject &record)
 inline QJsonObject member(const QJsonObject &request, const char *name)
 {
     return object(object(request, "body"), name);
+}
+// The report records of the request builders (their msgname ends in _REQ) of one name.
+inline QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &r : records) {
+        if (text(content(r), "msgname") == name)
+            found << content(r);
+    }
+    return found;
+}
+// A "MSG" record's content: the type's name and number, then the fields.
+inline QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("msgname"), QString::fromLatin1(name));
+    fields.insert(QStringLiteral("msgType"), type);
+    return fields;
 }

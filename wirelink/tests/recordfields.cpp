@@ -1,10 +1,12 @@
-// The chat family's records as JSON, for comparing what a handler built with a table's expectation.
+// The records of the families as JSON, for comparing what a handler built with a table's expectation.
 #include "recordfields.h"
 
+#include <wirelink/available_award_list.h>
 #include <wirelink/change_media_location.h>
 #include <wirelink/change_media_status.h>
 #include <wirelink/chatcontext.h>
 #include <wirelink/chatrecord.h>
+#include <wirelink/cometoclassreward.h>
 #include <wirelink/forbidchat.h>
 #include <wirelink/forbidlist.h>
 #include <wirelink/getforbiddedtime.h>
@@ -12,11 +14,26 @@
 #include <wirelink/groupcompetitionconfiginfo.h>
 #include <wirelink/hands_up_op.h>
 #include <wirelink/notification_struct.h>
+#include <wirelink/reward_everyone_broadcast.h>
+#include <wirelink/reward_individual_broadcast.h>
+#include <wirelink/reward_individual_p2p.h>
+#include <wirelink/reward_num_sur.h>
+#include <wirelink/reward_query_res.h>
 #include <wirelink/room_forbid.h>
 #include <wirelink/shieldnoticeboardcast.h>
 #include <wirelink/shieldspeaklist.h>
 #include <wirelink/user_list.h>
 #include <wirelink/userlist_change.h>
+
+#include <wirelink/forbid_mic.h>
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+#include <wirelink/publicclassuserstageupinfo.h>
+#include <wirelink/querymediastatusinfo.h>
+#include <wirelink/rtchandsup.h>
+#include <wirelink/rtcroomuserinfos.h>
+#include <wirelink/rtcroomwindowlistchangeinfo.h>
+#include <wirelink/rtcvideomute.h>
+#include <wirelink/tencentconfig.h>
 
 #include <QJsonArray>
 
@@ -105,9 +122,234 @@ QJsonObject group(const GroupCompetitionGroup &g)
         .take();
 }
 
+QJsonObject point(QPoint p)
+{
+    return Fields().number("x", p.x()).number("y", p.y()).take();
+}
+
+QJsonObject seat(const RtcRoomWindowInfo &w)
+{
+    return Fields().text("window_id", w.window_id).text("user_id", w.user_id).take();
+}
+
+QJsonObject stoodOut(const RtcRoomStageOutWindowInfo &w)
+{
+    return Fields()
+        .text("user_id", w.user_id)
+        .text("window_id", w.window_id)
+        .object("position", point(w.position))
+        .number("width", w.width)
+        .number("height", w.height)
+        .take();
+}
+
+QJsonObject rtcMember(const RtcUserInfo &u)
+{
+    return Fields()
+        .text("user_id", u.user_id)
+        .text("nickname", u.nickname)
+        .text("avatar_url", u.avatar_url)
+        .number("channel_user_id", u.channel_user_id)
+        .number("device_type", u.device_type)
+        .number("user_type", u.user_type)
+        .number("seq", u.seq)
+        .flag("is_hands_up", u.is_hands_up)
+        .flag("is_mic_disabled", u.is_mic_disabled)
+        .flag("is_video_disabled", u.is_video_disabled)
+        .flag("is_offline", u.is_offline)
+        .flag("is_seated", u.is_seated)
+        .flag("is_stood_out", u.is_stood_out)
+        .take();
+}
+
+QJsonArray ids(const QStringList &list)
+{
+    return each<QString>(list, [](const QString &id) { return QJsonValue(id); });
+}
+
+template <typename Ban>
+QJsonObject ban(const Ban &b)
+{
+    return Fields()
+        .text("user_id", b.user_id)
+        .text("nickname", b.nickname)
+        .flag("is_forbid", b.is_forbid)
+        .number("channel_user_id", b.channel_user_id)
+        .take();
+}
+
+// The video family's records; false when the record is none of them.
+bool videoRecord(const Context *r, QString *type, QJsonObject *out)
+{
+    if (const auto *c = dynamic_cast<const forbid_mic *>(r)) {
+        *type = QStringLiteral("forbid_mic");
+        *out = ban(*c);
+    } else if (const auto *c = dynamic_cast<const RtcVideoMute *>(r)) {
+        *type = QStringLiteral("RtcVideoMute");
+        *out = ban(*c);
+    } else if (const auto *c = dynamic_cast<const RtcHandsUp *>(r)) {
+        *type = QStringLiteral("RtcHandsUp");
+        *out = Fields().text("user_id", c->user_id).flag("is_hands_up", c->is_hands_up).take();
+    } else if (const auto *c = dynamic_cast<const RtcUserInfo *>(r)) {
+        *type = QStringLiteral("RtcUserInfo");
+        *out = rtcMember(*c);
+    } else if (const auto *c = dynamic_cast<const RtcRoomUserInfos *>(r)) {
+        *type = QStringLiteral("RtcRoomUserInfos");
+        *out = Fields()
+                   .array("window_list", each<RtcRoomWindowInfo>(c->window_list, seat))
+                   .array("stage_list", each<RtcRoomStageOutWindowInfo>(c->stage_list, stoodOut))
+                   .array("user_list", each<RtcUserInfo>(c->user_list, rtcMember))
+                   .array("mic_disabled_list", ids(c->mic_disabled_list))
+                   .array("hands_up_list", ids(c->hands_up_list))
+                   .flag("is_mic_disabled_all", c->is_mic_disabled_all)
+                   .array("video_disabled_list", ids(c->video_disabled_list))
+                   .array("offline_user_list", ids(c->offline_user_list))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const RtcRoomWindowListChangeInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomWindowListChangeInfo");
+        *out = Fields()
+                   .array("window_list", each<RtcRoomWindowInfo>(c->window_list, seat))
+                   .array("stage_list", each<RtcRoomStageOutWindowInfo>(c->stage_list, stoodOut))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const RtcRoomWindowInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomWindowInfo");
+        *out = seat(*c);
+    } else if (const auto *c = dynamic_cast<const RtcRoomStageOutWindowInfo *>(r)) {
+        *type = QStringLiteral("RtcRoomStageOutWindowInfo");
+        *out = stoodOut(*c);
+    } else if (const auto *c = dynamic_cast<const TencentConfig *>(r)) {
+        *type = QStringLiteral("TencentConfig");
+        *out = Fields()
+                   .number("sdk_appid", c->sdk_appid)
+                   .number("account_type", c->account_type)
+                   .text("user_sig", c->user_sig)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const PublicClassQueryHandsUpUserList *>(r)) {
+        *type = QStringLiteral("PublicClassQueryHandsUpUserList");
+        *out = Fields()
+                   .array("user_list", each<HandsUpUserInfo>(c->user_list, [](const HandsUpUserInfo &u) {
+                              // The user type starts at 1: shown only where it differs.
+                              QJsonObject student = Fields()
+                                                        .text("user_id", u.user_id)
+                                                        .text("nickname", u.nickname)
+                                                        .text("avatar_url", u.avatar_url)
+                                                        .number("on_stage_times", u.on_stage_times)
+                                                        .flag("is_marked", u.is_marked)
+                                                        .flag("is_picked", u.is_picked)
+                                                        .flag("is_on_stage", u.is_on_stage)
+                                                        .take();
+                              if (u.user_type != 1)
+                                  student.insert(QStringLiteral("user_type"), qint64(u.user_type));
+                              return student;
+                          }))
+                   .text("stage_id", c->stage_id)
+                   .number("total_num", c->total_num)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const QueryMediaStatusInfo *>(r)) {
+        *type = QStringLiteral("QueryMediaStatusInfo");
+        *out = Fields()
+                   .flag("is_mic_disabled", c->is_mic_disabled)
+                   .flag("is_camera_disabled", c->is_camera_disabled)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const PublicClassUserStageUpInfo *>(r)) {
+        *type = QStringLiteral("PublicClassUserStageUpInfo");
+        *out = Fields()
+                   .text("stage_id", c->stage_id)
+                   .number("channel_user_id", c->channel_user_id)
+                   .object("user", Fields()
+                                       .text("user_id", c->user.user_id)
+                                       .text("nickname", c->user.nickname)
+                                       .text("avatar_url", c->user.avatar_url)
+                                       .number("user_type", c->user.user_type)
+                                       .take())
+                   .take();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QJsonObject ranked(const query_user_info &u)
+{
+    return Fields()
+        .text("user_id", u.user_id)
+        .number("count", u.count)
+        .number("rank", u.rank)
+        .text("nickname", u.nickname)
+        .text("avatar_url", u.avatar_url)
+        .take();
+}
+
+QJsonObject award(const available_award &a)
+{
+    // The kind is always shown: its initial value is not zero.
+    QJsonObject out = Fields()
+                          .text("commodity_id", a.commodity_id)
+                          .text("src_url", a.src_url)
+                          .text("award_name", a.award_name)
+                          .flag("has_been_sent", a.has_been_sent)
+                          .take();
+    out.insert(QStringLiteral("type"), a.type);
+    return out;
+}
+
+// The reward family's records; false when the record is none of them.
+bool reward(const Context *r, QString *type, QJsonObject *out)
+{
+    if (const auto *c = dynamic_cast<const reward_individual_broadcast *>(r)) {
+        *type = QStringLiteral("reward_individual_broadcast");
+        *out = Fields()
+                   .text("teacher_nickname", c->teacher_nickname)
+                   .text("to_user_nickname", c->to_user_nickname)
+                   .text("to_user_id", c->to_user_id)
+                   .number("count", c->count)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_individual_p2p *>(r)) {
+        *type = QStringLiteral("reward_individual_p2p");
+        *out = Fields()
+                   .text("teacher_id", c->teacher_id)
+                   .text("teacher_nickname", c->teacher_nickname)
+                   .text("avatar_url", c->avatar_url)
+                   .number("count", c->count)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_everyone_broadcast *>(r)) {
+        *type = QStringLiteral("reward_everyone_broadcast");
+        *out = Fields()
+                   .text("teacher_id", c->teacher_id)
+                   .number("min_reward", c->min_reward)
+                   .number("max_reward", c->max_reward)
+                   .take();
+    } else if (const auto *c = dynamic_cast<const reward_query_res *>(r)) {
+        *type = QStringLiteral("reward_query_res");
+        *out = Fields()
+                   .number("user_rank", c->user_rank)
+                   .number("user_count", c->user_count)
+                   .array("user_list", each<query_user_info>(c->user_list, ranked))
+                   .take();
+    } else if (const auto *c = dynamic_cast<const comeToClassReward *>(r)) {
+        *type = QStringLiteral("comeToClassReward");
+        *out = Fields().flag("is_ontime", c->is_ontime).number("reward_count", c->reward_count).take();
+    } else if (const auto *c = dynamic_cast<const reward_num_sur *>(r)) {
+        *type = QStringLiteral("reward_num_sur");
+        *out = Fields().number("available_reward_everyone_count", c->available_reward_everyone_count).take();
+    } else if (const auto *c = dynamic_cast<const available_award_list *>(r)) {
+        *type = QStringLiteral("available_award_list");
+        *out = Fields().array("award_list", each<available_award>(c->award_list, award)).take();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The record's own fields and its type name.
 QJsonObject own(const Context *r, QString *type)
 {
+    QJsonObject rewardFields;
+    if (reward(r, type, &rewardFields))
+        return rewardFields;
+    QJsonObject videoFields;
+    if (videoRecord(r, type, &videoFields))
+        return videoFields;
     if (const auto *c = dynamic_cast<const chatContext *>(r)) {
         *type = QStringLiteral("chatContext");
         return said(*c);

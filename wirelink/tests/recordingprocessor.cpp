@@ -3,9 +3,11 @@
 
 #include "recordfields.h"
 
+#include <wirelink/available_award_list.h>
 #include <wirelink/changeboard.h>
 #include <wirelink/changepptpage.h>
 #include <wirelink/course_info.h>
+#include <wirelink/cometoclassreward.h>
 #include <wirelink/coursewareexercise.h>
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/getmediainfo.h>
@@ -16,7 +18,21 @@
 #include <wirelink/mediastatus.h>
 #include <wirelink/penlist.h>
 #include <wirelink/publicclassuserstageupinfo.h>
+#include <wirelink/reward_everyone_broadcast.h>
+#include <wirelink/reward_individual_broadcast.h>
+#include <wirelink/reward_individual_p2p.h>
+#include <wirelink/reward_num_sur.h>
+#include <wirelink/reward_query_res.h>
 #include <wirelink/undoredores_struct.h>
+
+#include <wirelink/forbid_mic.h>
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+#include <wirelink/querymediastatusinfo.h>
+#include <wirelink/rtchandsup.h>
+#include <wirelink/rtcroomuserinfos.h>
+#include <wirelink/rtcroomwindowlistchangeinfo.h>
+#include <wirelink/rtcvideomute.h>
+#include <wirelink/tencentconfig.h>
 
 namespace {
 
@@ -48,6 +64,19 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<getMediaInfo>(record, &out) || copyAs<mediaStatus>(record, &out)
         || copyAs<getCoursewareInfo>(record, &out) || copyAs<coursewareExerciseStartRes>(record, &out)
         || copyAs<CoursewareExerciseAnalysis>(record, &out) || copyAs<CoursewareExerciseStatus>(record, &out))
+        return out;
+    // The video family's.
+    if (copyAs<forbid_mic>(record, &out) || copyAs<RtcVideoMute>(record, &out) || copyAs<RtcHandsUp>(record, &out)
+        || copyAs<RtcUserInfo>(record, &out) || copyAs<RtcRoomUserInfos>(record, &out)
+        || copyAs<RtcRoomWindowListChangeInfo>(record, &out) || copyAs<RtcRoomWindowInfo>(record, &out)
+        || copyAs<RtcRoomStageOutWindowInfo>(record, &out) || copyAs<TencentConfig>(record, &out)
+        || copyAs<PublicClassQueryHandsUpUserList>(record, &out) || copyAs<QueryMediaStatusInfo>(record, &out))
+        return out;
+    // The reward family's.
+    if (copyAs<reward_individual_broadcast>(record, &out) || copyAs<reward_individual_p2p>(record, &out)
+        || copyAs<reward_everyone_broadcast>(record, &out) || copyAs<reward_query_res>(record, &out)
+        || copyAs<comeToClassReward>(record, &out) || copyAs<reward_num_sur>(record, &out)
+        || copyAs<available_award_list>(record, &out))
         return out;
     return std::make_shared<Context>(*record);
 }

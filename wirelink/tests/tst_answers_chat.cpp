@@ -16,12 +16,6 @@ QJsonObject fields(const Answer &a)
     return recordFields(a.record.get());
 }
 
-QJsonObject record(const char *type, QJsonObject own = {})
-{
-    own.insert(QStringLiteral("record"), QString::fromLatin1(type));
-    return own;
-}
-
 kodec::ResponseMessage chatRes(quint32 chatId)
 {
     kodec::ResponseMessage body;
@@ -49,7 +43,7 @@ kodec::ResponseMessage chatBroadcast()
     return body;
 }
 
-const QJsonObject kSpoken = record("chatContext", {{QStringLiteral("content"), QStringLiteral("Hello")},
+const QJsonObject kSpoken = expectedRecord("chatContext", {{QStringLiteral("content"), QStringLiteral("Hello")},
                                                    {QStringLiteral("user_id"), QStringLiteral("student-2")},
                                                    {QStringLiteral("nickname"), QStringLiteral("Wang Fang")},
                                                    {QStringLiteral("avatar_url"), QStringLiteral("https://a/2.png")},
@@ -245,9 +239,9 @@ TEST(ChatAnswers, RecordsFromTheirBytes)
         QStringList keys = {};   // after "msgname" and "msgType"
         QList<QVariant> own = {}; // the values after the name and number
     } cases[] = {
-        {"an empty user list", kodec::GET_USER_LIST_RES, noUsers, record("user_list"), {QStringLiteral("list_size")}, {0}},
+        {"an empty user list", kodec::GET_USER_LIST_RES, noUsers, expectedRecord("user_list"), {QStringLiteral("list_size")}, {0}},
         {"a user list", kodec::GET_USER_LIST_RES, users,
-         record("user_list",
+         expectedRecord("user_list",
                 {{QStringLiteral("total_num"), 41}, {QStringLiteral("total_page"), 3}, {QStringLiteral("current_page"), 2},
                  {QStringLiteral("users"),
                   QJsonArray{QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-1")},
@@ -260,16 +254,16 @@ TEST(ChatAnswers, RecordsFromTheirBytes)
                              QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-2")}}}}}),
          {QStringLiteral("list_size")}, {2}},
         {"a user leaves", kodec::USER_LIST_CHANGE_BROADCAST, change,
-         record("userlist_change", {{QStringLiteral("user_id"), QStringLiteral("student-5")},
+         expectedRecord("userlist_change", {{QStringLiteral("user_id"), QStringLiteral("student-5")},
                                     {QStringLiteral("device_type"), 1}, {QStringLiteral("change_type"), 1}})},
-        {"the answer to the own message", kodec::CHAT_RES, chatRes(7), record("chatContext", {{QStringLiteral("chat_id"), 7}})},
-        {"the same as a student's", kodec::STUDENT_CHAT_RES, chatRes(7), record("chatContext", {{QStringLiteral("chat_id"), 7}})},
+        {"the answer to the own message", kodec::CHAT_RES, chatRes(7), expectedRecord("chatContext", {{QStringLiteral("chat_id"), 7}})},
+        {"the same as a student's", kodec::STUDENT_CHAT_RES, chatRes(7), expectedRecord("chatContext", {{QStringLiteral("chat_id"), 7}})},
         {"a chat broadcast", kodec::CHAT_BROADCAST, chatBroadcast(), kSpoken},
         {"a shielded message to its sender", kodec::FORBID_CHAT_NO_FEEL_P2P, shielded, kSpoken},
         {"a shielded message to the staff", kodec::FORBID_CHAT_NO_FEEL_BROADCAST, shieldedForStaff, kSpoken},
         // Times keep their low 32 bits.
         {"a history page", kodec::GET_CHAT_RECORD_RES, history,
-         record("chatRecord", {{QStringLiteral("total_num"), 120},
+         expectedRecord("chatRecord", {{QStringLiteral("total_num"), 120},
                                {QStringLiteral("records"),
                                 QJsonArray{QJsonObject{{QStringLiteral("time"), 5}, {QStringLiteral("content"), QStringLiteral("first")},
                                                        {QStringLiteral("nickname"), QStringLiteral("Lin Wei")},
@@ -278,67 +272,67 @@ TEST(ChatAnswers, RecordsFromTheirBytes)
                                            QJsonObject{{QStringLiteral("time"), qint64(0xFFFFFFFF)}}}}})},
         // The answer names the user; operation and time-out stay 0.
         {"the answer to a forbid", kodec::FORBID_CHAT_RES, forbidAnswer,
-         record("forbidChat", {{QStringLiteral("user_id"), QStringLiteral("student-3")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")}}),
+         expectedRecord("forbidChat", {{QStringLiteral("user_id"), QStringLiteral("student-3")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")}}),
          {QStringLiteral("id"), QStringLiteral("name")}, {QStringLiteral("student-3"), QStringLiteral("Li Hao")}},
         {"the broadcast of a forbid", kodec::FORBID_CHAT_BROADCAST, forbidAnswer,
-         record("forbidChat", {{QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 300000},
+         expectedRecord("forbidChat", {{QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 300000},
                                {QStringLiteral("user_id"), QStringLiteral("student-3")}, {QStringLiteral("nickname"), QStringLiteral("Li Hao")}}),
          {QStringLiteral("operation"), QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("time")},
          {1u, QStringLiteral("student-3"), QStringLiteral("Li Hao"), 300000u}},
         // The lock flag says the chat is open.
-        {"the chat opened", kodec::CHAT_CONTROL_BROADCAST, lock0, record("room_forbid", {{QStringLiteral("flag"), true}})},
-        {"the chat locked", kodec::CHAT_CONTROL_BROADCAST, lock1, record("room_forbid")},
-        {"another lock operation", kodec::CHAT_CONTROL_BROADCAST, lock2, record("room_forbid")},
+        {"the chat opened", kodec::CHAT_CONTROL_BROADCAST, lock0, expectedRecord("room_forbid", {{QStringLiteral("flag"), true}})},
+        {"the chat locked", kodec::CHAT_CONTROL_BROADCAST, lock1, expectedRecord("room_forbid")},
+        {"another lock operation", kodec::CHAT_CONTROL_BROADCAST, lock2, expectedRecord("room_forbid")},
         {"the forbid list", kodec::GET_FORBID_LIST_WITH_INFO_RES, forbidList,
-         record("forbidList", {{QStringLiteral("items"),
+         expectedRecord("forbidList", {{QStringLiteral("items"),
                                 QJsonArray{QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-3")},
                                                        {QStringLiteral("operation"), 1}, {QStringLiteral("timeout"), 300000},
                                                        {QStringLiteral("expired"), qint64(0x1FFFFFFFFFF)}},
                                            QJsonObject{{QStringLiteral("user_id"), QStringLiteral("student-4")}}}}})},
         {"a privileged user", kodec::GET_PRIVILEGE_USER_RES, privileged,
-         record("grant_user_info", {{QStringLiteral("type"), 1}, {QStringLiteral("user_id"), QStringLiteral("student-2")},
+         expectedRecord("grant_user_info", {{QStringLiteral("type"), 1}, {QStringLiteral("user_id"), QStringLiteral("student-2")},
                                     {QStringLiteral("granted"), true}})},
-        {"the answer to the own hand", kodec::HANDS_UP_RES, handsAnswer, record("hands_up_op", {{QStringLiteral("operation"), 1}}),
+        {"the answer to the own hand", kodec::HANDS_UP_RES, handsAnswer, expectedRecord("hands_up_op", {{QStringLiteral("operation"), 1}}),
          {QStringLiteral("operation")}, {1u}},
-        {"a hand lowered", kodec::HANDS_UP_BROADCAST, handsBroadcast, record("hands_up_op", {{QStringLiteral("window_id"), QStringLiteral("w3")}}),
+        {"a hand lowered", kodec::HANDS_UP_BROADCAST, handsBroadcast, expectedRecord("hands_up_op", {{QStringLiteral("window_id"), QStringLiteral("w3")}}),
          {QStringLiteral("windowID"), QStringLiteral("operation")}, {QStringLiteral("w3"), 0u}},
         {"the player resized", kodec::MEDIA_LOCATION_CHANGE_BROADCAST, location,
-         record("change_media_location", {{QStringLiteral("location_type"), 7}, {QStringLiteral("media_type"), 2},
+         expectedRecord("change_media_location", {{QStringLiteral("location_type"), 7}, {QStringLiteral("media_type"), 2},
                                           {QStringLiteral("point"), QJsonObject{{QStringLiteral("x"), -20}, {QStringLiteral("y"), 35}}},
                                           {QStringLiteral("width"), 320}, {QStringLiteral("height"), 180},
                                           {QStringLiteral("media_id"), QStringLiteral("a-118")}})},
         // Play times toward zero; beyond 32 bits, or not a number, they are held in range.
         {"a seek to 12.9 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(12.9f),
-         record("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), 12}})},
-        {"a seek to -0.5 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(-0.5f), record("change_media_status", {{QStringLiteral("status"), 4}})},
+         expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), 12}})},
+        {"a seek to -0.5 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(-0.5f), expectedRecord("change_media_status", {{QStringLiteral("status"), 4}})},
         {"a seek to -7.99 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(-7.99f),
-         record("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), -7}})},
+         expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), -7}})},
         {"a seek beyond 32 bits", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(1e20f),
-         record("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), std::numeric_limits<qint32>::max()}})},
+         expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), std::numeric_limits<qint32>::max()}})},
         {"a seek to no number", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(std::nanf("")),
-         record("change_media_status", {{QStringLiteral("status"), 4}})},
+         expectedRecord("change_media_status", {{QStringLiteral("status"), 4}})},
         {"a published notice", kodec::NOTICE_PUBLISH_BROADCAST, published,
-         record("notification_struct", {{QStringLiteral("notice_link"), QStringLiteral("https://n/1")}})},
+         expectedRecord("notification_struct", {{QStringLiteral("notice_link"), QStringLiteral("https://n/1")}})},
         {"the notice asked for", kodec::NOTICE_QUERY_RES, notice,
-         record("notification_struct", {{QStringLiteral("notice_content"), QStringLiteral("Homework")}})},
-        {"a deleted notice", kodec::NOTICE_DELETE_BROADCAST, deleted, record("notification_struct")},
+         expectedRecord("notification_struct", {{QStringLiteral("notice_content"), QStringLiteral("Homework")}})},
+        {"a deleted notice", kodec::NOTICE_DELETE_BROADCAST, deleted, expectedRecord("notification_struct")},
         {"a shield notice", kodec::FORBID_CHAT_NO_FEEL_NOTICE_BROADCAST, shieldNotice,
-         record("shieldNoticeBoardcast", {{QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("operate"), 1},
+         expectedRecord("shieldNoticeBoardcast", {{QStringLiteral("user_id"), QStringLiteral("student-2")}, {QStringLiteral("operate"), 1},
                                           {QStringLiteral("room_index"), 3}}),
          {QStringLiteral("userID"), QStringLiteral("operation"), QStringLiteral("roomindex")}, {QStringLiteral("student-2"), 1u, 3u}},
-        {"no shielded users", kodec::GET_FORBID_CHAT_NO_FEEL_USER_LIST_RES, noShields, record("shieldspeakList"),
+        {"no shielded users", kodec::GET_FORBID_CHAT_NO_FEEL_USER_LIST_RES, noShields, expectedRecord("shieldspeakList"),
          {QStringLiteral("size")}, {0}},
         {"three shielded users", kodec::GET_FORBID_CHAT_NO_FEEL_USER_LIST_RES, shields,
-         record("shieldspeakList", {{QStringLiteral("user_list"), QJsonArray{QStringLiteral("student-2"), QStringLiteral("student-1"),
+         expectedRecord("shieldspeakList", {{QStringLiteral("user_list"), QJsonArray{QStringLiteral("student-2"), QStringLiteral("student-1"),
                                                                               QStringLiteral("student-4")}}}),
          {QStringLiteral("size")}, {3}},
         // The 64-bit value unchanged.
         {"the own forbidden time", kodec::GET_FORBID_CHAT_TIME_RES, forbiddenTime,
-         record("getforbiddedtime", {{QStringLiteral("duration"), qint64(1765000300123)}}), {QStringLiteral("duration")},
+         expectedRecord("getforbiddedtime", {{QStringLiteral("duration"), qint64(1765000300123)}}), {QStringLiteral("duration")},
          {QVariant(quint64(1765000300123))}},
         // One element a couple, left at its initial values; the unfinished id is not read.
         {"three couples", kodec::GET_GROUP_COMPETITION_CONFIG_RES, couples,
-         record("GroupCompetitionConfigInfo", {{QStringLiteral("config"), QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()}}})},
+         expectedRecord("GroupCompetitionConfigInfo", {{QStringLiteral("config"), QJsonArray{QJsonObject(), QJsonObject(), QJsonObject()}}})},
     };
     for (const auto &c : cases) {
         const Answer a = answer(answerchain::Chat, package(c.type, c.body));
@@ -361,17 +355,17 @@ TEST(ChatAnswers, AForeignMemberReadsAsAnEmptyOne)
         kodec::MsgType type;
         QJsonObject record;
     } cases[] = {
-        {kodec::GET_USER_LIST_RES, record("user_list")},
-        {kodec::CHAT_RES, record("chatContext")},
-        {kodec::STUDENT_CHAT_BROADCAST, record("chatContext")},
-        {kodec::FORBID_CHAT_BROADCAST, record("forbidChat")},
-        {kodec::CHAT_CONTROL_BROADCAST, record("room_forbid", {{QStringLiteral("flag"), true}})},
-        {kodec::GET_CHAT_RECORD_RES, record("chatRecord")},
-        {kodec::HANDS_UP_BROADCAST, record("hands_up_op")},
-        {kodec::SET_MEDIA_STATUS_BROADCAST, record("change_media_status")},
-        {kodec::NOTICE_PUBLISH_BROADCAST, record("notification_struct")},
-        {kodec::GET_FORBID_CHAT_TIME_RES, record("getforbiddedtime")},
-        {kodec::GET_GROUP_COMPETITION_CONFIG_RES, record("GroupCompetitionConfigInfo")},
+        {kodec::GET_USER_LIST_RES, expectedRecord("user_list")},
+        {kodec::CHAT_RES, expectedRecord("chatContext")},
+        {kodec::STUDENT_CHAT_BROADCAST, expectedRecord("chatContext")},
+        {kodec::FORBID_CHAT_BROADCAST, expectedRecord("forbidChat")},
+        {kodec::CHAT_CONTROL_BROADCAST, expectedRecord("room_forbid", {{QStringLiteral("flag"), true}})},
+        {kodec::GET_CHAT_RECORD_RES, expectedRecord("chatRecord")},
+        {kodec::HANDS_UP_BROADCAST, expectedRecord("hands_up_op")},
+        {kodec::SET_MEDIA_STATUS_BROADCAST, expectedRecord("change_media_status")},
+        {kodec::NOTICE_PUBLISH_BROADCAST, expectedRecord("notification_struct")},
+        {kodec::GET_FORBID_CHAT_TIME_RES, expectedRecord("getforbiddedtime")},
+        {kodec::GET_GROUP_COMPETITION_CONFIG_RES, expectedRecord("GroupCompetitionConfigInfo")},
     };
     for (const auto &c : cases) {
         const Answer a = answer(answerchain::Chat, package(c.type, foreign));

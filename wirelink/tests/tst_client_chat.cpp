@@ -1,5 +1,6 @@
 // The chat family against the classroom service: the requests' bytes and reports, and the records of its answers and broadcasts.
 #include "clientfixture.h"
+#include "fieldbytes.h"
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 
@@ -10,52 +11,9 @@
 
 #include <functional>
 
+using namespace fieldbytes;
+
 namespace {
-
-// The protobuf encoding, written out here so that the expected bytes do not come from the
-// library under test.
-QByteArray varint(quint64 value)
-{
-    QByteArray out;
-    do {
-        quint8 byte = value & 0x7F;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(char(byte));
-    } while (value);
-    return out;
-}
-QByteArray numberField(int field, quint64 value)
-{
-    return varint(quint64(field) << 3) + varint(value);
-}
-QByteArray bytesField(int field, const QByteArray &content)
-{
-    return varint((quint64(field) << 3) | 2) + varint(quint64(content.size())) + content;
-}
-QByteArray textField(int field, const QString &text)
-{
-    return bytesField(field, text.toUtf8());
-}
-
-// The report records of the request builders (their msgname ends in _REQ) of one name.
-QList<QJsonObject> builderReports(const QList<QJsonObject> &records, const QString &name)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject &r : records) {
-        if (text(content(r), "msgname") == name)
-            found << content(r);
-    }
-    return found;
-}
-
-QJsonObject msgReport(const char *name, int type, QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("msgname"), QString::fromLatin1(name));
-    fields.insert(QStringLiteral("msgType"), type);
-    return fields;
-}
 
 const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
 // A time far ahead, so that a forbid the test seeds does not run out while it runs.
@@ -93,13 +51,7 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     EXPECT_FALSE(chatNumber.isEmpty());
     EXPECT_FALSE(studentChatNumber.isEmpty());
 
-    const struct
-    {
-        kodec::MsgType type;
-        const char *member;
-        QByteArray memberBytes; // the member field, tag and length included
-        QJsonObject report;     // the builder's own record; empty: none
-    } cases[] = {
+    const QList<RequestCase> cases{
         {kodec::CHAT_REQ, "chat", bytesField(10, numberField(1, 7) + textField(2, QStringLiteral("Good morning"))), {}},
         // The caller's type goes out with the same member.
         {kodec::STUDENT_CHAT_REQ, "chat", bytesField(10, numberField(1, 8) + textField(2, QStringLiteral("早上好"))), {}},
@@ -150,25 +102,9 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_GROUP_COMPETITION_CONFIG_REQ", 1720)},
     };
 
-    const QByteArray token = textField(1, Mirrow::getInstance()->m_pJoinRoomInfo->token);
     ASSERT_EQ(waitRequests(kodec::GET_GROUP_COMPETITION_CONFIG_REQ, 1, since).size(), 1) << "the last request";
+    expectRequests(cases, since, mark);
     const QList<QJsonObject> logged = reportlog::since(mark, QStringLiteral("MSG"));
-    QHash<int, int> seen;
-    for (const auto &c : cases) {
-        const int index = seen[c.type]++;
-        const QJsonArray sent = waitRequests(c.type, index + 1, since);
-        ASSERT_GT(sent.size(), index) << c.member;
-        const QJsonObject request = sent.at(index).toObject();
-        EXPECT_EQ(text(request, "member"), QString::fromLatin1(c.member));
-        EXPECT_EQ(text(request, "body_hex"), QString::fromLatin1((token + c.memberBytes).toHex())) << c.member;
-        EXPECT_EQ(text(request, "from_user"), QStringLiteral("1001")) << c.member;
-        EXPECT_EQ(text(request, "to_user"), QString()) << c.member;
-        if (!c.report.isEmpty()) {
-            const QList<QJsonObject> own = builderReports(logged, text(c.report, "msgname"));
-            ASSERT_GT(own.size(), index) << c.member;
-            EXPECT_EQ(own.at(index), c.report) << c.member;
-        }
-    }
 
     // A chat message's only record is the envelope's, under the number it returned.
     EXPECT_TRUE(builderReports(logged, QStringLiteral("CHAT_REQ")).isEmpty());
@@ -284,14 +220,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
 
     // In order: each step does what its row names (or nothing, when the row before did it),
     // and its type's next delivery must be the record, its next dispatch report the report.
-    const struct
-    {
-        const char *what;
-        std::function<void()> act;
-        kodec::MsgType type;
-        QJsonObject record; // the delivered record's fields (recordfields.h); empty: none
-        QJsonObject report; // the dispatch's report record; empty: none
-    } steps[] = {
+    const std::vector<Step> steps{
         {"a student enters", [&] { service.call(QStringLiteral("enter"), {{QStringLiteral("user_id"), QStringLiteral("2005")}, {QStringLiteral("nickname"), QStringLiteral("Sun Li")}}); },
          kodec::USER_LIST_CHANGE_BROADCAST,
          {{QStringLiteral("record"), QStringLiteral("userlist_change")}, {QStringLiteral("user_id"), QStringLiteral("2005")},
@@ -504,37 +433,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          msgReport("GET_GROUP_COMPETITION_CONFIG_RES", 1721)},
     };
 
-    // The steps wait for their records; the reports are read once, at the end (a report is
-    // written before the processors are called, and the packages arrive in order).
-    QHash<int, int> records;
-    for (const auto &step : steps) {
-        const std::string what = step.what[0] ? step.what : "(the step before)";
-        if (step.act)
-            step.act();
-        if (!step.record.isEmpty()) {
-            const int index = records[step.type]++;
-            ASSERT_TRUE(waitForDeliveries(step.type, index + 1)) << what;
-            EXPECT_EQ(deliveriesOf(step.type).at(index).fields, step.record) << what;
-        }
-    }
-    QHash<int, QList<QJsonObject>> reported;
-    for (const QJsonObject &r : reports(QStringLiteral("MSG"))) {
-        if (content(r).contains(QStringLiteral("msgname")))
-            reported[content(r).value(QStringLiteral("msgType")).toInt()] << content(r);
-    }
-    QHash<int, int> logged;
-    for (const auto &step : steps) {
-        if (step.report.isEmpty())
-            continue;
-        const int index = logged[step.type]++;
-        ASSERT_GT(reported.value(step.type).size(), index) << step.what;
-        EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
-    }
-    // Whatever was not listed reached nobody and left no report.
-    for (const kodec::MsgType type : types) {
-        EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);
-        EXPECT_EQ(reported.value(type).size(), logged.value(type)) << int(type);
-    }
+    runSteps(steps, types);
 }
 
 TEST_F(ClientChat, AShieldedStudentsMessagesComeBackToThemOnly)

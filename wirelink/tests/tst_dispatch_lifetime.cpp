@@ -7,6 +7,7 @@
 #include "logical.pb.h"
 #include "msg_type.pb.h"
 
+#include <wirelink/rtcuserinfo.h>
 #include <wirelink/user_list.h>
 
 #include <gtest/gtest.h>
@@ -123,4 +124,41 @@ TEST(DispatchLifetime, ARecordIsDeletedOnceWhateverTheProcessorsDo)
     });
     EXPECT_TRUE(reportedWithoutRecord);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// A record whose Context is a virtual base: the processors get the pointer to that part, and
+// the dispatch deletes the whole record through it.
+TEST(DispatchLifetime, ARecordWithAVirtualBaseIsReachedAndDeletedThroughItsContextPart)
+{
+    kodec::ResponsePackage package;
+    package.mutable_head_frame()->set_msg_type(kodec::JOIN_RTC_ROOM_BROADCAST);
+    kodec::ResponseMessage_JoinRtcRoomBroadcast *joined = package.mutable_logical_frame()->mutable_join_rtc_room_broadcast();
+    joined->set_user_id("2001");
+    joined->set_nickname(std::string(200, 'n'));
+    joined->set_channel_user_id(2001);
+    joined->set_is_hands_up(true);
+
+    struct Member : IMessageProcesser
+    {
+        void procMessage(kodec::MsgType, Context *record) override
+        {
+            context = record;
+            const auto *member = dynamic_cast<const RtcUserInfo *>(record);
+            ASSERT_NE(member, nullptr);
+            copy = *member;
+        }
+        const Context *context = nullptr;
+        RtcUserInfo copy;
+    } first, second;
+    AnswerDispatch dispatch;
+    dispatch.add({kodec::JOIN_RTC_ROOM_BROADCAST}, &first);
+    dispatch.add({kodec::JOIN_RTC_ROOM_BROADCAST}, &second);
+    const Context *built = nullptr;
+    dispatch.dispatch(package, kKeys, [&](const Context *record, const QStringList &, const QList<QVariant> &) { built = record; });
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(first.context, built);
+    EXPECT_EQ(second.context, built);
+    EXPECT_EQ(first.copy.nickname, QString(200, QLatin1Char('n')));
+    EXPECT_EQ(second.copy.channel_user_id, 2001u);
+    EXPECT_TRUE(second.copy.is_hands_up);
 }

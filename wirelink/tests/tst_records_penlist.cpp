@@ -187,9 +187,9 @@ TEST(PenListOwnership, DestroyingAListDeletesEachElementOnce)
     EXPECT_EQ(copy.pens.size(), 1);
 }
 
-TEST(PenListOwnership, AnElementIsCopiedAsTheRecordItIs)
+TEST(PenListOwnership, AnElementIsCopiedIntoTheRecordOfItsKind)
 {
-    // A bare board_struct becomes a device_struct with its common fields; null stays null.
+    // A bare board_struct of a shape's kind becomes a device_struct with its common fields.
     board_struct bare;
     bare.type = ElementArrow;
     bare.pencil_id = 9;
@@ -202,12 +202,42 @@ TEST(PenListOwnership, AnElementIsCopiedAsTheRecordItIs)
     EXPECT_TRUE(device->points.isEmpty());
     EXPECT_EQ(PenList::copyElement(nullptr), nullptr);
 
+    // The kind decides, so a reader that goes by the kind reads each copy as what it is; a
+    // source that is not the record of its kind gives its common fields only.
+    device_struct textKindedStroke;
+    textKindedStroke.type = ElementText;
+    textKindedStroke.pencil_id = 21;
+    textKindedStroke.points = {{1.0, 2.0, 0.0f, 3}};
+    text_struct strokeKindedText;
+    strokeKindedText.type = ElementPencil;
+    strokeKindedText.pencil_id = 22;
+    strokeKindedText.content = QStringLiteral("lost");
+    board_struct bareText;
+    bareText.type = ElementText;
+    bareText.pencil_id = 23;
+
+    PenList mixed;
+    mixed.pens = {text(1), stroke(2), clear(3), PenList::copyElement(&textKindedStroke),
+                  PenList::copyElement(&strokeKindedText), PenList::copyElement(&bareText)};
+    const PenList copy(mixed);
+    ASSERT_EQ(copy.pens.size(), 6);
+    for (int i = 0; i < copy.pens.size(); ++i) {
+        const board_struct *element = copy.pens.at(i);
+        if (element->type == ElementText)
+            EXPECT_NE(dynamic_cast<const text_struct *>(element), nullptr) << i;
+        else
+            EXPECT_NE(dynamic_cast<const device_struct *>(element), nullptr) << i;
+        EXPECT_EQ(element->pencil_id, mixed.pens.at(i)->pencil_id) << i;
+    }
+    EXPECT_TRUE(static_cast<const text_struct *>(copy.pens.at(3))->content.isEmpty());
+    EXPECT_TRUE(static_cast<const device_struct *>(copy.pens.at(4))->points.isEmpty());
+
     // A text copied from a list with a null entry among its elements.
     PenList withNull;
     withNull.pens = {nullptr, text(5)};
-    const PenList copy(withNull);
-    EXPECT_EQ(copy.pens.at(0), nullptr);
-    ASSERT_NE(dynamic_cast<const text_struct *>(copy.pens.at(1)), nullptr);
+    const PenList copyWithNull(withNull);
+    EXPECT_EQ(copyWithNull.pens.at(0), nullptr);
+    ASSERT_NE(dynamic_cast<const text_struct *>(copyWithNull.pens.at(1)), nullptr);
 }
 
 TEST(ElementRecords, StartEmptyWithAnInvalidColour)

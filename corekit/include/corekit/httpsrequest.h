@@ -61,6 +61,11 @@ public:
     void cancelPostFile(QVariant tag);
     void setHttpContentType(QString contentType);
 
+    // Trusts the DER certificates of the application folder's "ca" folder beside the system
+    // CAs, for every TLS connection of the process; done once, by the first HTTP(S) client
+    // (this class and the program's downloaders).
+    static void loadCaCertificates();
+
 signals:
     void postRequestFinished(QVariant tag, QPair<int, int> result, QString body);
     void uploadProgresByPost(qint64 bytesSent, qint64 bytesTotal, QString tag);
@@ -81,7 +86,6 @@ private:
     void sendPost(const QString &url, const QByteArray &body, const QVariant &tag, int timeoutMs, Kind kind);
     void rememberStart(const QVariant &tag);
     qint64 durationSince(const QVariant &tag) const;
-    static void loadCaCertificates();
 
     struct Open
     {

@@ -70,7 +70,9 @@ protected:
     bool m_big;
     bool m_hasCloseButton;
     QString m_title;
-    QEventLoop *m_pEventLoop = nullptr;
+    // The loop of the running exec(), which lives on that call's stack: it outlasts the dialog
+    // when the dialog is deleted during its own run.
+    QPointer<QEventLoop> m_pEventLoop;
     int m_execResult = NoResult; // set by subclasses before they close the dialog
     bool m_withMask;
     QPointer<QWidget> m_pParent;

@@ -15,11 +15,11 @@ public:
 
     // Whether a parameter or JSON key names a secret. The key is cut into words at '_', '-',
     // other punctuation and camelCase humps, letter case ignored; it is a secret when its
-    // words hold password, passwd, token, ticket, secret or credential (also split, as in
-    // "PassWord"), when a word holds pwd, when a word is sign or code, when access is followed
+    // words hold password, passwd, token, ticket, secret, credential or captcha (also split, as
+    // in "PassWord"), when a word holds pwd, when a word is sign or code, when access is followed
     // by key, or when it names a session (session, session id, session key). So
-    // "access_key_secret", "securityToken", "pwdkey" and "sms_code" are secrets; "codec",
-    // "signal" and "passport" are not.
+    // "access_key_secret", "securityToken", "pwdkey", "smsCaptcha" and "sms_code" are secrets;
+    // "codec", "signal" and "passport" are not.
     static bool isSecretKey(const QString &key);
 
     // The text with every secret value replaced by the mask: JSON objects and arrays

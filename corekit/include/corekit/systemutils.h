@@ -40,6 +40,9 @@ COREKIT_EXPORT void showAutoClosedTip(const QString &text, QSize size, int msec,
 // The saved-info file "SaveInfo/SaveInfo.ini" in the per-user configuration folder of the
 // program (Qt's AppConfigLocation); the folder is created when missing.
 COREKIT_EXPORT QString getSavedInfoFilePath();
+// Creates the saved-info file when missing and gives it user-only access (0600): called around
+// writes of account data, which must never be readable by other users.
+COREKIT_EXPORT void restrictSavedInfoFile();
 // The group "AccountPwd" of the saved-info file has at least one key.
 COREKIT_EXPORT bool isExistSavedAccountPwd();
 // Removes every key of the group "AccountPwd".

@@ -7,11 +7,13 @@
 #include "popupplacement.h"
 #include "widgetsupport.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ public:
     using PopupDialog::drawCloseButton;
     void setResult(ExecResult result) { m_execResult = result; }
     ClickableLabel *closeButton() const { return m_pCloseBtn; }
+    QEventLoop *runningLoop() const { return m_pEventLoop; }
 };
 
 class CountingPopup : public TestPopup
@@ -174,6 +177,41 @@ TEST_F(PopupFixture, ADialogDestroyedInsideItsRunReturns)
         [&] { return int(dialog->exec()); });
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(result, PopupDialog::Cancel);
+}
+
+TEST_F(PopupFixture, ADialogDeletedOnCloseDuringItsRunReturns)
+{
+    // The usual end of a dialog that deletes itself: a button sets the result and closes it,
+    // and the deferred deletion runs while exec() is still inside its loop, also when the close
+    // happens one loop deeper (a nested wait inside the button's work). The loop must live until
+    // exec() has left it.
+    for (bool deeper : {false, true}) {
+        QPointer<TestPopup> dialog = new TestPopup(false, false, nullptr, &parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        const int outerLevel = QThread::currentThread()->loopLevel();
+        bool loopGoneDuringRun = false;
+        const int result = runWith(
+            *dialog,
+            [&] {
+                QObject::connect(dialog->runningLoop(), &QObject::destroyed,
+                                 [&] { loopGoneDuringRun = QThread::currentThread()->loopLevel() > outerLevel; });
+                dialog->setResult(PopupDialog::Cancel);
+                if (deeper) {
+                    QEventLoop nested;
+                    QTimer::singleShot(0, &nested, [&] {
+                        dialog->close();
+                        nested.quit();
+                    });
+                    nested.exec();
+                } else {
+                    dialog->close();
+                }
+            },
+            [&] { return int(dialog->exec()); });
+        EXPECT_EQ(result, PopupDialog::Cancel) << deeper;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return dialog.isNull(); })) << deeper;
+        EXPECT_FALSE(loopGoneDuringRun) << deeper;
+    }
 }
 
 TEST(PopupPlacement, ModalOnTheFirstScreenTheParentTouches)

@@ -164,9 +164,13 @@ bool X11KeyGrabber::grabCombo(const Combo &combo)
 
 void X11KeyGrabber::ungrabCombo(const Combo &combo)
 {
+    xcb_void_cookie_t last{};
     for (const quint16 variant : lockVariants())
-        xcb_ungrab_key(m_connection, combo.keycode, m_root, quint16(combo.modifiers | variant));
-    xcb_flush(m_connection);
+        last = xcb_ungrab_key_checked(m_connection, combo.keycode, m_root, quint16(combo.modifiers | variant));
+    // Waiting for the last answer means the server has let go of every variant when this returns:
+    // a key pressed right after an unregistration reaches the focused window, not us.
+    if (xcb_generic_error_t *error = xcb_request_check(m_connection, last))
+        free(error);
 }
 
 void X11KeyGrabber::release(unsigned int id)

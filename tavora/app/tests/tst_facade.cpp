@@ -33,6 +33,7 @@
 #include <QStringList>
 
 #include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
 
 #include <gtest/gtest.h>
 
@@ -197,17 +198,20 @@ TEST(Facade, AppInitIsAnsweredWithTheLogin)
     Observer login(QStringLiteral("do_login"));
     const qint64 mark = reportlog::mark();
     facade->sendNotification(QStringLiteral("app_init"), nullptr);
-    EXPECT_EQ(login.count, 1);
+    EXPECT_EQ(login.count, 0); // once every feature has seen "app_init"
+    EXPECT_TRUE(testsupport::waitUntil([&] { return login.count == 1; }, 5000));
 
-    // The application mediator and the update's observe it.
+    // The application mediator, the login's and the update's observe it.
     QStringList observers;
     for (const QJsonObject &notice : reportlog::since(mark, QStringLiteral("NOTIFY"))) {
         const QJsonObject content = notice.value(QStringLiteral("content")).toObject();
-        EXPECT_EQ(content.value(QStringLiteral("noticename")).toString(), QStringLiteral("app_init"));
+        if (content.value(QStringLiteral("noticename")).toString() != QLatin1String("app_init"))
+            continue; // the login's "do_login" that followed
         observers.append(content.value(QStringLiteral("function")).toString());
     }
     observers.sort();
     EXPECT_EQ(observers, (QStringList{QStringLiteral("ApplicatinMediator::handleNotification"),
+                                      QStringLiteral("LoginMediator::handleNotification"),
                                       QStringLiteral("UpdateMediator::handleNotification")}));
     EXPECT_FALSE(WireLink::appGuid.isEmpty());
 }

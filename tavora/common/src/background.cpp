@@ -70,6 +70,13 @@ Background::Background(int width, int height, QWidget *parent)
     buildGroundPath();
 }
 
+Background::~Background()
+{
+    // A running rise reports its stop from the animation's destructor; among the children the
+    // bubbles, made first, would be deleted before it, so it goes while they are still there.
+    delete m_pRiseAnimation;
+}
+
 void Background::buildGroundPath()
 {
     // Troughs and crests of 100 or 150 pixels, alternately bending down to 20 and up to 0.

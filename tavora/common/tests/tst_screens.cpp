@@ -20,6 +20,7 @@
 
 using namespace corekit;
 using namespace corekit::screenrules;
+using commontest::ClassState;
 
 namespace {
 
@@ -33,26 +34,6 @@ public:
         setGeometry(rect);
     }
     QList<QRect> given;
-};
-
-// The class state for the scope of the object, and the main window held by the live-class state.
-class ClassState
-{
-public:
-    ClassState(GlobalEnum::ClassType type, GlobalEnum::ClassRecordingMode mode, QWidget *mainWindow = nullptr)
-    {
-        DataSingleton *data = DataSingleton::Instance();
-        data->setClassType(type);
-        data->setClassRecordingMode(mode);
-        data->m_pTopWidget = mainWindow;
-    }
-    ~ClassState()
-    {
-        DataSingleton *data = DataSingleton::Instance();
-        data->setClassType(GlobalEnum::ClassTypeOVS);
-        data->setClassRecordingMode(GlobalEnum::RecordingNotChosen);
-        data->m_pTopWidget = nullptr;
-    }
 };
 
 } // namespace

@@ -11,9 +11,12 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
 
+#include "commontestsupport.h"
+
 #include <testsupport/qtprinters.h>
 #include <testsupport/reportlog.h>
 
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QSignalSpy>
@@ -22,31 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+using commontest::ClientType;
+using commontest::paintedAlone;
+
 namespace {
-
-// The client type for the scope of the object.
-class ClientType
-{
-public:
-    explicit ClientType(int type)
-        : m_previous(DataSingleton::Instance()->clientType())
-    {
-        DataSingleton::Instance()->setClientType(type);
-    }
-    ~ClientType() { DataSingleton::Instance()->setClientType(m_previous); }
-
-private:
-    int m_previous;
-};
-
-// What the widget paints itself, over transparency (no window background, no children).
-QImage paintedAlone(QWidget &widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
 
 QList<ClickableLabel *> buttons(WindowOperation &strip)
 {
@@ -249,6 +233,27 @@ TEST(Background, ABubbleRisesFromOneOfTheFirstFifteenPointsAndHidesAtTheTop)
     EXPECT_EQ(rise->state(), QAbstractAnimation::Stopped);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->pos().y(), 0);
+}
+
+TEST(Background, GoesWhileABubbleRises)
+{
+    ClientType teacher(1);
+    auto window = std::make_unique<QWidget>();
+    auto *ground = new Background(1280, 700, window.get());
+    window->show();
+    ground->onTimer();
+    auto *rise = ground->findChild<QPropertyAnimation *>();
+    ASSERT_NE(rise, nullptr);
+    ASSERT_EQ(rise->state(), QAbstractAnimation::Running);
+    QList<QPointer<AnimatedLabel>> bubbles;
+    for (AnimatedLabel *bubble : ground->findChildren<AnimatedLabel *>())
+        bubbles.append(bubble);
+    QPointer<QPropertyAnimation> animation(rise);
+    // The rise stops while the ground goes and hides its bubble, which must still be there.
+    window.reset();
+    EXPECT_TRUE(animation.isNull());
+    for (const QPointer<AnimatedLabel> &bubble : bubbles)
+        EXPECT_TRUE(bubble.isNull());
 }
 
 TEST(Background, TheGroundIsAWaveFilledWithTheGradientAlsoWhenNarrow)

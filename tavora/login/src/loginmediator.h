@@ -1,12 +1,75 @@
-// The mediator of the login; its dialogs and the class life cycle come with the login feature.
+// The mediator of the login: from "app_init" to a signed-in user, the login dialogs, the login
+// replies and the sign-out; the spine of the class life cycle.
 #pragma once
+
+#include "loginsession.h"
 
 #include <pulsekit/mediator.h>
 
-class LoginMediator : public Mediator
-{
-public:
-    LoginMediator() : Mediator(QStringLiteral("login_media")) {}
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
 
-    void handleNotification(INotification *) override {}
+struct HttpResponseInfo;
+class KXBaseLoginDialog;
+class KXPasswordLoginDialog;
+class KXVerificationCodeLoginDialog;
+class LoginProxy;
+class QWidget;
+
+// Registered as "login_media" after its proxy, which its constructor looks up. GUI thread only;
+// the phase of the program follows from the last notification, no state variable holds it. The
+// dialogs live from the first "do_login" to the end and are only hidden and shown.
+class LoginMediator : public QObject, public Mediator
+{
+    Q_OBJECT
+
+public:
+    LoginMediator();
+    ~LoginMediator() override;
+
+    void handleNotification(INotification *notification) override;
+
+    // Signs out, after asking when ask is set (the personal panel) and not for a kick.
+    void signOut(bool ask);
+    // True when the reply failed at the network or HTTP level, after telling the user.
+    bool handleHttpFailure(const HttpResponseInfo &reply);
+    static QString networkErrorText(int qtCode, int httpCode, const QString &response);
+    // In the tip of the visible login dialog (the password dialog's first).
+    void showLoginTip(const QString &text);
+    // Brings the password dialog back after a failure, with the saved account for an automatic login.
+    void restoreLoginDialog();
+    void recordeSystemLog();
+
+    KXPasswordLoginDialog *passwordDialog() const { return m_pPasswordDialog; }
+    KXVerificationCodeLoginDialog *codeDialog() const { return m_pCodeDialog; }
+    const LoginSession &session() const { return m_session; }
+
+public slots:
+    void doJoinRoom_Before(QJsonObject joinData);
+    void onUsePasswordOrVerificationClick();
+    void onCheckNamePwd(QString account, QString password);
+    void onClickSecndMessageButton(QString phone);
+    void onLoginByVerifiCode(QString phone, QString code);
+    void onLogOutToLoginForm();
+
+private:
+    void onAppInit();
+    void onDoLogin();
+    void makePasswordDialog();
+    void makeCodeDialog();
+    void onPwdKey(const HttpResponseInfo &reply);
+    void onSmsReply(const HttpResponseInfo &reply);
+    void onLoginReply(const HttpResponseInfo &reply, bool byPassword);
+    bool judgeLoginReply(const HttpResponseInfo &reply);
+    void rememberPassword();
+
+    KXPasswordLoginDialog *m_pPasswordDialog = nullptr;     // owned
+    KXVerificationCodeLoginDialog *m_pCodeDialog = nullptr; // owned
+    LoginProxy *m_pLoginProxy = nullptr;                    // the facade's
+    QPointer<QWidget> m_pPersonalPanel; // the landing screen's, made after the login
+    QPointer<QWidget> m_pSchedulePage;
+    LoginSession m_session;
+    QJsonObject m_webJoinData;
 };

@@ -1,10 +1,65 @@
-// The proxy of the login; its HTTPS login and the join steps come with the login feature.
+// The proxy of the login: the HTTPS requests of the password and SMS-code login, a parent's
+// students, the temporary classroom's session, and the course copy into a temporary room.
 #pragma once
+
+#include "pevradata.h"
+
+#include <corekit/httpsrequest.h>
 
 #include <pulsekit/proxy.h>
 
-class LoginProxy : public Proxy
+#include <QJsonObject>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <QLabel>
+
+// Registered as "LoginProxy"; the login mediator is its only caller. GUI thread only. Each reply
+// of the login channel becomes the notification named by its tag, with an HttpResponseInfo body;
+// the course channel's replies end in sig_pevraJoinRoom or a message in the data-sync overlay.
+class LoginProxy : public QObject, public Proxy
 {
+    Q_OBJECT
+
 public:
-    LoginProxy() : Proxy(QStringLiteral("LoginProxy")) {}
+    LoginProxy();
+    ~LoginProxy() override;
+
+    // The base of the password, SMS and student-list addresses (scheme included).
+    void setLoginDomain(const QString &domain);
+    QString loginDomain() const { return m_loginDomain; }
+
+    // Only the phone number is sent: the password is enciphered with the key that comes back.
+    void getPwdKey(const QString &phone, const QString &password);
+    void loginByPwd(const QString &phone, const QString &encryptedPassword);
+    void loginByVerifiCode(const QString &phone, const QString &code);
+    void sendSmsCaptcha(const QString &phone);
+    void queryAllStudentInOneParent(const QString &studentId, const QString &authToken);
+    void enterTempClassroom(const QString &nickname, const QString &userId, const QString &avatarUrl, int userType);
+
+    // The course copy of a temporary room: synchronise, wait the time the service asks for,
+    // copy, and hand the copied course's join data to sig_pevraJoinRoom.
+    void pevraAyncCourse(const PevraData &data);
+    void pevraCopyCourse();
+    void showDataSyncTip(bool show);
+    QLabel *dataSyncTip() const { return m_pDataSyncTip; }
+
+signals:
+    void sig_pevraJoinRoom(QJsonObject joinData);
+
+private slots:
+    void onDealRequestResponse(QVariant tag, QPair<int, int> codes, QString response);
+    void onDealPevaRequestResponse(QVariant tag, QPair<int, int> codes, QString response);
+
+private:
+    void onCourseFailure(const QString &tag, int qtCode, int httpCode, const QString &response);
+
+    HTTPSRequest m_loginChannel;  // every request but the course copy's
+    HTTPSRequest m_courseChannel; // the course synchronisation and copy
+    QString m_loginDomain;
+    PevraData m_pevraData;        // of the last pevraAyncCourse
+    QPointer<QLabel> m_pDataSyncTip; // a child of the main window
 };

@@ -6,6 +6,8 @@
 
 #include <corekit/corekit.h>
 
+#include <QTimer>
+
 UpdateMediator::UpdateMediator()
     : Mediator(QStringLiteral("UpdateMedia"))
 {
@@ -15,6 +17,8 @@ UpdateMediator::UpdateMediator()
 void UpdateMediator::handleNotification(INotification *notification)
 {
     CoreKit::Instance()->logReport_NOTICE({QStringLiteral("UpdateMediator::handleNotification"), notification->getName()});
+    // As a check that finds no update answers: later, once every feature has seen "app_init"
+    // (the login takes its domains from it before it may log in by itself).
     if (notify::is<notify::AppInit>(notification))
-        notify::send<notify::DoLogin>();
+        QTimer::singleShot(0, [] { notify::send<notify::DoLogin>(); });
 }

@@ -22,9 +22,15 @@ public:
     void stop();
 
     quint16 messagePort() const { return m_messagePort; }
+    // The control port, for a program of the test's that steers the service itself.
+    quint16 controlPort() const { return m_control.peerPort(); }
     // The RTC room's signalling port and UDP relay port.
     quint16 rtcPort() const { return m_rtcPort; }
     quint16 rtcRelayPort() const { return m_rtcRelayPort; }
+    // The HTTPS side's port, and the address of a path on it ("https://127.0.0.1:<port><path>").
+    // The service's CA lands in the "ca" folder named by "--ca-dir" among the extra arguments.
+    quint16 httpsPort() const { return m_httpsPort; }
+    QString httpsUrl(const QString &path = QString(), const QString &host = QStringLiteral("127.0.0.1")) const;
 
     // One control request; the answer, or {"ok": false, "error": ...} when none came. The
     // Qt event loop keeps running while the answer is awaited, so queued signals of the
@@ -44,4 +50,5 @@ private:
     quint16 m_messagePort = 0;
     quint16 m_rtcPort = 0;
     quint16 m_rtcRelayPort = 0;
+    quint16 m_httpsPort = 0;
 };

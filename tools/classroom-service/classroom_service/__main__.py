@@ -1,4 +1,4 @@
-"""Starts the classroom service: python3 -m classroom_service [--port N] [--control-port N] ...
+"""Starts the classroom service: python3 -m classroom_service [--port N] [--control-port N] [--https-port N] ...
 
 Prints one JSON line with the ports it listens on, then serves until it is told to quit,
 its standard input closes (with --stdin-quits) or it gets SIGTERM/SIGINT.
@@ -10,18 +10,26 @@ import json
 import signal
 import sys
 
-from . import families, rtc_control
+import configparser
+import os
+
+from . import families, https_control, rtc_control, tls
 from . import schema as schema_module
+from .accounts import Accounts
 from .control import ControlServer
 from .events import EventLog
 from .families import FAMILIES, Classroom
 from .families.base import declarations
+from .https_control import HttpsControl
+from .https_side import HttpsSide
 from .message_server import MessageServer
 from .rtc_control import RtcControl
 from .rtc_room import RtcRoom
 
 # The RTC room's App ID unless --rtc-app-id names another (the local tavora.ini holds the same).
 DEFAULT_RTC_APP_ID = "5e0c7d2a9b814f36a1d8c4e27f90b653"
+# The password of the login accounts unless --account-password names another.
+DEFAULT_ACCOUNT_PASSWORD = "lesson-2048"
 
 
 def families_text():
@@ -43,7 +51,9 @@ def families_text():
 
 def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
-                                     epilog=families_text() + "\n\n" + rtc_control.__doc__.strip(), formatter_class=argparse.RawDescriptionHelpFormatter)
+                                     epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
+                                                             https_control.__doc__.strip())),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
     parser.add_argument("--control-port", type=int, default=0, help="control port, 0 for any free one")
@@ -53,9 +63,26 @@ def parse_args(argv):
     parser.add_argument("--rtc-port", type=int, default=0, help="RTC room signalling port, 0 for any free one")
     parser.add_argument("--rtc-relay-port", type=int, default=0, help="RTC room UDP relay port, 0 for any free one")
     parser.add_argument("--rtc-app-id", default=DEFAULT_RTC_APP_ID, help="the App ID the RTC room admits")
+    parser.add_argument("--https-port", type=int, default=0, help="HTTPS port of the login and service domains, 0 for any free one")
+    parser.add_argument("--ca-dir", help="the client's \"ca\" folder: the throwaway CA's certificate (DER) is written there")
+    parser.add_argument("--keys-file", help="keys.ini ([keys] 0 app id, 1 signing key, 3 and 4 auth-token keys) "
+                                            "that the signed requests and auth tokens are checked with")
+    parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
+                        help="the password of the login accounts (default %s)" % DEFAULT_ACCOUNT_PASSWORD)
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
+
+
+def read_keys(path):
+    """The key texts of a keys.ini by index ({} without a file)."""
+    if not path:
+        return {}
+    if not os.path.exists(path):
+        raise SystemExit("classroom-service: no keys file %s" % path)
+    ini = configparser.ConfigParser(interpolation=None)
+    ini.read(path, encoding="utf-8")
+    return {int(k): v.strip().strip('"') for k, v in ini["keys"].items() if k.isdigit()} if ini.has_section("keys") else {}
 
 
 async def serve(args):
@@ -70,6 +97,12 @@ async def serve(args):
     await rtc_room.start(args.rtc_port, args.rtc_relay_port)
     control.extensions.append(RtcControl(rtc_room))
 
+    ca, certificate, key = tls.make_certificates()
+    ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
+    https = HttpsSide(events, Accounts(args.account_password, read_keys(args.keys_file)), classroom.room, args.host)
+    await https.start(args.https_port, tls.server_context(certificate, key, ca))
+    control.extensions.append(HttpsControl(https))
+
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, control.finished.set)
@@ -78,8 +111,9 @@ async def serve(args):
 
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
-                      "rtc_app_id": args.rtc_app_id}), flush=True)
+                      "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file}), flush=True)
     await control.finished.wait()
+    await https.stop()
     await rtc_room.stop()
 
 

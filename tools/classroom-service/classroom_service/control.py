@@ -33,7 +33,8 @@ Events (the "events" and "wait" commands): "request" for every request package a
 with its header (msg_type, msg_type_name, msg_no, from_user, to_user, ...), the token, the
 member set ("member"), the decoded body ("body"), the body's bytes as hex ("body_hex") and
 the whole frame's ("hex"); "sent" for every frame the service wrote ("played": to a member it
-plays); "played" for a request run by "as_user"; "connect", "disconnect", "cmd", "free" and
+plays; "withheld" instead of "hex": the frame carries a credential); "played" for a request run
+by "as_user"; "connect", "disconnect", "cmd", "free" and
 the like for the rest.
 
 Modules with control commands of their own (the RTC room's, rtc_control.py) are in `extensions`.

@@ -180,12 +180,15 @@ class MessageServer:
 
     # -- sending ----------------------------------------------------------------------
 
-    def send_raw(self, session, data, what="raw", **fields):
+    def send_raw(self, session, data, what="raw", withhold=False, **fields):
+        """withhold: the bytes carry a credential; the event says they were withheld instead."""
         session.writer.write(data)
         event = {"session": session.number, "what": what, "length": len(data)}
         if getattr(session, "played", False):
             event["played"] = True
-        if len(data) <= LOGGED_FRAME_BYTES:
+        if withhold:
+            event["withheld"] = True
+        elif len(data) <= LOGGED_FRAME_BYTES:
             event["hex"] = data.hex()
         event.update(fields)
         self.events.add("sent", **event)
@@ -197,10 +200,10 @@ class MessageServer:
             return mode == "always" or (mode == "auto" and len(body) > framing.COMPRESS_ABOVE)
         return bool(compress)
 
-    def send_package(self, session, package, compress=None):
+    def send_package(self, session, package, compress=None, withhold=False):
         body = package.SerializeToString()
         frame = framing.encode_frame(framing.KIND_PACKAGE, body, self._compress(body, compress))
-        return self.send_raw(session, frame, "package", msg_type=package.head_frame.msg_type)
+        return self.send_raw(session, frame, "package", withhold=withhold, msg_type=package.head_frame.msg_type)
 
     def send_cmd(self, session, tp, d=b"", ct=None, compress=False):
         cmd = self.schema.kodec.Cmd(tp=tp, d=d, ct=ct if ct is not None else julian_day())

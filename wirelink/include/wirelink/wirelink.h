@@ -1,6 +1,7 @@
 // The protocol library's one client of the message server: requests out, answers and broadcasts dispatched.
 #pragma once
 
+#include <wirelink/available_award.h>
 #include <wirelink/context.h>
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/device_struct.h>
@@ -9,6 +10,8 @@
 #include <wirelink/imessageprocesser.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/kodectypes.h>
+#include <wirelink/rtcroomstageoutwindowinfo.h>
+#include <wirelink/rtcroomwindowinfo.h>
 #include <wirelink/text_struct.h>
 #include <wirelink/wirelink_global.h>
 
@@ -130,6 +133,47 @@ public:
     void getLiveConfigInfo();
     void leaveRoom();
 
+    // The RTC room and its windows, the six-seat stage, microphone and camera bans, raised hands,
+    // and the public class's stage and media switches (family Video, wirelink_video.cpp). None
+    // checks the connection or its arguments; ids and texts go out as they are, an int into an
+    // unsigned field as its bit pattern. Positions are in the units of the program's video tiles.
+    void addVideoList(unsigned int channel_user_id);
+    // Every window id in order; the member goes out even for an empty list.
+    void changeVideoList(QStringList window_list);
+    void sendStageUpSimple(QString window_id, QPoint position, int width, int height);
+    // The window id alone.
+    void sendStageDownSimple(QString window_id);
+    void sendStageMoveSimple(QString window_id, QPoint position, int width, int height);
+    // The token alone.
+    void get1v6StageUserList();
+    void forbidAllMic(bool forbid);
+    void joinRtcRoom(unsigned int channel_user_id);
+    // The seats, then the stood-out windows, each in vector order; the member goes out even when
+    // both are empty.
+    void changeRtcRoomWindowList(const QVector<RtcRoomWindowInfo> &window_ids,
+                                 const QVector<RtcRoomStageOutWindowInfo> &stageOutWindowInfos);
+    void rtcRoomWindowStandOut(QString user_id, QString window_id, QPoint position, int width, int height);
+    void rtcRoomWindowRecover(QString user_id, QString window_id);
+    // The new position alone: the window keeps its size.
+    void rtcRoomWindowMove(QString user_id, QString window_id, QPoint position);
+    // One user's microphone in the RTC room (FORBID_RTC_MIC_REQ); forbid false allows it again.
+    void forbidMic(QString user_id, QString nickname, unsigned int channel_user_id, bool forbid);
+    void broadRaiseHands(bool raise);
+    // One user's camera in the RTC room; forbid false allows it again.
+    void videoMute(QString user_id, QString nickname, unsigned int channel_user_id, bool forbid);
+    void getTencentConfig();
+    // The public class's stage: opened under the id the answer names (the token alone goes
+    // out), whose hands-up list is asked for page by page, a student picked onto it, let down,
+    // and stopped. The caller keeps the stage id.
+    void publicClassStartStageUpReq();
+    void publicClassQueryHandsUpUserList(QString stageId, int pageNum, int pageSize);
+    void publicClassPickHandsUpUserToStage(QString stageId, QString userId, int teacherChannelId);
+    void publicClassLetUserStageDown(QString stageId, QString userId);
+    void publicClassStopStageUp(QString stageId);
+    // Both switches of the open class at once, and the query of both.
+    void openClassSetMicCameraStatus(bool micDisabled, bool cameraDisabled);
+    void openClassGetMicCameraStatus();
+
     // Stage, grant and window (family Stage, wirelink_stage.cpp).
     void sendWindowMove(QString windowId, QPoint point);
     void sendStageUpDownP2P(bool up, QString windowId, QString userId, QPoint point, Mirrow::ClientType clientType);
@@ -159,11 +203,49 @@ public:
     void GetStudentForbidedTime();
     void getGroupCompetitionConfigReq();
 
+    // Rewards, the rank lists and the special awards (family Reward, wirelink_reward.cpp). The
+    // server fills in the teacher and the names of an individual reward, draws each student's
+    // share of a reward for everyone between the two counts, and answers both with
+    // onSendRewardSuccess or onSendRewardFail.
+    void sendRewardIndividual(QString stuId, int rewardCount);
+    void sendEveryOneReward(int minReward, int maxReward);
+    // A reward count reported under a teacher's id.
+    void reportReward(QString teacherId, int count);
+    // The own place among the ranked users; every user's (the teacher's view of the class).
+    void queryRewardRank();
+    void teacherQueryRewardRank();
+    // Shows the rank list to the class.
+    void sendRank();
+    // How many rewards for everyone are left.
+    void broadRefreshRewardNum();
+    void getSpecialAwardList();
+    // Hands out one of the listed awards; it goes out as not handed out before, whatever the
+    // award says.
+    void sendSpecialAward(const available_award &award);
+
     // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
     void sendChangeMediaStatus(int changeWinType, int Mediatype, QPoint point, int width, int height, QString id);
     void broadGetMediaStatus();
     void broadGetMediaInfo();
+
+    // Examinations and the virtual experiment, for the question-bank page (family QuestionBank,
+    // wirelink_questionbank.cpp). The examination text passes unread; every int goes into its
+    // 32-bit field as its bits; a request without fields still carries its empty member.
+    void getExaminationConfigReq();
+    // examinationType: 0 other, 1 before, 2 in, 3 after the class.
+    void startExaminationReq(QString examination, QVector<int> groups, QVector<int> questionIndexes,
+                             QVector<int> questionTypes, int examinationType, int onlineUserCount);
+    void getExaminationResultOverviewReq(QString examinationId, int groupId);
+    void getQuestionAnalysisReq(QString examinationId, int questionIndex);
+    void getExaminationStudentRankReq(QString examinationId, int groupId, int pageNum, int pageSize);
+    void getStudentExaminationResultReq(QString examinationId, QString userId);
+    void getExaminationGroupRankReq(QString examinationId, int pageNum, int pageSize);
+    void stopExaminationReq(QString examinationId);
+    void getCompletedExaminationListReq();
+    void checkExaminationStatusReq();
+    void getExaminationByIdReq(QString examinationId);
+    void checkNobookExperimentationStatusReq();
 
     // Process-wide values; each process that loads the library has its own. The library
     // reads only client_IP (the header of every request) and assigns none of them.
@@ -246,6 +328,9 @@ private:
     static void putCoursewareHost(getCoursewareInfo &config);
     // What a join-room or re-join answer does to the connection (wirelink_room.cpp).
     void applyRoomAnswer(kodec::MsgType type, const JoinRoomInfo &answer);
+    // What a sent reward's answer signals (onSendRewardSuccess, onSendRewardFail), before the
+    // chain reads the answer; other types signal nothing (wirelink_reward.cpp).
+    void signalRewardOutcome(kodec::MsgType type, int code);
     // Why a web page's frame may not go out; empty when it may.
     QString refuseProxyFrame(const QByteArray &frame, int *msgType);
 

@@ -25,7 +25,7 @@ enum Family {
     Chat,         // processMsgChat: chat and the user list
     Reward,       // processMsgReward
     QuestionBank, // processMsgQuestionBank
-    Video,        // processMsgVideo
+    Video,        // processMsgVideo: the RTC room and its windows, bans, hands, the public class's stage
     Stage,        // processMsgOvn: stage, privileges and windows
     Interactive,  // processMsgInteractive
     Player,       // processMsgPlayer: the shared media player

@@ -343,6 +343,9 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
             return;
     }
 
+    // A sent reward's outcome is signalled before its answer is read, so that the program
+    // knows it before the record reaches the processors.
+    signalRewardOutcome(type, int(result.code()));
     m_pDispatch->dispatch(*owned, {ReportKey::MsgName, ReportKey::MsgType},
                           [this, type](Context *record, const QStringList &keys, const QList<QVariant> &values) {
                               if (type == kodec::JOIN_ROOM_RES || type == kodec::RE_JOIN_RES) {

@@ -20,6 +20,7 @@ class Background : public QWidget
 
 public:
     Background(int width, int height, QWidget *parent);
+    ~Background() override;
 
 public slots:
     void onTimer();

@@ -1,9 +1,21 @@
 // The notifications that the feature of signing in and the class life cycle sends, each with its body type (app/notify.h).
 #pragma once
 
+#include <login/httpresponseinfo.h>
+
 #include <QString>
 
 namespace notify {
+
+// The replies of the login proxy's HTTPS requests, each named after its request's tag.
+struct ApiPwdkey { static constexpr const char *name = "api_pwdkey"; using Body = HttpResponseInfo; };
+struct ApiLoginByPwd { static constexpr const char *name = "api_LoginByPwd"; using Body = HttpResponseInfo; };
+struct ApiLoginByVerifiCode { static constexpr const char *name = "api_LoginByVerifiCode"; using Body = HttpResponseInfo; };
+struct ApiSecnMessage { static constexpr const char *name = "api_secnMessage"; using Body = HttpResponseInfo; };
+struct QueryAllStudentInOneParent { static constexpr const char *name = "queryAllStudentInOneParent"; using Body = HttpResponseInfo; };
+struct EnterTempClassroom { static constexpr const char *name = "enterTempClassroom"; using Body = HttpResponseInfo; };
+// A parent's students came (the reply's text), after its "queryAllStudentInOneParent".
+struct QueryAllStudents { static constexpr const char *name = "query_all_students"; using Body = QString; };
 
 // The user is signed in: the application builds its main window.
 struct LoginSuccess { static constexpr const char *name = "login_success"; using Body = void; };

@@ -20,3 +20,7 @@ from . import player  # noqa: F401,E402
 from . import chat  # noqa: F401,E402
 from . import notices  # noqa: F401,E402
 from . import courseware  # noqa: F401,E402
+from . import reward  # noqa: F401,E402
+from . import examination  # noqa: F401,E402
+from . import video  # noqa: F401,E402
+from . import publicclass  # noqa: F401,E402

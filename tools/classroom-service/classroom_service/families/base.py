@@ -7,12 +7,15 @@ A family is a subclass of `Family` marked `@register`. In it:
     JSON object and returning a JSON object (or None);
   - `settable` names the state fields it owns that the control commands "room" and "set_room"
     show and set (its own attributes), beside the room's;
+  - `on_joined(session)` hears of a session that joined the room (its join answered with 0);
   - `on_left(session)` hears of a session whose stay ends;
   - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends.
 `Classroom` makes one object of every registered family over one room and fills the message
 server's table of request handlers from them; a request type claimed twice stops the service
 at start, so that two families never answer one type.
 """
+
+from google.protobuf import json_format
 
 from ..room import Room
 
@@ -97,6 +100,9 @@ class Family:
 
     # -- what the frame calls ---------------------------------------------------------
 
+    def on_joined(self, session):
+        """The session joined the room; the join's answer and announcement are out."""
+
     def on_left(self, session):
         """The session ended its stay (the leave command or a lost connection)."""
 
@@ -156,6 +162,13 @@ class Family:
         self.server.send_package(session, self.answer(session, package, REFUSED_CODE, REFUSED_MSG))
         return True
 
+    def play(self, user_id, type_name, message):
+        """Runs a request of the type (its schema name), given as the JSON of a RequestMessage, as
+        the member user_id sends it: the control commands that play a student."""
+        request = self.schema.logical.RequestMessage()
+        json_format.ParseDict(message, request)
+        self.classroom.play(user_id, self.schema.msg_type.MsgType.Value(type_name), request)
+
 
 class Classroom:
     """Every registered family over one room, installed into one message server."""
@@ -188,6 +201,11 @@ class Classroom:
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
         server.on_free = self._on_free
+
+    def joined(self, session):
+        """The room family's word that the session joined: every family hears it."""
+        for family in self.families:
+            family.on_joined(session)
 
     def _on_left(self, session):
         for family in self.families:

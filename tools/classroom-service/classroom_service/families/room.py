@@ -71,6 +71,7 @@ class RoomFamily(Family):
         self.server.send_package(session, answer)
         if code == 0:
             self._announce_user(session, enter=True)
+            self.classroom.joined(session)
 
     @handles("RE_JOIN_REQ")
     def _on_re_join(self, session, package, request):

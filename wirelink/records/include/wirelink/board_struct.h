@@ -4,6 +4,7 @@
 #include <wirelink/context.h>
 
 #include <QColor>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,3 +40,6 @@ struct board_struct : public Context
     bool is_revoked = false; // undone: not drawn
     qint32 inner_index = 0; // the position inside a page of web courseware, 0 for image pages
 };
+
+// Registered under its own name by registerPenListMetaTypes (penlist.h).
+Q_DECLARE_METATYPE(board_struct)

@@ -1,0 +1,37 @@
+// Widget tests' hands and eyes: a shown window to hold widgets, clicks and pointer moves through
+// the window system, and pixel reads of what a widget paints.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+namespace widgetprobe {
+
+// A frameless top-level window on a plain ground, shown and exposed at the screen's top-left
+// corner, with the pointer on it; the widgets under test are its children, as they are the main
+// window's in the program.
+class Window : public QWidget
+{
+public:
+    explicit Window(QSize size = QSize(400, 300), const QColor &ground = QColor(0x9a, 0xa6, 0xb0));
+};
+
+// A click at a point of a widget, delivered to its window through the window system, so that the
+// pointer's move, press, release and held buttons are real (the widget must be shown).
+void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// Moves the pointer onto a point of the widget (enter and hover events follow).
+void hover(QWidget *widget, QPoint pos);
+
+// The widget as it is on screen, with its children, after pending paints.
+QImage shot(QWidget *widget);
+
+// Colours within a few steps of each other in every channel (antialiasing, blending).
+bool near(const QColor &a, const QColor &b, int tolerance = 6);
+
+// Pixels of the image inside the rectangle that are near the colour.
+int countNear(const QImage &image, const QRect &area, const QColor &color, int tolerance = 6);
+
+} // namespace widgetprobe

@@ -1,0 +1,49 @@
+"""The HTTPS side's control commands (see control.py for the line protocol):
+
+  https_status                            port, settings, accounts, the replies queued per path
+  https_set    wait_time                  seconds the course synchronisation asks the client to wait
+  https_force  path, then what the next reply of that path is (queued: one reply each call):
+                 error_code, info [, cd_secs]   {"success": false, "errorCode", "info"} (+ "data"."cdSecs");
+                                                error_code keeps its JSON type (90 or "90")
+                 code, msg                      {"code", "msg"} (the service domain's refusals)
+                 json                           this JSON body
+                 body                           this text as it is (not JSON)
+                 no_data                        the usual answer without its "data"
+                 status                         this HTTP status (with any of the above)
+                 delay_ms                       answer this much later (past a client's time-out)
+  sms_code     mobile                     the SMS code sent last to the phone ("code", "count")
+  https_reset                             forgets the queued replies, keys, codes, tickets and errors
+"""
+
+
+class HttpsControl:
+    def __init__(self, side):
+        self.side = side
+
+    def cmd_https_status(self, request):
+        side = self.side
+        return {"https_port": side.port, "settings": side.settings.as_dict(),
+                "accounts": [a.as_dict() for a in side.accounts.accounts.values()],
+                "forced": side.forced}
+
+    def cmd_https_set(self, request):
+        self.side.settings.update({k: v for k, v in request.items() if k != "cmd"})
+        return {"settings": self.side.settings.as_dict()}
+
+    def cmd_https_force(self, request):
+        return self.side.force(request)
+
+    def cmd_sms_code(self, request):
+        sent = self.side.accounts.sms.get(request["mobile"])
+        if not sent:
+            raise LookupError("no code was sent to %s" % request["mobile"])
+        return {"code": sent["code"], "count": sent["count"]}
+
+    def cmd_https_reset(self, request):
+        side = self.side
+        side.forced.clear()
+        side.synchronised.clear()
+        accounts = side.accounts
+        for table in (accounts.pwdkeys, accounts.sms, accounts.tickets, accounts.password_errors):
+            table.clear()
+        return {}

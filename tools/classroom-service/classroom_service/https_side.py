@@ -1,0 +1,259 @@
+"""The HTTPS side: the login domain's and the service domain's requests, over TLS on 127.0.0.1.
+
+Login domain (unsigned; replies {"success", "errorCode", "info", "data"}):
+  POST /api/auth/pwdkey.vpage         mobile                      a password key for the next login
+  POST /api/auth/login.vpage          mobile, password            the password enciphered with that key
+                                      mobile, loginType=1, smsCaptcha    or the SMS code
+  POST /api/captcha/sms.vpage         mobile                      sends a code ("sms_code" tells it)
+  GET  /api/profile/loadstudents.vpage?studentId=..&auth_token=..  a parent's students
+Service domain (signed: "app_id", "timestamp" and "sign", the HMAC-SHA256 of the other
+parameters sorted by key, with the signing key; replies {"code", "msg", "data"}):
+  POST /i/session/get                 app_id, nickname, user_id, avatar_url, user_type, sign, timestamp
+  POST /i/temporary-room/aync-course  app_id, live_id, sign, timestamp     -> "wait_time"
+  POST /i/temporary-room/copy-course  app_id, avatar_url, live_id, nickname, sign, timestamp, user_id
+                                                                           -> the join data
+
+Every request is logged as an "https_request" event (method, path, query, fields in order, the
+body as sent, content type) and its answer as "https_reply" (path, status, forced). The control
+port steers the next replies of a path (https_control.py).
+"""
+
+import asyncio
+import hashlib
+import hmac
+import json
+import secrets
+import time
+import urllib.parse
+
+from aiohttp import web
+
+from . import accounts as accounts_module
+
+# A signed request's timestamp may be this far from the service's clock.
+SIGN_WINDOW_MS = 10 * 60 * 1000
+
+
+def sign_text(params):
+    """The signed text: every parameter but "sign", sorted by key, key=value joined by "&"."""
+    return "&".join("%s=%s" % (k, params[k]) for k in sorted(params) if k != "sign")
+
+
+def sign(params, key):
+    return hmac.new(key.encode("utf-8"), sign_text(params).encode("utf-8"), hashlib.sha256).hexdigest()
+
+
+class Settings:
+    """What the control port may change."""
+
+    def __init__(self):
+        self.wait_time = 1   # seconds the course synchronisation asks the client to wait
+
+    def update(self, values):
+        for key, value in values.items():
+            if not hasattr(self, key):
+                raise KeyError("unknown https setting %s" % key)
+            setattr(self, key, value)
+
+    def as_dict(self):
+        return dict(vars(self))
+
+
+class HttpsSide:
+    def __init__(self, events, accounts, room, host="127.0.0.1"):
+        self.events = events
+        self.accounts = accounts
+        self.room = room
+        self.host = host
+        self.port = 0
+        self.settings = Settings()
+        self.forced = {}          # path -> [reply spec, ...], the next replies of that path
+        self.synchronised = set()  # live ids whose course synchronisation was asked for
+        self._runner = None
+        self.routes = {
+            ("POST", "/api/auth/pwdkey.vpage"): self._pwdkey,
+            ("POST", "/api/auth/login.vpage"): self._login,
+            ("POST", "/api/captcha/sms.vpage"): self._sms,
+            ("GET", "/api/profile/loadstudents.vpage"): self._load_students,
+            ("POST", "/i/session/get"): self._session_get,
+            ("POST", "/i/temporary-room/aync-course"): self._aync_course,
+            ("POST", "/i/temporary-room/copy-course"): self._copy_course,
+        }
+
+    async def start(self, port, ssl_context):
+        app = web.Application()
+        app.router.add_route("*", "/{tail:.*}", self._serve)
+        self._runner = web.AppRunner(app, access_log=None)
+        await self._runner.setup()
+        site = web.TCPSite(self._runner, self.host, port, ssl_context=ssl_context, reuse_address=True)
+        await site.start()
+        self.port = site._server.sockets[0].getsockname()[1]
+        return self.port
+
+    async def stop(self):
+        if self._runner is not None:
+            await self._runner.cleanup()
+
+    # -- the frame ---------------------------------------------------------------------
+
+    async def _serve(self, request):
+        raw = await request.read()
+        body = raw.decode("utf-8", "replace")
+        query = request.query_string
+        is_form = request.method == "POST"
+        fields = urllib.parse.parse_qsl(body if is_form else query, keep_blank_values=True)
+        self.events.add("https_request", method=request.method, path=request.path, query=query,
+                        fields=[[k, v] for k, v in fields], body=body,
+                        content_type=request.headers.get("Content-Type", ""), host=request.host)
+        params = dict(fields)
+        handler = self.routes.get((request.method, request.path))
+        forced = self._next_forced(request.path)
+
+        if forced and forced.get("delay_ms"):
+            await asyncio.sleep(int(forced["delay_ms"]) / 1000.0)
+        status, payload = 200, None
+        if forced and self._replaces_answer(forced):
+            payload = self._forced_payload(forced, request.path)
+        elif handler is None:
+            status, payload = 404, {"success": False, "info": "no such interface"}
+        else:
+            payload = handler(request, params)
+        if forced and forced.get("no_data") and isinstance(payload, dict):
+            payload.pop("data", None)
+        if forced and "status" in forced:
+            status = int(forced["status"])
+        text = payload if isinstance(payload, str) else json.dumps(payload, ensure_ascii=False)
+        self.events.add("https_reply", path=request.path, status=status, forced=bool(forced))
+        content_type = "application/json" if not isinstance(payload, str) else "text/plain"
+        return web.Response(status=status, text=text, content_type=content_type, charset="utf-8")
+
+    def _next_forced(self, path):
+        queue = self.forced.get(path)
+        if not queue:
+            return None
+        spec = queue.pop(0)
+        if not queue:
+            del self.forced[path]
+        return spec
+
+    @staticmethod
+    def _replaces_answer(spec):
+        return any(key in spec for key in ("body", "json", "error_code", "code"))
+
+    @staticmethod
+    def _forced_payload(spec, path):
+        if "body" in spec:
+            return str(spec["body"])
+        if "json" in spec:
+            return spec["json"]
+        if "error_code" in spec:
+            payload = {"success": False, "errorCode": spec["error_code"], "info": spec.get("info", "refused")}
+            if "cd_secs" in spec:
+                payload["data"] = {"cdSecs": int(spec["cd_secs"])}
+            return payload
+        return {"code": spec["code"], "msg": spec.get("msg", "refused")}
+
+    def force(self, spec):
+        path = spec["path"]
+        if not any(path == p for _, p in self.routes):
+            raise KeyError("no interface %s" % path)
+        self.forced.setdefault(path, []).append({k: v for k, v in spec.items() if k not in ("cmd", "path")})
+        return {"queued": len(self.forced[path])}
+
+    # -- login domain ------------------------------------------------------------------
+
+    @staticmethod
+    def _refused(code, info, data=None):
+        payload = {"success": False, "errorCode": code, "info": info}
+        if data is not None:
+            payload["data"] = data
+        return payload
+
+    def _pwdkey(self, request, params):
+        mobile = params.get("mobile", "")
+        if self.accounts.account(mobile) is None:
+            return self._refused("10", "this phone number has no account")
+        return {"success": True, "data": {"pwdkey": self.accounts.issue_pwdkey(mobile)}}
+
+    def _login(self, request, params):
+        mobile = params.get("mobile", "")
+        if self.accounts.account(mobile) is None:
+            return self._refused("10", "this phone number has no account")
+        if params.get("loginType") == "1":
+            if not self.accounts.check_sms(mobile, params.get("smsCaptcha", "")):
+                return self._refused("21", "wrong verification code")
+        elif not self.accounts.check_password(mobile, params.get("password", "")):
+            if self.accounts.note_password_error(mobile) >= accounts_module.PASSWORD_ERRORS_LIMIT:
+                return self._refused("90", "too many password errors")
+            return self._refused("20", "wrong phone number or password")
+        base = "https://%s" % request.host
+        return {"success": True, "errorCode": "0", "info": "", "data": self.accounts.login_data(mobile, base)}
+
+    def _sms(self, request, params):
+        mobile = params.get("mobile", "")
+        if self.accounts.account(mobile) is None:
+            return self._refused("10", "this phone number has no account")
+        code, left = self.accounts.send_sms(mobile)
+        if code is None:
+            return self._refused(50, "a code was sent a moment ago", {"cdSecs": left})
+        self.events.add("sms_sent", mobile=mobile)
+        return {"success": True, "data": {"cdSecs": accounts_module.SMS_COOLDOWN_SECS}}
+
+    def _load_students(self, request, params):
+        account = self.accounts.auth_token_account(params.get("auth_token", ""))
+        if account is None or account.kind != "parent":
+            return {"success": False, "info": "auth_token is not valid"}
+        if not any(str(p["uid"]) == params.get("studentId", "") for p in account.persons):
+            return {"success": False, "info": "not a student of this account"}
+        return {"success": True, "data": {"studentList": [self.accounts.encoded(p) for p in account.persons]}}
+
+    # -- service domain ----------------------------------------------------------------
+
+    def _sign_error(self, params):
+        """The refusal of a signed request whose app id, time or sign is wrong; None when right."""
+        app_id, key = self.accounts.keys.get(0, ""), self.accounts.keys.get(1, "")
+        if not app_id or not key:
+            return {"code": 500, "msg": "the service has no keys (--keys-file)"}
+        if params.get("app_id") != app_id:
+            return {"code": 401, "msg": "unknown app_id"}
+        try:
+            stamp = int(params.get("timestamp", ""))
+        except ValueError:
+            return {"code": 401, "msg": "timestamp is no number"}
+        if abs(time.time() * 1000 - stamp) > SIGN_WINDOW_MS:
+            return {"code": 401, "msg": "timestamp out of range"}
+        if not hmac.compare_digest(sign(params, key), params.get("sign", "")):
+            return {"code": 401, "msg": "sign mismatch"}
+        return None
+
+    def _session_get(self, request, params):
+        error = self._sign_error(params)
+        if error:
+            return error
+        if not params.get("user_id"):
+            return {"code": 400, "msg": "user_id is empty"}
+        return {"code": 0, "msg": "", "data": {"session_id": "s-" + secrets.token_hex(8)}}
+
+    def _aync_course(self, request, params):
+        error = self._sign_error(params)
+        if error:
+            return error
+        live_id = params.get("live_id", "")
+        if not live_id:
+            return {"code": 400, "msg": "live_id is empty"}
+        self.synchronised.add(live_id)
+        return {"code": 0, "msg": "", "data": {"wait_time": int(self.settings.wait_time)}}
+
+    def _copy_course(self, request, params):
+        error = self._sign_error(params)
+        if error:
+            return error
+        if params.get("live_id", "") not in self.synchronised:
+            return {"code": 2, "msg": "the course was not synchronised"}
+        teacher = next((m for m in self.room.members.values() if m.user_type == 3), None)
+        join = {"nickname": params.get("nickname", ""), "user_id": params.get("user_id", ""),
+                "avatar_url": params.get("avatar_url", ""), "user_type": teacher.user_type if teacher else 3,
+                "live_id": self.room.live_id, "room_index": 1, "timestamp": int(time.time() * 1000),
+                "app_id": self.accounts.keys.get(0, "")}
+        join["sign"] = sign({k: str(v) for k, v in join.items()}, self.accounts.keys.get(1, ""))
+        return {"code": 0, "msg": "", "data": join}
