@@ -1,6 +1,7 @@
 // The whiteboard's arithmetic on the paths that run per page and per pen sample: a page of 1000
 // strokes of 100 points written as cache lines and read back at another size, the pressure curve
-// and the speed width per sample.
+// and the speed width per sample. The page drawn on screen is measured in whiteboardsurface_bench.cpp,
+// which holds the program's main.
 #include "pagecacheline.h"
 #include "pressurecurve.h"
 #include "strokefunctions.h"

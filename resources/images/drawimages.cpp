@@ -1,19 +1,23 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
-// the main window's chrome, the bubble animation, tabs and chat pictures, the login dialogs' pictures,
-// the board's tool pop-ups and the courseware dialogs' pictures) and the programs' window icon.
+// the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the default avatar,
+// the login dialogs' pictures, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
+// surface's cursors, marker and buttons) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
-// ":/"), in the format its suffix names (PNG or ICO); a path that is not drawn here fails the
+// ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 #include <QRectF>
 #include <QString>
 #include <QtMath>
@@ -271,6 +275,240 @@ void drawNoticeInput(QPainter &p)
     p.drawPath(roundedRect(QRectF(1, 1, 98, 28), 9));
 }
 
+// The drawing surface's pictures: the laser marker, the cursors' pictures, the undo and redo
+// arrows, the screenshot button's camera and the result badge's marks, the text box's cancel.
+
+// A red dot in a soft glow: another participant's laser pointer.
+void drawLaserMarker(QPainter &p)
+{
+    QRadialGradient glow(QPointF(12, 12), 12);
+    glow.setColorAt(0.0, QColor(255, 60, 40, 200));
+    glow.setColorAt(0.45, QColor(255, 60, 40, 120));
+    glow.setColorAt(1.0, QColor(255, 60, 40, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QRectF(0, 0, 24, 24));
+    p.setBrush(QColor(230, 20, 10));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawEllipse(QRectF(7, 7, 10, 10));
+}
+
+// A light disc with a grey rim: the eraser cursor, scaled to the eraser's size.
+void drawEraserCursor(QPainter &p)
+{
+    p.setPen(QPen(QColor(90, 100, 110), 2));
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QRectF(1, 1, 44, 44));
+    p.setPen(QPen(QColor(90, 100, 110, 140), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(9, 9, 28, 28));
+}
+
+// A pencil whose tip is the picture's top-left corner, the cursor's hot spot.
+void drawPenCursor(QPainter &p)
+{
+    QPolygonF body;
+    body << QPointF(7, 3) << QPointF(29, 25) << QPointF(25, 29) << QPointF(3, 7);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(255, 196, 60));
+    p.drawPolygon(body);
+    QPolygonF tip;
+    tip << QPointF(0.5, 0.5) << QPointF(7, 3) << QPointF(3, 7);
+    p.setBrush(QColor(250, 228, 190));
+    p.drawPolygon(tip);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawPolygon(QPolygonF() << QPointF(0.5, 0.5) << QPointF(3, 1.6) << QPointF(1.6, 3));
+    p.setBrush(QColor(236, 110, 120));
+    p.drawPolygon(QPolygonF() << QPointF(29, 25) << QPointF(31, 27) << QPointF(27, 31) << QPointF(25, 29));
+}
+
+// A thin cross: the cursor of the shapes and the text.
+void drawShapeCursor(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(30, 30, 30), 1));
+    p.drawLine(6, 0, 6, 12);
+    p.drawLine(0, 6, 12, 6);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawPoint(6, 6);
+}
+
+// A cloud of dots.
+void drawSprayCursor(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    const QPointF dots[] = {{12, 12}, {8, 9}, {15, 7}, {17, 14}, {10, 16}, {5, 13}, {13, 19}, {19, 10}, {7, 5}, {18, 18}};
+    for (const QPointF &dot : dots)
+        p.drawEllipse(dot, 1.3, 1.3);
+}
+
+// A curved arrow pointing left (undo) or right (redo), white, or pale when disabled.
+void drawUndoArrow(QPainter &p, bool redo, bool enabled)
+{
+    if (redo) {
+        p.translate(20, 0);
+        p.scale(-1, 1);
+    }
+    const QColor ink = enabled ? QColor(Qt::white) : QColor(255, 255, 255, 110);
+    QPainterPath bend;
+    bend.moveTo(5, 5);
+    bend.lineTo(12, 5);
+    bend.cubicTo(19, 5, 19, 13, 12, 13);
+    bend.lineTo(8, 13);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF() << QPointF(0.5, 5) << QPointF(6, 0.5) << QPointF(6, 9.5));
+}
+
+// A small white camera.
+void drawCamera(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(0.5, 3.5, 15, 11), 2));
+    p.drawRect(QRectF(5, 1.5, 6, 3));
+    p.setBrush(QColor(2, 81, 140));
+    p.drawEllipse(QPointF(8, 9), 3.4, 3.4);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 9), 1.6, 1.6);
+}
+
+// A green disc with a tick, or a red one with a cross.
+void drawResultMark(QPainter &p, bool success)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(success ? QColor(46, 170, 90) : QColor(220, 60, 50));
+    p.drawEllipse(QRectF(0.5, 0.5, 19, 19));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (success) {
+        p.drawPolyline(QPolygonF() << QPointF(5.5, 10.5) << QPointF(8.8, 13.8) << QPointF(14.5, 6.5));
+    } else {
+        p.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
+        p.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
+    }
+}
+
+// A grey cross in a light disc: cancels the text being typed.
+void drawTextCancel(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 130, 140), 1));
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(QColor(90, 100, 110), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+}
+
+// A chat bubble (stretched by nine-patch with 10 x 10 corners): a rounded body with a small
+// tail in the top corner on the sender's side.
+void drawChatBubble(QPainter &p, bool own)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(5.5, 0.5, 29, 29), 7, 7);
+    QPainterPath tail;
+    if (own)
+        tail.addPolygon(QPolygonF({QPointF(30, 3), QPointF(39.5, 1.5), QPointF(34, 9)}));
+    else
+        tail.addPolygon(QPolygonF({QPointF(10, 3), QPointF(0.5, 1.5), QPointF(6, 9)}));
+    p.setPen(QPen(own ? QColor(0xa9, 0xd6, 0xf0) : QColor(0xd9, 0xe1, 0xe7), 1));
+    p.setBrush(own ? QColor(0xd9, 0xf0, 0xfc) : QColor(Qt::white));
+    p.drawPath(body.united(tail).simplified());
+}
+
+// The send button of the message entry: a paper plane on a blue pill.
+void drawSendButton(QPainter &p, ButtonState state)
+{
+    const QColor faces[] = {QColor(0x2f, 0x9c, 0xe0), QColor(0x52, 0xb6, 0xf2), QColor(0x1d, 0x78, 0xb4)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(faces[static_cast<int>(state)]);
+    p.drawPath(roundedRect(QRectF(0, 0, 40, 20), 10));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(13, 5), QPointF(29, 10), QPointF(13, 15), QPointF(16, 10)}));
+}
+
+// The picture of a user without one of their own: a head and shoulders on a grey square.
+void drawDefaultAvatar(QPainter &p)
+{
+    p.fillRect(QRectF(0, 0, 48, 48), QColor(0xc9, 0xd3, 0xdb));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf4, 0xf7, 0xf9));
+    p.drawEllipse(QPointF(24, 19), 9, 9);
+    p.drawEllipse(QRectF(7, 33, 34, 30));
+}
+
+// Emoticon n (1 to 24): a round face; its eyes and mouth follow from the number.
+void drawEmoticon(QPainter &p, int n)
+{
+    const QColor faces[] = {QColor(0xff, 0xd5, 0x4a), QColor(0xff, 0xc2, 0x3d), QColor(0xff, 0xdf, 0x6e)};
+    const QColor ink(0x5b, 0x3a, 0x1a);
+    const int eyes = (n - 1) % 4;
+    const int mouth = ((n - 1) / 4) % 6;
+    p.setPen(QPen(QColor(0xe0, 0x9a, 0x1e), 1.5));
+    p.setBrush(faces[(n - 1) % 3]);
+    p.drawEllipse(QRectF(2, 2, 44, 44));
+
+    p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const qreal x : {16.0, 32.0}) {
+        switch (eyes) {
+        case 0: // dots
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(x, 19), 2.6, 3.2);
+            break;
+        case 1: // happy arcs
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(x - 5, 16, 10, 8), 0, 180 * 16);
+            break;
+        case 2: // closed
+            p.drawLine(QPointF(x - 4.5, 19), QPointF(x + 4.5, 19));
+            break;
+        default: // wide open
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(x, 19), 4.5, 5);
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(x, 20), 2, 2.4);
+            break;
+        }
+    }
+
+    p.setBrush(Qt::NoBrush);
+    switch (mouth) {
+    case 0: // smile
+        p.drawArc(QRectF(14, 20, 20, 16), 200 * 16, 140 * 16);
+        break;
+    case 1: // laugh
+        p.setBrush(QColor(0xb8, 0x3b, 0x3b));
+        p.drawChord(QRectF(14, 24, 20, 14), 180 * 16, 180 * 16);
+        break;
+    case 2: // flat
+        p.drawLine(QPointF(18, 33), QPointF(30, 33));
+        break;
+    case 3: // sad
+        p.drawArc(QRectF(15, 31, 18, 12), 30 * 16, 120 * 16);
+        break;
+    case 4: // surprised
+        p.setBrush(QColor(0xb8, 0x3b, 0x3b));
+        p.drawEllipse(QPointF(24, 33), 4, 5);
+        break;
+    default: // tongue out
+        p.drawLine(QPointF(17, 31), QPointF(31, 31));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf0, 0x6e, 0x7d));
+        p.drawChord(QRectF(20, 26, 9, 12), 180 * 16, 180 * 16);
+        break;
+    }
+    if (n % 5 == 0) { // blushing
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf4, 0x8f, 0x8f, 150));
+        p.drawEllipse(QPointF(11, 28), 4, 2.5);
+        p.drawEllipse(QPointF(37, 28), 4, 2.5);
+    }
+}
+
 // The tool pop-ups of the board. A pop-up that opens beside the tool bar points at it with a
 // small arrow in the middle of the edge next to the bar: the "_left" pictures are those of the
 // pop-ups that open to the left of the bar (arrow on the right edge), the others of those that
@@ -519,6 +757,26 @@ const Image images[] = {
     {"res/tab_unselect_s.png", 120, 36, [](QPainter &p) { drawTab(p, false); }},
     {"res/chat/sendtoofasttip.png", 220, 40, drawChatTip},
     {"res/chat/notice-input.png", 100, 30, drawNoticeInput},
+    // The drawing surface and the buttons over the courseware.
+    {"res/ppt/instruments-icons/position.png", 24, 24, drawLaserMarker},
+    {"res/ppt/instruments-icons/lasticIcon.png", 46, 46, drawEraserCursor},
+    {"res/ppt/instruments-icons/penIocn.png", 32, 32, drawPenCursor},
+    {"res/ppt/instruments-icons/shapeIcon.png", 13, 13, drawShapeCursor},
+    {"res/ppt/instruments-icons/cursor_spray.png", 24, 24, drawSprayCursor},
+    {"res/ppt/undo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, true); }},
+    {"res/ppt/undo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, false); }},
+    {"res/ppt/redo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, true); }},
+    {"res/ppt/redo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, false); }},
+    {"res/ppt/screen_shoot/take_screen_shoot.png", 16, 16, drawCamera},
+    {"res/ppt/screen_shoot/take_sceen_sucess.png", 20, 20, [](QPainter &p) { drawResultMark(p, true); }},
+    {"res/ppt/screen_shoot/take_screen_failed.png", 20, 20, [](QPainter &p) { drawResultMark(p, false); }},
+    {"res/ppt/text/cancel.png", 16, 16, drawTextCancel},
+    {"res/chat/self_chat.png", 40, 30, [](QPainter &p) { drawChatBubble(p, true); }},
+    {"res/chat/other_chat.png", 40, 30, [](QPainter &p) { drawChatBubble(p, false); }},
+    {"res/chat/send_normal.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Normal); }},
+    {"res/chat/send_hover.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Hover); }},
+    {"res/chat/send_press.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Pressed); }},
+    {"res/default_avatar.png", 48, 48, drawDefaultAvatar},
     // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
     // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
     {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},
@@ -572,6 +830,7 @@ struct Series
 
 const Series series[] = {
     {"res/animation/bubble/res (", ").png", 45, 40, 40, drawBubble},
+    {"res/emotions/", ".gif", 24, 48, 48, drawEmoticon},
 };
 
 // The drawing of a path of the table or of a series, or none.
@@ -593,6 +852,82 @@ std::optional<Image> imageFor(const QString &path)
         }
     }
     return std::nullopt;
+}
+
+// Qt reads GIF but does not write it, so the emoticons are written here: one frame, a 256-entry
+// table (index 0 transparent, then a 6 x 6 x 6 colour cube), LZW data of literal codes only, with
+// a clear code often enough that the code width stays at 9 bits.
+bool writeGif(const QImage &source, const QString &file)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const auto level = [](int channel) { return (channel * 5 + 127) / 255; };
+    QByteArray out("GIF89a");
+    const auto put16 = [&out](int value) {
+        out.append(char(value & 0xff));
+        out.append(char((value >> 8) & 0xff));
+    };
+    put16(image.width());
+    put16(image.height());
+    out.append(char(0xf7)); // a global table of 256 entries, 8 bits a channel
+    out.append(char(0));    // background index
+    out.append(char(0));    // pixel aspect
+    for (int i = 0; i < 256; ++i) {
+        const int cube = i - 1;
+        const bool colour = i >= 1 && i <= 216;
+        out.append(char(colour ? (cube / 36) * 51 : 0));
+        out.append(char(colour ? ((cube / 6) % 6) * 51 : 0));
+        out.append(char(colour ? (cube % 6) * 51 : 0));
+    }
+    out.append(QByteArray::fromHex("21f90401000000" "00")); // index 0 is transparent
+    out.append(char(0x2c));
+    put16(0);
+    put16(0);
+    put16(image.width());
+    put16(image.height());
+    out.append(char(0));
+    out.append(char(8)); // LZW minimum code size
+
+    QByteArray data;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto emitCode = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        bitCount += 9;
+        while (bitCount >= 8) {
+            data.append(char(bits & 0xff));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    constexpr int Clear = 256, End = 257, LiteralsPerClear = 250;
+    int sinceClear = LiteralsPerClear;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear == LiteralsPerClear) {
+                emitCode(Clear);
+                sinceClear = 0;
+            }
+            const QRgb pixel = image.pixel(x, y);
+            const int index = qAlpha(pixel) < 128
+                                  ? 0
+                                  : 1 + level(qRed(pixel)) * 36 + level(qGreen(pixel)) * 6 + level(qBlue(pixel));
+            emitCode(index);
+            ++sinceClear;
+        }
+    }
+    emitCode(End);
+    if (bitCount > 0)
+        data.append(char(bits & 0xff));
+    for (int at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out.append(char(block.size()));
+        out.append(block);
+    }
+    out.append(char(0));
+    out.append(char(0x3b));
+
+    QFile target(file);
+    return target.open(QIODevice::WriteOnly) && target.write(out) == out.size();
 }
 
 } // namespace
@@ -624,8 +959,10 @@ int main(int argc, char **argv)
             painter.setRenderHint(QPainter::Antialiasing);
             image.draw(painter);
         }
-        const char *format = file.endsWith(QLatin1String(".ico")) ? "ICO" : "PNG";
-        if (!canvas.save(file, format)) {
+        const bool written = file.endsWith(QLatin1String(".gif"))
+                                 ? writeGif(canvas, file)
+                                 : canvas.save(file, file.endsWith(QLatin1String(".ico")) ? "ICO" : "PNG");
+        if (!written) {
             std::fprintf(stderr, "drawimages: cannot write %s\n", qPrintable(file));
             return 1;
         }

@@ -121,6 +121,69 @@
     </message>
 </context>
 <context>
+    <name>MessageInput</name>
+    <message>
+        <source>chat forbid</source>
+        <translation>You are forbidden to chat</translation>
+    </message>
+    <message>
+        <source>room chat forbid</source>
+        <translation>Chat is closed for everyone</translation>
+    </message>
+    <message>
+        <source>your send is too fast！please get a rest...</source>
+        <translation>You send too fast! Please take a rest...</translation>
+    </message>
+</context>
+<context>
+    <name>MessageRender</name>
+    <message>
+        <source>me</source>
+        <translation>me</translation>
+    </message>
+    <message>
+        <source>shielded</source>
+        <translation>shielded</translation>
+    </message>
+</context>
+<context>
+    <name>PromptMessageRender</name>
+    <message>
+        <source>all chat closed</source>
+        <translation>Chat is closed for everyone</translation>
+    </message>
+    <message>
+        <source>all chat open</source>
+        <translation>Chat is open again</translation>
+    </message>
+    <message>
+        <source>has be forbid</source>
+        <translation> is forbidden to chat</translation>
+    </message>
+    <message>
+        <source>has be not forbid</source>
+        <translation> may chat again</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootCutBtnWidget</name>
+    <message>
+        <source>shoot screen</source>
+        <translation>shoot screen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootResult</name>
+    <message>
+        <source>sucess</source>
+        <translation>sucess</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+</context>
+<context>
     <name>LoginMediator</name>
     <message>
         <source>network layer errors!</source>

@@ -121,6 +121,69 @@
     </message>
 </context>
 <context>
+    <name>MessageInput</name>
+    <message>
+        <source>chat forbid</source>
+        <translation>你已被禁言</translation>
+    </message>
+    <message>
+        <source>room chat forbid</source>
+        <translation>全体禁言中</translation>
+    </message>
+    <message>
+        <source>your send is too fast！please get a rest...</source>
+        <translation>发送太快了！请休息一下...</translation>
+    </message>
+</context>
+<context>
+    <name>MessageRender</name>
+    <message>
+        <source>me</source>
+        <translation>我</translation>
+    </message>
+    <message>
+        <source>shielded</source>
+        <translation>已屏蔽</translation>
+    </message>
+</context>
+<context>
+    <name>PromptMessageRender</name>
+    <message>
+        <source>all chat closed</source>
+        <translation>全体禁言已开启</translation>
+    </message>
+    <message>
+        <source>all chat open</source>
+        <translation>全体禁言已解除</translation>
+    </message>
+    <message>
+        <source>has be forbid</source>
+        <translation>已被禁言</translation>
+    </message>
+    <message>
+        <source>has be not forbid</source>
+        <translation>已被解除禁言</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootCutBtnWidget</name>
+    <message>
+        <source>shoot screen</source>
+        <translation>截屏</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShootResult</name>
+    <message>
+        <source>sucess</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+</context>
+<context>
     <name>LoginMediator</name>
     <message>
         <source>network layer errors!</source>

@@ -2,6 +2,7 @@
 #include <testsupport/classroomservice.h>
 #include <testsupport/waituntil.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -39,6 +40,9 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
     m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
     m_rtcRelayPort = quint16(ports.value(QStringLiteral("rtc_relay_port")).toInt());
     m_httpsPort = quint16(ports.value(QStringLiteral("https_port")).toInt());
+    m_dnsPorts.clear();
+    for (const QJsonValue &port : ports.value(QStringLiteral("dns_ports")).toArray())
+        m_dnsPorts.append(quint16(port.toInt()));
     if (m_messagePort == 0 || controlPort == 0) {
         *error = QStringLiteral("the service's first line holds no ports");
         return false;
@@ -81,6 +85,19 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
 QString ClassroomService::httpsUrl(const QString &path, const QString &host) const
 {
     return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(path);
+}
+
+QJsonObject ClassroomService::callHoldingEvents(const QString &cmd, QJsonObject args, int timeoutMs)
+{
+    args.insert(QStringLiteral("cmd"), cmd);
+    m_control.write(QJsonDocument(args).toJson(QJsonDocument::Compact) + '\n');
+    m_control.waitForBytesWritten(timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_control.canReadLine() && m_control.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+        m_control.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    if (!m_control.canReadLine())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no answer to ") + cmd}};
+    return QJsonDocument::fromJson(m_control.readLine()).object();
 }
 
 int ClassroomService::nextSeq()

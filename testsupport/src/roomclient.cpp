@@ -4,12 +4,36 @@
 #include <testsupport/waituntil.h>
 
 #include <mirrow/mirrow.h>
+#include <wirelink/imessageprocesser.h>
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
 
 #include <gtest/gtest.h>
 
+#include <msg_type.pb.h>
+
 namespace roomclient {
+
+namespace {
+
+// The join-room answer as the login keeps it.
+class JoinAnswer : public IMessageProcesser
+{
+public:
+    void procMessage(kodec::MsgType, Context *record) override
+    {
+        if (auto *answer = dynamic_cast<JoinRoomInfo *>(record)) {
+            token = answer->token;
+            groups = answer->groups;
+            answered = true;
+        }
+    }
+    bool answered = false;
+    QString token;
+    QStringList groups;
+};
+
+} // namespace
 
 WireLink *pointAt(const ClassroomService &service)
 {
@@ -31,6 +55,43 @@ void fillTeacherRecord(JoinRoomInfo *info)
     info->app_id = QStringLiteral("app-tavora");
     info->sign = QStringLiteral("sig-5f2a");
     info->live_id = QStringLiteral("live-20481");
+}
+
+void fillMemberRecord(JoinRoomInfo *info, const QString &userId)
+{
+    struct Member
+    {
+        const char *userId;
+        const char *nickname;
+        int userType;
+    };
+    static const Member members[] = {{"1001", "Lin Wei", 3},   {"1002", "Zhao Min", 2}, {"2001", "Chen Yu", 1},
+                                     {"2002", "Wang Fang", 1}, {"2003", "Li Hao", 1},   {"2004", "Zhou Jie", 1}};
+    fillTeacherRecord(info);
+    for (const Member &m : members) {
+        if (userId == QLatin1String(m.userId)) {
+            info->user_id = userId;
+            info->nickname = QString::fromLatin1(m.nickname);
+            info->user_type = m.userType;
+            info->avatar_url = QStringLiteral("https://cdn.classroom.local/avatar/%1.png").arg(userId);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the service's room has no member " << userId.toStdString();
+}
+
+bool joinAs(WireLink *link, const QString &userId, int timeoutMs)
+{
+    JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
+    fillMemberRecord(room, userId);
+    JoinAnswer answer;
+    link->registerMsgResponseCall({kodec::JOIN_ROOM_RES}, &answer);
+    link->joinRoom(room);
+    const bool answered = testsupport::waitUntil([&] { return answer.answered; }, timeoutMs);
+    link->unregisterMsgResponseCall(&answer);
+    room->token = answer.token;
+    room->groups = answer.groups;
+    return answered;
 }
 
 void takeOff(WireLink *link, ClassroomService &service)

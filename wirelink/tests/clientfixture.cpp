@@ -156,9 +156,14 @@ void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::M
     for (const Step &step : steps) {
         if (step.report.isEmpty())
             continue;
-        const int index = logged[step.type]++;
-        ASSERT_GT(reported.value(step.type).size(), index) << step.what;
-        EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
+        // A type of `types` delivered no record: it went on through the whole chain, and the
+        // interactions, asked on the way, report the lists as well.
+        const bool throughTheChain = step.record.isEmpty() && types.contains(step.type);
+        for (int copy = throughTheChain ? 2 : 1; copy > 0; --copy) {
+            const int index = logged[step.type]++;
+            ASSERT_GT(reported.value(step.type).size(), index) << step.what;
+            EXPECT_EQ(reported.value(step.type).at(index), step.report) << step.what;
+        }
     }
     for (const kodec::MsgType type : types) {
         EXPECT_EQ(deliveriesOf(type).size(), records.value(type)) << int(type);

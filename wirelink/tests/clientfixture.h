@@ -93,7 +93,9 @@ protected:
     };
     // Runs the steps in order, each waiting for its record; the reports are read once, at the end
     // (a report is written before the processors are called, and packages arrive in order).
-    // Whatever the steps do not list reached nobody of `types` and left no report.
+    // Whatever the steps do not list reached nobody of `types` and left no report. A step of a
+    // type of `types` without a record went on through the whole chain: its report comes twice,
+    // the interactions' and the dispatch's.
     void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types);
 
     // Report records of a category since the test began.

@@ -1,6 +1,9 @@
 // The records of the families as JSON, for comparing what a handler built with a table's expectation.
 #include "recordfields.h"
 
+#include "fieldsjson.h"
+#include "interactivefields.h"
+
 #include <wirelink/available_award_list.h>
 #include <wirelink/change_media_location.h>
 #include <wirelink/change_media_status.h>
@@ -39,60 +42,8 @@
 
 namespace {
 
-// Puts the field unless it holds its initial value.
-class Fields
-{
-public:
-    Fields &text(const char *key, const QString &value)
-    {
-        if (!value.isEmpty())
-            m_out.insert(QLatin1String(key), value);
-        return *this;
-    }
-    Fields &number(const char *key, qint64 value)
-    {
-        if (value != 0)
-            m_out.insert(QLatin1String(key), value);
-        return *this;
-    }
-    Fields &real(const char *key, double value)
-    {
-        if (value != 0.0)
-            m_out.insert(QLatin1String(key), value);
-        return *this;
-    }
-    Fields &flag(const char *key, bool value)
-    {
-        if (value)
-            m_out.insert(QLatin1String(key), true);
-        return *this;
-    }
-    Fields &object(const char *key, const QJsonObject &value)
-    {
-        if (!value.isEmpty())
-            m_out.insert(QLatin1String(key), value);
-        return *this;
-    }
-    Fields &array(const char *key, const QJsonArray &value)
-    {
-        if (!value.isEmpty())
-            m_out.insert(QLatin1String(key), value);
-        return *this;
-    }
-    QJsonObject take() const { return m_out; }
-
-private:
-    QJsonObject m_out;
-};
-
-template <typename Item, typename Container, typename Render>
-QJsonArray each(const Container &items, Render render)
-{
-    QJsonArray out;
-    for (const Item &item : items)
-        out.append(render(item));
-    return out;
-}
+using fieldsjson::each;
+using fieldsjson::Fields;
 
 QJsonObject said(const chatContext &c)
 {
@@ -480,6 +431,9 @@ QJsonObject own(const Context *r, QString *type)
             .text("unfinished_group_competition_id", c->unfinished_group_competition_id)
             .take();
     }
+    QJsonObject interaction;
+    if (interactiveFields(r, type, &interaction))
+        return interaction;
     *type = QStringLiteral("Context");
     return {};
 }

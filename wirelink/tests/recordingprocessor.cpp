@@ -33,6 +33,22 @@
 #include <wirelink/rtcroomwindowlistchangeinfo.h>
 #include <wirelink/rtcvideomute.h>
 #include <wirelink/tencentconfig.h>
+#include <wirelink/answer_broad.h>
+#include <wirelink/answer_query_struct.h>
+#include <wirelink/answer_struct.h>
+#include <wirelink/count_down.h>
+#include <wirelink/getremainlotterycountres.h>
+#include <wirelink/groupcompeteinfo.h>
+#include <wirelink/lotteryres.h>
+#include <wirelink/phoneticstatics.h>
+#include <wirelink/praiselistinfo.h>
+#include <wirelink/questionnairequeryresult.h>
+#include <wirelink/readingquestionanswerinfo.h>
+#include <wirelink/subjectivephoneticres.h>
+#include <wirelink/vote_query.h>
+#include <wirelink/vote_query_1v6.h>
+#include <wirelink/vote_rank_broadcast.h>
+#include <wirelink/vote_struct.h>
 
 namespace {
 
@@ -77,6 +93,16 @@ std::shared_ptr<Context> copyRecord(const Context *record)
         || copyAs<reward_everyone_broadcast>(record, &out) || copyAs<reward_query_res>(record, &out)
         || copyAs<comeToClassReward>(record, &out) || copyAs<reward_num_sur>(record, &out)
         || copyAs<available_award_list>(record, &out))
+        return out;
+    // The interactions'.
+    if (copyAs<answer_struct>(record, &out) || copyAs<answer_broad>(record, &out)
+        || copyAs<answer_query_struct>(record, &out) || copyAs<count_down>(record, &out)
+        || copyAs<vote_struct>(record, &out) || copyAs<vote_query>(record, &out) || copyAs<vote_query_1v6>(record, &out)
+        || copyAs<vote_rank_broadcast>(record, &out) || copyAs<groupCompeteInfo>(record, &out)
+        || copyAs<phoneticStatics>(record, &out) || copyAs<SubjectivePhoneticRes>(record, &out)
+        || copyAs<readingQuestionAnswerInfo>(record, &out) || copyAs<GetRemainLotteryCountRes>(record, &out)
+        || copyAs<LotteryRes>(record, &out) || copyAs<PraiseListInfo>(record, &out)
+        || copyAs<QuestionnaireQueryResult>(record, &out))
         return out;
     return std::make_shared<Context>(*record);
 }

@@ -47,6 +47,9 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
     link->shieldToSpeakInChat(QStringLiteral("2001"), 5);
     link->refreshShieldSpeakList();
     link->GetStudentForbidedTime();
+    link->publishNotification(QStringLiteral("Homework: page 12"), QString());
+    link->deleteNotification();
+    link->requireNotification();
     link->getGroupCompetitionConfigReq();
     EXPECT_FALSE(chatNumber.isEmpty());
     EXPECT_FALSE(studentChatNumber.isEmpty());
@@ -98,6 +101,12 @@ TEST_F(ClientChat, RequestsCarryTheirMemberAndFieldsAndReportTheirArguments)
          msgReport("GET_FORBID_CHAT_NO_FEEL_USER_LIST_REQ", 940)},
         {kodec::GET_FORBID_CHAT_TIME_REQ, "get_forbid_chat_time", bytesField(95, {}),
          msgReport("GET_FORBID_CHAT_TIME_REQ", 950)},
+        // An empty link is an absent field; the record holds neither text.
+        {kodec::NOTICE_PUBLISH_REQ, "notice_publish", bytesField(66, textField(1, QStringLiteral("Homework: page 12"))),
+         msgReport("NOTICE_PUBLISH_REQ", 660)},
+        // The token alone, although the schema has an empty member for it.
+        {kodec::NOTICE_DELETE_REQ, "", {}, msgReport("NOTICE_DELETE_REQ", 670)},
+        {kodec::NOTICE_QUERY_REQ, "notice_query", bytesField(68, {}), msgReport("NOTICE_QUERY_REQ", 680)},
         {kodec::GET_GROUP_COMPETITION_CONFIG_REQ, "get_group_competition_config_req", bytesField(172, {}),
          msgReport("GET_GROUP_COMPETITION_CONFIG_REQ", 1720)},
     };
@@ -189,12 +198,6 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
     const auto chat = [](const char *content, int chatId) {
         return QJsonObject{{QStringLiteral("chat"), QJsonObject{{QStringLiteral("content"), QString::fromUtf8(content)},
                                                                 {QStringLiteral("chat_id"), chatId}}}};
-    };
-    const auto publishNotice = [](const char *content, const char *link) {
-        return [content, link](kodec::RequestMessage &body) {
-            body.mutable_notice_publish()->set_notice_content(content);
-            body.mutable_notice_publish()->set_notice_link(link);
-        };
     };
     const QJsonObject firstNotice{{QStringLiteral("notice_content"), QStringLiteral("Homework: page 12")},
                                   {QStringLiteral("notice_link"), QStringLiteral("https://www.classroom.local/hw/12")}};
@@ -379,8 +382,7 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
         // The own notice: an empty answer with the base's number set, and the room's broadcast.
         {"the own notice",
          [&] {
-             WireLinkTestAccess::request(link, kodec::NOTICE_PUBLISH_REQ,
-                                         publishNotice("Homework: page 12", "https://www.classroom.local/hw/12"));
+             link->publishNotification(QStringLiteral("Homework: page 12"), QStringLiteral("https://www.classroom.local/hw/12"));
          },
          kodec::NOTICE_PUBLISH_RES, emptyNotice, msgReport("NOTICE_PUBLISH_RES", 661)},
         {"", nullptr, kodec::NOTICE_PUBLISH_BROADCAST, with(firstNotice, "record", QStringLiteral("notification_struct")),
@@ -393,13 +395,13 @@ TEST_F(ClientChat, TheServicesAnswersAndBroadcastsBecomeTheirRecords)
          kodec::NOTICE_PUBLISH_BROADCAST, with(secondNotice, "record", QStringLiteral("notification_struct")),
          msgReport("NOTICE_PUBLISH_BROADCAST", 662)},
         {"the notice now",
-         [&] { WireLinkTestAccess::request(link, kodec::NOTICE_QUERY_REQ, [](kodec::RequestMessage &body) { body.mutable_notice_query(); }); },
+         [&] { link->requireNotification(); },
          kodec::NOTICE_QUERY_RES, with(secondNotice, "record", QStringLiteral("notification_struct")),
          msgReport("NOTICE_QUERY_RES", 681)},
         {"the assistant deletes it", [&] { play(QStringLiteral("1002"), kodec::NOTICE_DELETE_REQ, {{QStringLiteral("notice_delete"), QJsonObject{}}}); },
          kodec::NOTICE_DELETE_BROADCAST, emptyNotice, msgReport("NOTICE_DELETE_BROADCAST", 672)},
         {"the own deletion",
-         [&] { WireLinkTestAccess::request(link, kodec::NOTICE_DELETE_REQ, [](kodec::RequestMessage &body) { body.mutable_notice_delete(); }); },
+         [&] { link->deleteNotification(); },
          kodec::NOTICE_DELETE_RES, emptyNotice, msgReport("NOTICE_DELETE_RES", 671)},
         {"", nullptr, kodec::NOTICE_DELETE_BROADCAST, emptyNotice, msgReport("NOTICE_DELETE_BROADCAST", 672)},
         // Shielding is answered for the report only; the staff's notice says who.

@@ -134,12 +134,14 @@ TEST_F(ClientDispatch, TypesThatNoHandlerBuildsReachNobody)
     ASSERT_TRUE(waitForDeliveries(kodec::LIVE_STATUS_CHANGE_BROADCAST));
     EXPECT_EQ(deliveries.size(), 1);
 
-    // The privilege answers are logged by their handler, which leaves the chain going on.
+    // The privilege answers are logged by their handler, which leaves the chain going on: the
+    // interactions, asked next, report what the lists hold as well, and then the dispatch.
     const QList<QJsonObject> grant = dispatchReports(kodec::GRANT_PRIVILEGE_RES);
-    ASSERT_EQ(grant.size(), 1);
-    EXPECT_EQ(content(grant.first()),
-              (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("GRANT_PRIVILEGE_RES")},
-                           {QStringLiteral("msgType"), 361}}));
+    ASSERT_EQ(grant.size(), 2);
+    for (const QJsonObject &r : grant) {
+        EXPECT_EQ(content(r), (QJsonObject{{QStringLiteral("msgname"), QStringLiteral("GRANT_PRIVILEGE_RES")},
+                                           {QStringLiteral("msgType"), 361}}));
+    }
     EXPECT_TRUE(dispatchReports(1999).isEmpty()) << "the keys alone make no record";
 }
 

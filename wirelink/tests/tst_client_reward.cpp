@@ -167,9 +167,13 @@ protected:
             for (const Answer &a : step.answers) {
                 if (a.report.isEmpty())
                     continue;
-                const int index = logged[a.type]++;
-                ASSERT_GT(reported.value(a.type).size(), index) << step.what;
-                EXPECT_EQ(reported.value(a.type).at(index), a.report) << step.what;
+                // Logged without a record, an answer goes on through the chain, and the
+                // interactions, asked later, report it as well.
+                for (int copy = a.record.isEmpty() ? 2 : 1; copy > 0; --copy) {
+                    const int index = logged[a.type]++;
+                    ASSERT_GT(reported.value(a.type).size(), index) << step.what;
+                    EXPECT_EQ(reported.value(a.type).at(index), a.report) << step.what;
+                }
             }
         }
         for (const kodec::MsgType type : kRewardTypes)

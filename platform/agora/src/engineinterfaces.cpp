@@ -115,4 +115,9 @@ int MediaEngine::registerVideoFrameObserver(agora::media::IVideoFrameObserver *o
     return m_engine.registerVideoFrameObserver(observer);
 }
 
+int MediaEngine::registerVideoRenderFactory(agora::media::IExternalVideoRenderFactory *factory)
+{
+    return m_engine.registerVideoRenderFactory(factory);
+}
+
 } // namespace rtclayer

@@ -78,6 +78,7 @@ public:
     explicit MediaEngine(RtcEngine &engine) : m_engine(engine) {}
     void release() override { delete this; }
     int registerVideoFrameObserver(agora::media::IVideoFrameObserver *observer) override;
+    int registerVideoRenderFactory(agora::media::IExternalVideoRenderFactory *factory) override;
 
 private:
     RtcEngine &m_engine;

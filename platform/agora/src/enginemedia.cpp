@@ -233,6 +233,38 @@ agora::media::IVideoFrameObserver::VideoFrame frameOf(GstVideoFrame &frame)
     out.renderTimeMs = GST_CLOCK_TIME_IS_VALID(pts) ? static_cast<int64_t>(pts / GST_MSECOND) : 0;
     return out;
 }
+
+// A decoded frame as a renderer reads it; valid during the delivery only.
+class RenderedFrame final : public agora::media::IVideoFrame
+{
+public:
+    explicit RenderedFrame(const agora::media::IVideoFrameObserver::VideoFrame &frame) : m_frame(frame) {}
+    ~RenderedFrame() override = default;
+    const unsigned char *buffer(PLANE_TYPE type) const override
+    {
+        switch (type) {
+        case Y_PLANE: return static_cast<const unsigned char *>(m_frame.yBuffer);
+        case U_PLANE: return static_cast<const unsigned char *>(m_frame.uBuffer);
+        case V_PLANE: return static_cast<const unsigned char *>(m_frame.vBuffer);
+        default: return nullptr;
+        }
+    }
+    int stride(PLANE_TYPE type) const override
+    {
+        switch (type) {
+        case Y_PLANE: return m_frame.yStride;
+        case U_PLANE: return m_frame.uStride;
+        case V_PLANE: return m_frame.vStride;
+        default: return -1;
+        }
+    }
+    int width() const override { return m_frame.width; }
+    int height() const override { return m_frame.height; }
+    bool IsZeroSize() const override { return m_frame.width <= 0 || m_frame.height <= 0; }
+
+private:
+    const agora::media::IVideoFrameObserver::VideoFrame &m_frame;
+};
 } // namespace
 
 void RtcEngine::onCaptured(GstVideoFrame &frame)
@@ -298,6 +330,12 @@ void RtcEngine::onDecoded(uint32_t uid, GstVideoFrame &frame)
         if (m_observer)
             m_observer->onRenderVideoFrame(uid, videoFrame);
     }
+    {
+        std::lock_guard<std::mutex> lock(m_renderMutex);
+        const auto render = m_renders.find(uid);
+        if (render != m_renders.end())
+            render->second->deliverFrame(RenderedFrame(videoFrame), videoFrame.rotation, false);
+    }
     bool firstRendered = false;
     {
         std::lock_guard<std::mutex> lock(m_framesMutex);
@@ -307,6 +345,48 @@ void RtcEngine::onDecoded(uint32_t uid, GstVideoFrame &frame)
     }
     if (firstRendered)
         later([uid, width, height, elapsed](IRtcEngineEventHandler &h) { h.onFirstRemoteVideoFrame(uid, width, height, elapsed); });
+}
+
+int RtcEngine::registerVideoRenderFactory(agora::media::IExternalVideoRenderFactory *factory)
+{
+    std::lock_guard<std::mutex> lock(m_renderMutex);
+    m_renderFactory = factory;
+    m_log.call("registerVideoRenderFactory", factory ? "factory" : "null", 0);
+    return 0;
+}
+
+int RtcEngine::setupRemoteVideo(const VideoCanvas &canvas)
+{
+    // On the caller's thread (the program's views live there); the media threads wait meanwhile.
+    std::lock_guard<std::mutex> lock(m_renderMutex);
+    const auto bound = m_renders.find(canvas.uid);
+    if (bound != m_renders.end()) {
+        bound->second->release();
+        m_renders.erase(bound);
+    }
+    int result = 0;
+    if (canvas.view && m_renderFactory) {
+        agora::media::ExternalVideoRenderContext context;
+        context.view = canvas.view;
+        context.renderMode = canvas.renderMode;
+        agora::media::IExternalVideoRender *render = m_renderFactory->createRenderInstance(context);
+        if (render && render->initialize() == 0)
+            m_renders[canvas.uid] = render;
+        else if (render)
+            render->release();
+        result = m_renders.count(canvas.uid) ? 0 : -1;
+    }
+    m_log.call("setupRemoteVideo", "uid=" + std::to_string(canvas.uid) + ", view=" + (canvas.view ? "set" : "null"), result);
+    return result;
+}
+
+void RtcEngine::releaseRenders()
+{
+    std::lock_guard<std::mutex> lock(m_renderMutex);
+    for (auto &render : m_renders)
+        render.second->release();
+    m_renders.clear();
+    m_renderFactory = nullptr;
 }
 
 int RtcEngine::registerVideoFrameObserver(agora::media::IVideoFrameObserver *observer)

@@ -160,6 +160,7 @@ void RtcEngine::teardown()
     m_thread.cancel(m_statsTimer);
     m_thread.cancel(m_volumeTimer);
     m_video.stop();
+    releaseRenders();
     m_audio.stop();
     if (m_peers)
         m_peers->clear();

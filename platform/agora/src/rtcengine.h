@@ -52,6 +52,7 @@ public:
     int setupLocalVideo(const agora::rtc::VideoCanvas &canvas) override;
     int setVideoProfile(agora::rtc::VIDEO_PROFILE_TYPE profile, bool swapWidthAndHeight) override;
     int setAudioProfile(agora::rtc::AUDIO_PROFILE_TYPE profile, agora::rtc::AUDIO_SCENARIO_TYPE scenario) override;
+    int setupRemoteVideo(const agora::rtc::VideoCanvas &canvas) override;
 
     // For the engine's own interfaces: a call on the engine's thread, logged as `api`.
     int run(const std::string &api, const std::string &arguments, const std::function<int()> &work);
@@ -63,6 +64,7 @@ public:
     std::vector<Device> devices(DeviceKind kind);
     int selectDevice(DeviceKind kind, const std::string &id);
     int registerVideoFrameObserver(agora::media::IVideoFrameObserver *observer);
+    int registerVideoRenderFactory(agora::media::IExternalVideoRenderFactory *factory);
 
 private:
     ~RtcEngine() override;
@@ -179,6 +181,11 @@ private:
 
     std::shared_mutex m_observerMutex;             // held shared by media threads while they call the observer
     agora::media::IVideoFrameObserver *m_observer = nullptr;
+    // Held by media threads while they deliver to a renderer, and while renderers are made or released.
+    std::mutex m_renderMutex;
+    agora::media::IExternalVideoRenderFactory *m_renderFactory = nullptr;     // guarded by m_renderMutex
+    std::map<uint32_t, agora::media::IExternalVideoRender *> m_renders;        // guarded by m_renderMutex
+    void releaseRenders();
 };
 
 } // namespace rtclayer

@@ -1,4 +1,4 @@
-// The mediator of the chat; the chat views come with the chat feature.
+// The mediator of the chat; its interests and views come with the chat panel.
 #pragma once
 
 #include <pulsekit/mediator.h>

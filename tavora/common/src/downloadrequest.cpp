@@ -12,10 +12,11 @@ namespace downloads {
 QNetworkRequest requestFor(const QString &address)
 {
     QUrl url(corekit::normalizeDownloadUrl(address), QUrl::TolerantMode);
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!corekit::isFetchableUrl(address)) {
+        const QString scheme = url.scheme();
         url = QUrl(QStringLiteral("refused-") + (scheme.isEmpty() ? QStringLiteral("none") : scheme)
                    + QStringLiteral(":"));
+    }
     return QNetworkRequest(url);
 }
 

@@ -30,4 +30,10 @@ QString normalizeDownloadUrl(const QString &address)
     return url;
 }
 
+bool isFetchableUrl(const QString &address)
+{
+    const QString scheme = QUrl(normalizeDownloadUrl(address), QUrl::TolerantMode).scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 } // namespace corekit

@@ -1,6 +1,5 @@
 #include "commontestsupport.h"
 
-#include <corekit/corekit.h>
 #include <corekit/datasingleton.h>
 #include <corekit/resourcefiles.h>
 
@@ -11,7 +10,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -34,17 +32,6 @@ void writeFile(const QString &path, const QDateTime &modified)
 QStringList fileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-IniValue::IniValue(const QString &key, const QVariant &value)
-    : m_key(key)
-{
-    CoreKit::Instance()->globalSettings()->setValue(key, value);
-}
-
-IniValue::~IniValue()
-{
-    CoreKit::Instance()->globalSettings()->remove(m_key);
 }
 
 ClassState::ClassState(GlobalEnum::ClassType type, GlobalEnum::ClassRecordingMode mode, QWidget *mainWindow)

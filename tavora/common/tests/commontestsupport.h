@@ -4,6 +4,8 @@
 
 #include <corekit/globalenum.h>
 
+#include <testsupport/inivalue.h>
+
 #include <QDateTime>
 #include <QImage>
 #include <QRect>
@@ -24,15 +26,7 @@ void writeFile(const QString &path, const QDateTime &modified = QDateTime());
 QStringList fileNames(const QString &folder);
 
 // A key of the shared ini file for the scope of the object; removed again afterwards.
-class IniValue
-{
-public:
-    IniValue(const QString &key, const QVariant &value);
-    ~IniValue();
-
-private:
-    QString m_key;
-};
+using testsupport::IniValue;
 
 // The class state for the scope of the object, and the main window held by the live-class state.
 class ClassState

@@ -123,6 +123,29 @@ TEST(DownloadUrl, AddressesAreDecodedAndJsonObjectsJoined)
         EXPECT_EQ(normalizeDownloadUrl(c.given), c.fetched) << c.what;
 }
 
+TEST(DownloadUrl, OnlyHttpAndHttpsAddressesAreFetched)
+{
+    const struct
+    {
+        QString address;
+        bool fetched;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1/a.png"), true},
+        {QStringLiteral("HTTPS://cdn.example.org/a.png"), true},
+        {QStringLiteral("https%3A%2F%2Fcdn.example.org%2Fa.png"), true},
+        {QStringLiteral("{\"host\":\"//h.example\",\"path\":\"/p/q.png\"}"), true},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("file%3A%2F%2F%2Fetc%2Fpasswd"), false},
+        {QStringLiteral("qrc:/res/default_avatar.png"), false},
+        {QStringLiteral("data:image/png;base64,iVBORw0KGgo="), false},
+        {QStringLiteral("ftp://files.example.org/a.png"), false},
+        {QStringLiteral("/home/user/a.png"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(corekit::isFetchableUrl(c.address), c.fetched) << c.address.toStdString();
+}
+
 TEST(FileDownloader, FetchesWholeBodiesOneAfterAnother)
 {
     Server s;

@@ -48,13 +48,17 @@ loginrules::Fields signedFields(loginrules::Fields fields, int signAt)
 
 LoginProxy::LoginProxy()
     : Proxy(QStringLiteral("LoginProxy"))
+    , m_pWireLink(WireLink::getInstance())
 {
+    registerRoomAnswers();
     connect(&m_loginChannel, &HTTPSRequest::postRequestFinished, this, &LoginProxy::onDealRequestResponse);
     connect(&m_courseChannel, &HTTPSRequest::postRequestFinished, this, &LoginProxy::onDealPevaRequestResponse);
 }
 
 LoginProxy::~LoginProxy()
 {
+    // WireLink outlives the proxy: it must not call a processor that is gone.
+    m_pWireLink->unregisterMsgResponseCall(this);
     delete m_pDataSyncTip.data();
 }
 

@@ -8,6 +8,8 @@
 
 #include <pulsekit/proxy.h>
 
+#include <wirelink/imessageprocesser.h>
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPair>
@@ -17,10 +19,16 @@
 
 #include <QLabel>
 
+class HttpDnsUtil;
+class WireLink;
+struct JoinRoomInfo;
+
 // Registered as "LoginProxy"; the login mediator is its only caller. GUI thread only. Each reply
 // of the login channel becomes the notification named by its tag, with an HttpResponseInfo body;
 // the course channel's replies end in sig_pevraJoinRoom or a message in the data-sync overlay.
-class LoginProxy : public QObject, public Proxy
+// Towards the message server it finds the server's addresses ("comunication_ok") and forwards
+// the room requests; the four room answers it registers for become notifications.
+class LoginProxy : public QObject, public Proxy, public IMessageProcesser
 {
     Q_OBJECT
 
@@ -47,6 +55,20 @@ public:
     void showDataSyncTip(bool show);
     QLabel *dataSyncTip() const { return m_pDataSyncTip; }
 
+    // The message server's addresses: by HTTP-DNS of "/msn/domain" (the fixed list when every
+    // HTTP-DNS server fails), or the fixed list "/msn/ips" at once. Both end in "comunication_ok".
+    void useHttpDns();
+    void useBackMsnIps();
+
+    // Room requests, forwarded to WireLink; the record stays the caller's.
+    void joinRoom(JoinRoomInfo *info);
+    void reJoinRoom();
+    void leaveRoom();
+    void getCourseInfo();
+    void getLiveConfigInfo();
+
+    void procMessage(kodec::MsgType type, Context *record) override;
+
 signals:
     void sig_pevraJoinRoom(QJsonObject joinData);
 
@@ -55,8 +77,12 @@ private slots:
     void onDealPevaRequestResponse(QVariant tag, QPair<int, int> codes, QString response);
 
 private:
+    void registerRoomAnswers();
+    void onHostIps(const QStringList &ips);
     void onCourseFailure(const QString &tag, int qtCode, int httpCode, const QString &response);
 
+    WireLink *m_pWireLink;
+    HttpDnsUtil *m_pHttpDns = nullptr; // of the latest lookup; a child of the proxy
     HTTPSRequest m_loginChannel;  // every request but the course copy's
     HTTPSRequest m_courseChannel; // the course synchronisation and copy
     QString m_loginDomain;

@@ -1,5 +1,9 @@
 #include "loginrules.h"
 
+#include <common/starturl.h>
+
+#include <corekit/digests.h>
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -215,6 +219,95 @@ QJsonObject joinDataOfCopy(const QJsonObject &data)
         {QStringLiteral("user_id"), data.value(QStringLiteral("user_id")).toString()},
         {QStringLiteral("user_type"), data.value(QStringLiteral("user_type")).toInt()},
     };
+}
+
+QString authTokenAppId(int clientType)
+{
+    return clientType == 1 ? QStringLiteral("qt_stu") : QStringLiteral("qt_teacher");
+}
+
+QString authToken(int clientType, const QString &uid, qint64 timeMs, const QString &ticket, const QString &key)
+{
+    const QString appId = authTokenAppId(clientType);
+    const QString time = QString::number(timeMs);
+    const QString sign = totalcommon::toMD5(QStringLiteral("app_id=") + appId + QStringLiteral("&ticket=") + ticket +
+                                            QStringLiteral("&time=") + time + QStringLiteral("&uid=") + uid + key);
+    bool decimal = !uid.isEmpty();
+    for (const QChar c : uid)
+        decimal = decimal && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const auto quoted = [](const QString &text) {
+        // A one-element array gives the text's JSON form with its escapes; strip the brackets.
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(array.mid(1, array.size() - 2));
+    };
+    const QString json = QStringLiteral("{\"app_id\":") + quoted(appId) + QStringLiteral(",\"uid\":") +
+                         (decimal ? uid : quoted(uid)) + QStringLiteral(",\"time\":") + time +
+                         QStringLiteral(",\"sign\":") + quoted(sign) + QLatin1Char('}');
+    return corekit::toBase64(json);
+}
+
+Fields startUrlPairs(const QString &startUrl)
+{
+    QString query = corekit::decodeStartUrl(startUrl);
+    if (query.endsWith(QLatin1Char('/')))
+        query.chop(1);
+    Fields pairs;
+    for (const QString &part : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const int at = part.indexOf(QLatin1Char('='));
+        if (at > 0)
+            pairs.append({part.left(at), part.mid(at + 1)});
+    }
+    return pairs;
+}
+
+QJsonObject joinDataOfStartUrl(const QString &startUrl)
+{
+    QJsonObject data;
+    for (const auto &pair : startUrlPairs(startUrl)) {
+        if (pair.first == QLatin1String("room_index") || pair.first == QLatin1String("user_type"))
+            data.insert(pair.first, pair.second.toInt());
+        else if (pair.first == QLatin1String("timestamp"))
+            data.insert(pair.first, double(pair.second.toLongLong()));
+        else
+            data.insert(pair.first, pair.second);
+    }
+    return data;
+}
+
+WebLogin webLoginOfStartUrl(const QString &startUrl, const QStringList &allowedHosts)
+{
+    WebLogin login;
+    if (!startUrl.contains(QLatin1String("tavora://"))) {
+        login.refusal = QStringLiteral("no tavora:// start URL");
+        return login;
+    }
+    for (const auto &pair : startUrlPairs(startUrl)) {
+        if (!pair.second.isEmpty())
+            login.values.insert(pair.first, pair.second);
+    }
+    const QString landing = login.values.take(QStringLiteral("landing_page"));
+    if (!landing.isEmpty()) {
+        const QUrl url(landing, QUrl::StrictMode);
+        const bool allowed = url.isValid() && url.scheme() == QLatin1String("https") &&
+                             allowedHosts.contains(url.host(), Qt::CaseInsensitive);
+        if (allowed)
+            login.landingPage = landing;
+        else
+            login.landingPageIgnored = true;
+    }
+    if (login.values.value(QStringLiteral("ticket")).isEmpty() || login.values.value(QStringLiteral("user_id")).isEmpty()) {
+        login.refusal = QStringLiteral("the start URL lacks ticket or user_id");
+        return login;
+    }
+    login.accepted = true;
+    return login;
+}
+
+QStringList drawnServerList(QStringList ips, quint32 draw)
+{
+    if (draw % 3 == 2 && !ips.isEmpty())
+        ips.append(ips.takeFirst());
+    return ips;
 }
 
 } // namespace loginrules

@@ -6,8 +6,10 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace loginrules {
 
@@ -64,5 +66,35 @@ LoginReply judgeLoginReply(const QString &response, int clientType);
 QString courseErrorText(const QString &tag, int qtCode, int httpCode, const QString &response);
 // The join data of a copied course, from the copy reply's "data".
 QJsonObject joinDataOfCopy(const QJsonObject &data);
+
+// The schedule page's auth token: Base64 of {"app_id","uid","time","sign"} written without
+// spaces, sign being the MD5 of "app_id=..&ticket=..&time=..&uid=.." followed by the key text.
+// The app id is "qt_stu" for the student client (type 1), "qt_teacher" otherwise. A decimal uid
+// goes in as a number; any other text goes in as a JSON string, so that it cannot add members.
+QString authToken(int clientType, const QString &uid, qint64 timeMs, const QString &ticket, const QString &key);
+QString authTokenAppId(int clientType);
+
+// The pairs of a start URL ("tavora://" and its percent-encoded or Base64 query), in order,
+// each split at its first "=" (later "=" stay in the value); parts without "=" are left out,
+// and one trailing "/" of the query is dropped.
+Fields startUrlPairs(const QString &startUrl);
+// The join data of a start URL: "room_index" and "user_type" as ints, "timestamp" as a 64-bit
+// number, every other key as a text.
+QJsonObject joinDataOfStartUrl(const QString &startUrl);
+
+// What a web start hands over for the login, when it may log in at all.
+struct WebLogin
+{
+    bool accepted = false;   // "tavora://" with at least "ticket" and "user_id"
+    QString refusal;         // why not, for the record
+    QMap<QString, QString> values; // the non-empty values by key
+    QString landingPage;     // only an https address on an allowed host; empty otherwise
+    bool landingPageIgnored = false; // one was given and refused
+};
+WebLogin webLoginOfStartUrl(const QString &startUrl, const QStringList &allowedHosts);
+
+// The fixed message-server list after the draw: one draw in three (2 modulo 3) moves the first
+// address to the end, so that the clients do not all try the same server first.
+QStringList drawnServerList(QStringList ips, quint32 draw);
 
 } // namespace loginrules

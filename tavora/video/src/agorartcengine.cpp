@@ -94,6 +94,10 @@ void AgoraRtcEngine::release()
     if (m_pMediaObserver)
         m_pMediaObserver->disconnect();
     if (m_pEngine) {
+        // The renderers go on this thread, where their views live, before the engine stops.
+        for (uint uid : m_remoteViews)
+            m_pEngine->setupRemoteVideo(VideoCanvas(nullptr, RENDER_MODE_HIDDEN, uid));
+        m_remoteViews.clear();
         m_pEngine->release(true);
         m_pEngine = nullptr;
     }
@@ -162,6 +166,25 @@ void AgoraRtcEngine::enablePreview(bool enable)
 int AgoraRtcEngine::setupLocalVideo(void *view)
 {
     return m_pEngine ? m_pEngine->setupLocalVideo(VideoCanvas(view, RENDER_MODE_HIDDEN, 0)) : kNoParameters;
+}
+
+int AgoraRtcEngine::setupRemoteVideo(uint uid, void *view)
+{
+    if (!m_pEngine)
+        return kNoParameters;
+    if (!m_renderFactoryRegistered) {
+        agora::media::IMediaEngine *media = nullptr;
+        if (m_pEngine->queryInterface(IID_MEDIA_ENGINE, reinterpret_cast<void **>(&media)) == 0 && media) {
+            m_renderFactoryRegistered = media->registerVideoRenderFactory(this) == 0;
+            media->release();
+        }
+    }
+    const int result = m_pEngine->setupRemoteVideo(VideoCanvas(view, RENDER_MODE_HIDDEN, uid));
+    if (view && result == 0)
+        m_remoteViews.insert(uid);
+    else
+        m_remoteViews.erase(uid);
+    return result;
 }
 
 int AgoraRtcEngine::setVideoProfile(int profile, bool swapWidthAndHeight)

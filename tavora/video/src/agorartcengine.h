@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class AgoraMediaObserver;
 class AgoraRtcEngineEvent;
@@ -54,6 +55,9 @@ public:
     int enableVideo(bool enable);
     void enablePreview(bool enable);
     int setupLocalVideo(void *view);
+    // Shows the broadcaster's video in the view (a native window handle of an AVideoWidget)
+    // through a renderer of this engine's render factory; a null view stops it.
+    int setupRemoteVideo(uint uid, void *view);
     int setVideoProfile(int profile, bool swapWidthAndHeight);
     // Always 0.
     int setVideoAudioProfile(int videoProfile, int audioProfile);
@@ -129,6 +133,8 @@ private:
     AgoraMediaObserver *m_pMediaObserver = nullptr;    // owned
     agora::rtc::IRtcEngine *m_pEngine = nullptr;       // released by release()
     AgoraRtcEngineEvent *m_pEventHandler = nullptr;    // owned
+    bool m_renderFactoryRegistered = false;
+    std::set<uint> m_remoteViews;                      // broadcasters bound to a view
 };
 
 Q_DECLARE_METATYPE(AgoraNetworkQuality *)

@@ -35,6 +35,13 @@ AVideoWidget::~AVideoWidget()
     }
     doneCurrent();
     emit widgetInvalidated();
+    // A renderer that was delivering on another thread meanwhile has finished now (it let go of
+    // this widget in its slot, under its own lock): a copy it left goes too.
+    {
+        QMutexLocker lock(&m_frameLock);
+        delete m_pFrame;
+        m_pFrame = nullptr;
+    }
     qDebug() << "AVideoWidget::~AVideoWidget" << reinterpret_cast<quintptr>(this);
 }
 
@@ -72,6 +79,12 @@ bool AVideoWidget::hasRenderer() const
 {
     QMutexLocker lock(&m_frameLock);
     return m_pRenderer != nullptr;
+}
+
+int AVideoWidget::setViewProperties(int zOrder, float left, float top, float right, float bottom)
+{
+    QMutexLocker lock(&m_frameLock);
+    return m_pRenderer ? m_pRenderer->setViewProperties(zOrder, left, top, right, bottom) : -1;
 }
 
 KXVideoFrame AVideoWidget::frameCopy() const

@@ -27,6 +27,9 @@ public:
     // The renderer's view size, in widget pixels; nothing without a renderer.
     void setViewSize(int width, int height);
     bool hasRenderer() const;
+    // The view properties of the renderer (z order and edges as fractions of the view); -1
+    // without a renderer.
+    int setViewProperties(int zOrder, float left, float top, float right, float bottom);
     // A copy of the newest frame (an empty one before the first).
     KXVideoFrame frameCopy() const;
 

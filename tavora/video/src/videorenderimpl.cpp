@@ -11,7 +11,8 @@ VideoRenderImpl::VideoRenderImpl(const agora::media::ExternalVideoRenderContext 
     : m_view(view)
     , m_renderCallback(context.renderCallback)
 {
-    qDebug() << "create video render" << static_cast<void *>(this) << "for view" << context.view;
+    qDebug().nospace() << "create video render " << static_cast<void *>(this) << "for view " << context.view;
+    view->setViewProperties(context.zOrder, context.left, context.top, context.right, context.bottom);
     connect(view, &AVideoWidget::widgetInvalidated, this, &VideoRenderImpl::handleWidgetInvalidated, Qt::DirectConnection);
     connect(view, &AVideoWidget::viewSizeChanged, this, &VideoRenderImpl::handleViewSizeChanged, Qt::DirectConnection);
 }
@@ -19,8 +20,9 @@ VideoRenderImpl::VideoRenderImpl(const agora::media::ExternalVideoRenderContext 
 VideoRenderImpl::~VideoRenderImpl()
 {
     QMutexLocker lock(&m_lock);
-    qDebug() << "VideoRenderImpl::~VideoRenderImpl" << static_cast<void *>(m_view) << "destroyed";
+    qDebug().nospace() << "VideoRenderImpl::~VideoRenderImpl " << static_cast<void *>(m_view) << " destroyed";
     m_view = nullptr;
+    m_keptFrame = KXVideoFrame();
 }
 
 void VideoRenderImpl::release()
@@ -52,6 +54,18 @@ int VideoRenderImpl::deliverFrame(const IVideoFrame &videoFrame, int rotation, b
             m_keptFrame.copyPlane(plane, source, m_keptFrame.planeSize(plane));
     }
     return m_view->deliverFrame(m_keptFrame, rotation, mirrored);
+}
+
+KXVideoFrame VideoRenderImpl::keptFrame() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_keptFrame;
+}
+
+const unsigned char *VideoRenderImpl::keptPlane(int plane) const
+{
+    QMutexLocker lock(&m_lock);
+    return m_keptFrame.buffer(plane);
 }
 
 void VideoRenderImpl::handleWidgetInvalidated()

@@ -27,6 +27,10 @@ public:
     // -1 once the view is gone or for a frame of zero size; otherwise the widget's result.
     int deliverFrame(const agora::media::IVideoFrame &videoFrame, int rotation, bool mirrored) override;
 
+    // A copy of the kept frame, and where its plane lies (the same place while the frame is reused).
+    KXVideoFrame keptFrame() const;
+    const unsigned char *keptPlane(int plane) const;
+
 public slots:
     void handleWidgetInvalidated();
     void handleViewSizeChanged(int width, int height);
@@ -34,6 +38,6 @@ public slots:
 private:
     AVideoWidget *m_view = nullptr;                                         // guarded by m_lock
     agora::media::IExternalVideoRenderCallback *m_renderCallback = nullptr; // not owned
-    QMutex m_lock;
+    mutable QMutex m_lock;
     KXVideoFrame m_keptFrame;                                               // guarded by m_lock
 };

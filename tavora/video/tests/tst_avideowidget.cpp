@@ -3,6 +3,7 @@
 #include "videofixture.h"
 #include "videopictures.h"
 
+#include "agorartcengine.h"
 #include "avideowidget.h"
 #include "videopartneragora.h"
 
@@ -246,5 +247,32 @@ TEST_F(VideoWidgetInRoom, AStudentsColourShows)
         return nearColour(at(picture, 0.5, 0.5), Qt::green, 40);
     }, 20000)) << at(picture, 0.5, 0.5).name().toStdString();
     saveToGallery(window.grab().toImage(), QStringLiteral("video-widget-student"));
+    partner.release();
+}
+
+// The engine's decoded frames through its external renderer alone: no observer is wired.
+TEST_F(VideoWidgetInRoom, AStudentsStreamThroughTheExternalRenderer)
+{
+    const QString channel = enterAs(QStringLiteral("1002"));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *widget = new AVideoWidget(320, 180);
+    widget->setFixedSize(320, 180);
+    layout->addWidget(widget);
+    ASSERT_TRUE(shown(window));
+
+    VideoPartnerAgora partner;
+    partner.init();
+    ASSERT_TRUE(partner.join());
+    ASSERT_EQ(partner.engine()->setupRemoteVideo(2001, reinterpret_cast<void *>(widget->winId())), 0);
+    addStudent(channel, 2001, QStringLiteral("#0000ff"), QStringLiteral("silence"));
+
+    QImage picture;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        picture = widget->grabFramebuffer();
+        return nearColour(at(picture, 0.5, 0.5), Qt::blue, 40) && nearColour(at(picture, 0.02, 0.02), Qt::blue, 40);
+    }, 20000)) << at(picture, 0.5, 0.5).name().toStdString();
+    saveToGallery(window.grab().toImage(), QStringLiteral("video-widget-external-renderer"));
+    EXPECT_EQ(partner.engine()->setupRemoteVideo(2001, nullptr), 0);
     partner.release();
 }

@@ -5,6 +5,7 @@
 
 #include "agorartcengine.h"
 #include "avideowidget.h"
+#include "videorenderimpl.h"
 
 #include <testsupport/waituntil.h>
 
@@ -13,8 +14,10 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace videotest;
 
@@ -123,4 +126,76 @@ TEST_F(RenderFactory, FramesReachTheWidgetUntilItIsGone)
     EXPECT_EQ(render->deliverFrame(EngineFrame(first), 0, false), -1) << "the view is gone";
     EXPECT_EQ(callback.destroyed, 1);
     render->release();
+}
+
+TEST_F(RenderFactory, TheKeptFrameFollowsTheFramesGeometry)
+{
+    AVideoWidget widget(160, 90);
+    VideoRenderImpl render(contextFor(&widget), &widget);
+    EXPECT_TRUE(render.keptFrame().isEmpty()) << "none before the first frame";
+
+    const KXVideoFrame first = solidFrame(320, 180, 320, 160, 160, kRed);
+    ASSERT_EQ(render.deliverFrame(EngineFrame(first), 0, false), 0);
+    EXPECT_TRUE(render.keptFrame().sameGeometry(first));
+    const unsigned char *kept = render.keptPlane(0);
+    ASSERT_NE(kept, nullptr);
+
+    ASSERT_EQ(render.deliverFrame(EngineFrame(solidFrame(320, 180, 320, 160, 160, kGreen)), 0, false), 0);
+    EXPECT_EQ(render.keptPlane(0), kept) << "the same size reuses the kept frame";
+    EXPECT_EQ(render.keptFrame().buffer(0)[0], kGreen.y);
+
+    struct Case
+    {
+        const char *name;
+        KXVideoFrame frame;
+    };
+    const Case cases[] = {
+        {"another width", solidFrame(352, 180, 352, 176, 176, kBlue)},
+        {"another height", solidFrame(352, 200, 352, 176, 176, kBlue)},
+        {"another stride", solidFrame(352, 200, 384, 192, 192, kBlue)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(render.deliverFrame(EngineFrame(c.frame), 0, false), 0);
+        EXPECT_TRUE(render.keptFrame().sameGeometry(c.frame));
+        EXPECT_TRUE(widget.frameCopy().sameGeometry(c.frame));
+    }
+
+    const KXVideoFrame before = render.keptFrame();
+    const KXVideoFrame zeroSizes[] = {KXVideoFrame(), KXVideoFrame(0, 180, 0, 0, 0), KXVideoFrame(320, 0, 320, 160, 160)};
+    for (const KXVideoFrame &zero : zeroSizes)
+        EXPECT_EQ(render.deliverFrame(EngineFrame(zero), 0, false), -1);
+    EXPECT_TRUE(render.keptFrame().sameGeometry(before)) << "a zero-size frame leaves the kept frame";
+    EXPECT_EQ(std::memcmp(render.keptFrame().buffer(0), before.buffer(0), before.planeSize(0)), 0);
+}
+
+// Frames keep coming on the engine's thread while the widget goes: the renderer lets go of it,
+// nothing is copied into a widget that is gone, and no copy stays behind (ASan checks both).
+TEST_F(RenderFactory, DeliveryWhileTheWidgetIsDestroyed)
+{
+    for (int round = 0; round < 5; ++round) {
+        auto *widget = new AVideoWidget(160, 90);
+        widget->show();
+        Callback callback;
+        auto *render = new VideoRenderImpl(contextFor(widget, &callback), widget);
+        const EngineFrame frame(solidFrame(320, 180, 320, 160, 160, kRed));
+        std::atomic<int> delivered{0};
+        std::atomic<int> refused{0};
+        std::atomic<bool> stop{false};
+        std::thread engine([&] {
+            while (!stop) {
+                if (render->deliverFrame(frame, 0, false) == 0)
+                    ++delivered;
+                else
+                    ++refused;
+            }
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delivered > 10; }, 10000));
+        delete widget;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return refused > 10; }, 10000));
+        stop = true;
+        engine.join();
+        EXPECT_EQ(callback.destroyed, 1);
+        render->release();
+    }
 }

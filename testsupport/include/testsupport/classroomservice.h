@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,18 @@ public:
     // The HTTPS side's port, and the address of a path on it ("https://127.0.0.1:<port><path>").
     // The service's CA lands in the "ca" folder named by "--ca-dir" among the extra arguments.
     quint16 httpsPort() const { return m_httpsPort; }
+    // The plain-HTTP ports of the service's HTTP-DNS servers, in their index order.
+    QList<quint16> dnsPorts() const { return m_dnsPorts; }
     QString httpsUrl(const QString &path = QString(), const QString &host = QStringLiteral("127.0.0.1")) const;
 
     // One control request; the answer, or {"ok": false, "error": ...} when none came. The
     // Qt event loop keeps running while the answer is awaited, so queued signals of the
     // code under test are delivered meanwhile.
     QJsonObject call(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
+    // The same with this thread's event loop held: what the code under test queued for this
+    // thread (a received answer, say) waits until the caller lets the loop run again, while the
+    // service and the code's other threads go on.
+    QJsonObject callHoldingEvents(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
 
     // The sequence number the next event will get.
     int nextSeq();
@@ -51,4 +58,5 @@ private:
     quint16 m_rtcPort = 0;
     quint16 m_rtcRelayPort = 0;
     quint16 m_httpsPort = 0;
+    QList<quint16> m_dnsPorts;
 };

@@ -2,6 +2,8 @@
 // as the service's teacher, and taken off it again.
 #pragma once
 
+#include <QString>
+
 class ClassroomService;
 class WireLink;
 struct JoinRoomInfo;
@@ -12,6 +14,14 @@ namespace roomclient {
 WireLink *pointAt(const ClassroomService &service);
 // The room record as the login fills it before the join: the service's teacher "1001".
 void fillTeacherRecord(JoinRoomInfo *info);
+// The same as another member of the service's room: its assistant "1002" (Zhao Min) or a
+// student ("2001" Chen Yu ... "2004" Zhou Jie); the avatar address as the service names it
+// while its HTTPS side is off.
+void fillMemberRecord(JoinRoomInfo *info, const QString &userId);
+// Joins the room as that member, as the login does: the record filled, the join sent, its answer
+// awaited (up to timeoutMs) and its token and groups kept in the room record. False when no
+// answer came.
+bool joinAs(WireLink *link, const QString &userId, int timeoutMs = 10000);
 // The end of a test's use of the service: the client leaves, the service stops, the connection
 // is gone (checked), what it had queued is delivered to nobody, and the client is neither
 // kicked nor holding a room record.

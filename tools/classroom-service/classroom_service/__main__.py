@@ -13,10 +13,12 @@ import sys
 import configparser
 import os
 
-from . import families, https_control, rtc_control, tls
+from . import avatars, dns_control, families, https_control, rtc_control, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
+from .dns_control import DnsControl
+from .dns_side import DnsSide
 from .events import EventLog
 from .families import FAMILIES, Classroom
 from .families.base import declarations
@@ -52,7 +54,8 @@ def families_text():
 def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
-                                                             https_control.__doc__.strip())),
+                                                             https_control.__doc__.strip(),
+                                                             dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=0, help="message-server port, 0 for any free one")
@@ -67,8 +70,16 @@ def parse_args(argv):
     parser.add_argument("--ca-dir", help="the client's \"ca\" folder: the throwaway CA's certificate (DER) is written there")
     parser.add_argument("--keys-file", help="keys.ini ([keys] 0 app id, 1 signing key, 3 and 4 auth-token keys) "
                                             "that the signed requests and auth tokens are checked with")
+    parser.add_argument("--dns-servers", type=int, default=3,
+                        help="number of HTTP-DNS servers (plain HTTP, each on a free port; default 3)")
     parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
                         help="the password of the login accounts (default %s)" % DEFAULT_ACCOUNT_PASSWORD)
+    parser.add_argument("--serve-avatars", action="store_true",
+                        help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
+                             "serves (it serves them in any case)")
+    parser.add_argument("--students-answer-after-ms", type=int, default=0,
+                        help="the played students answer races and votes by themselves this long after a start "
+                             "(0, the default: only when the control port says so)")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -90,6 +101,7 @@ async def serve(args):
     events = EventLog()
     message_server = MessageServer(schema, events, args.host)
     classroom = Classroom(message_server)
+    classroom.update({"students_answer_after_ms": args.students_answer_after_ms})
     control = ControlServer(message_server, events, args.host, classroom)
     await message_server.start(args.port)
     await control.start(args.control_port)
@@ -99,9 +111,15 @@ async def serve(args):
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
-    https = HttpsSide(events, Accounts(args.account_password, read_keys(args.keys_file)), classroom.room, args.host)
+    accounts = Accounts(args.account_password, read_keys(args.keys_file))
+    https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
+    if args.serve_avatars:
+        avatars.point_here(https, classroom.room, accounts)
     control.extensions.append(HttpsControl(https))
+    dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
+    await dns.start()
+    control.extensions.append(DnsControl(dns))
 
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
@@ -111,8 +129,10 @@ async def serve(args):
 
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
-                      "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file}), flush=True)
+                      "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
+                      "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()
+    await dns.stop()
     await https.stop()
     await rtc_room.stop()
 

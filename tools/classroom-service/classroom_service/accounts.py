@@ -98,6 +98,12 @@ class Accounts:
     def account(self, mobile):
         return self.accounts.get(mobile)
 
+    def set_avatar_base(self, base):
+        """Every person's picture is <base><uid>.png from now on."""
+        for account in self.accounts.values():
+            for person in account.persons:
+                person["avatar"] = "%s%d.png" % (base, person["uid"])
+
     def issue_pwdkey(self, mobile):
         key = secrets.token_hex(16)
         self.pwdkeys[mobile] = key
@@ -138,7 +144,24 @@ class Accounts:
         self.password_errors.pop(mobile, None)
         return ticket
 
+    def auth_token_person(self, token):
+        """(account, person, app id) of a valid auth token whose uid is one of the account's
+        persons, or None."""
+        found = self._auth_token(token)
+        if found is None:
+            return None
+        account, uid, app_id = found
+        person = next((p for p in account.persons if str(p["uid"]) == uid), None)
+        return None if person is None else (account, person, app_id)
+
+    def known_uids(self):
+        return {str(p["uid"]) for a in self.accounts.values() for p in a.persons}
+
     def auth_token_account(self, token):
+        found = self._auth_token(token)
+        return None if found is None else found[0]
+
+    def _auth_token(self, token):
         """The account whose ticket the schedule page's auth token was made with, or None.
 
         The token is Base64 of {"app_id","uid","time","sign"}; sign is the MD5 of
@@ -154,7 +177,8 @@ class Accounts:
         for ticket, mobile in self.tickets.items():
             text = "app_id=%s&ticket=%s&time=%s&uid=%s%s" % (app_id, ticket, stamp, uid, key)
             if secrets.compare_digest(hashlib.md5(text.encode("utf-8")).hexdigest(), str(sign)):
-                return self.accounts.get(mobile)
+                account = self.accounts.get(mobile)
+                return None if account is None else (account, str(uid), app_id)
         return None
 
     def login_data(self, mobile, base_url):

@@ -12,6 +12,10 @@
                  status                         this HTTP status (with any of the above)
                  delay_ms                       answer this much later (past a client's time-out)
   sms_code     mobile                     the SMS code sent last to the phone ("code", "count")
+  set_lessons  uid, lessons               the schedule page's lessons of that person: [{"live_id",
+                                          "course_name", "begin_time" (ms), "prepare" (bool)}];
+                                          no "lessons": the room's lesson again
+  set_person   uid, then realName, avatar   changes a person of the accounts
   https_reset                             forgets the queued replies, keys, codes, tickets and errors
 """
 
@@ -38,6 +42,30 @@ class HttpsControl:
         if not sent:
             raise LookupError("no code was sent to %s" % request["mobile"])
         return {"code": sent["code"], "count": sent["count"]}
+
+    def cmd_set_lessons(self, request):
+        uid = str(request["uid"])
+        if "lessons" in request:
+            lessons = []
+            for lesson in request["lessons"]:
+                lessons.append({"live_id": str(lesson["live_id"]), "course_name": str(lesson.get("course_name", "")),
+                                "begin_time": int(lesson.get("begin_time", 0)),
+                                "prepare": bool(lesson.get("prepare", False))})
+            self.side.pages.lessons[uid] = lessons
+        else:
+            self.side.pages.lessons.pop(uid, None)
+        return {"lessons": self.side.pages.lessons_of(uid)}
+
+    def cmd_set_person(self, request):
+        uid = str(request["uid"])
+        for account in self.side.accounts.accounts.values():
+            for person in account.persons:
+                if str(person["uid"]) == uid:
+                    for key in ("realName", "avatar"):
+                        if key in request:
+                            person[key] = str(request[key])
+                    return {"person": person}
+        raise LookupError("no person %s" % uid)
 
     def cmd_https_reset(self, request):
         side = self.side

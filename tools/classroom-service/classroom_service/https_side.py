@@ -12,6 +12,8 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
   POST /i/temporary-room/aync-course  app_id, live_id, sign, timestamp     -> "wait_time"
   POST /i/temporary-room/copy-course  app_id, avatar_url, live_id, nickname, sign, timestamp, user_id
                                                                            -> the join data
+Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
+session, the avatars.
 
 Every request is logged as an "https_request" event (method, path, query, fields in order, the
 body as sent, content type) and its answer as "https_reply" (path, status, forced). The control
@@ -29,6 +31,7 @@ import urllib.parse
 from aiohttp import web
 
 from . import accounts as accounts_module
+from .pages import Pages
 
 # A signed request's timestamp may be this far from the service's clock.
 SIGN_WINDOW_MS = 10 * 60 * 1000
@@ -70,6 +73,7 @@ class HttpsSide:
         self.forced = {}          # path -> [reply spec, ...], the next replies of that path
         self.synchronised = set()  # live ids whose course synchronisation was asked for
         self._runner = None
+        self.pages = Pages(self)
         self.routes = {
             ("POST", "/api/auth/pwdkey.vpage"): self._pwdkey,
             ("POST", "/api/auth/login.vpage"): self._login,
@@ -78,7 +82,12 @@ class HttpsSide:
             ("POST", "/i/session/get"): self._session_get,
             ("POST", "/i/temporary-room/aync-course"): self._aync_course,
             ("POST", "/i/temporary-room/copy-course"): self._copy_course,
+            ("GET", "/pages/schedule"): self.pages.schedule,
+            ("GET", "/pages/temp-classroom"): self.pages.temp_classroom,
         }
+
+    def url(self, path=""):
+        return "https://%s:%d%s" % (self.host, self.port, path)
 
     async def start(self, port, ssl_context):
         app = web.Application()
@@ -106,6 +115,12 @@ class HttpsSide:
                         fields=[[k, v] for k, v in fields], body=body,
                         content_type=request.headers.get("Content-Type", ""), host=request.host)
         params = dict(fields)
+        if request.path == "/pages/click" and request.method == "POST":
+            return self.pages.click(request, body)
+        if request.path.startswith("/avatar/") and request.method == "GET":
+            picture = self.pages.avatar(request)
+            self.events.add("https_reply", path=request.path, status=picture.status, forced=False)
+            return picture
         handler = self.routes.get((request.method, request.path))
         forced = self._next_forced(request.path)
 
@@ -118,6 +133,9 @@ class HttpsSide:
             status, payload = 404, {"success": False, "info": "no such interface"}
         else:
             payload = handler(request, params)
+        if isinstance(payload, web.Response):
+            self.events.add("https_reply", path=request.path, status=payload.status, forced=False)
+            return payload
         if forced and forced.get("no_data") and isinstance(payload, dict):
             payload.pop("data", None)
         if forced and "status" in forced:
@@ -232,7 +250,9 @@ class HttpsSide:
             return error
         if not params.get("user_id"):
             return {"code": 400, "msg": "user_id is empty"}
-        return {"code": 0, "msg": "", "data": {"session_id": "s-" + secrets.token_hex(8)}}
+        session_id = "s-" + secrets.token_hex(8)
+        self.pages.note_session(session_id, params)
+        return {"code": 0, "msg": "", "data": {"session_id": session_id}}
 
     def _aync_course(self, request, params):
         error = self._sign_error(params)

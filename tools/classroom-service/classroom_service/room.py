@@ -17,15 +17,19 @@ def date_text(ms):
     return datetime.datetime.fromtimestamp(ms / 1000.0).strftime("%Y-%m-%d %H:%M:%S")
 
 
+# Where the members' pictures are until the service points them at its own (--serve-avatars).
+DEFAULT_AVATAR_BASE = "https://cdn.classroom.local/avatar/"
+
+
 class Member:
-    def __init__(self, user_id, nickname, user_type, groups):
+    def __init__(self, user_id, nickname, user_type, groups, avatar_base=DEFAULT_AVATAR_BASE):
         self.user_id = user_id
         self.nickname = nickname
         self.user_type = user_type  # 1 student, 2 assistant, 3 teacher
         self.groups = groups
         # The member's uid in the RTC room: the user id read as a decimal number (0 when it is none).
         self.channel_user_id = int(user_id) if user_id.isdigit() and int(user_id) < 2 ** 32 else 0
-        self.avatar_url = "https://cdn.classroom.local/avatar/%s.png" % user_id
+        self.avatar_url = "%s%s.png" % (avatar_base, user_id)
         self.room_index = 1  # the part of the room the member sits in; a join names its own
 
     def as_dict(self):
@@ -36,6 +40,7 @@ class Room:
     """The lesson's data and its live state; the control port reads and changes it."""
 
     def __init__(self):
+        self.avatar_base = DEFAULT_AVATAR_BASE
         self.live_id = "live-20481"
         self.app_id = "app-tavora"
         self.course_name = "Physics, grade 8: Forces and motion"
@@ -115,8 +120,14 @@ class Room:
         """The member of the id; one not in the list joins it."""
         member = self.members.get(user_id)
         if member is None:
-            member = Member(user_id, nickname or user_id, user_type, [1])
+            member = Member(user_id, nickname or user_id, user_type, [1], self.avatar_base)
             self.members[user_id] = member
         return member
+
+    def set_avatar_base(self, base):
+        """Every member's picture, and every newcomer's, is <base><user id>.png from now on."""
+        self.avatar_base = base
+        for member in self.members.values():
+            member.avatar_url = "%s%s.png" % (base, member.user_id)
 
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -42,6 +43,10 @@ TEST(RtcDemo, ShowsTheStudentsAndTakesThemOutAgain)
     const QImage picture(shot);
     EXPECT_FALSE(picture.isNull());
     EXPECT_GE(picture.width(), 3 * 320) << "a row of three tiles at least";
+    const QString gallery = qEnvironmentVariable("TAVORA_GALLERY_DIR", QDir::current().filePath(QStringLiteral("gallery")));
+    QDir().mkpath(gallery);
+    QFile::remove(gallery + QStringLiteral("/rtc-demo.png"));
+    QFile::copy(shot, gallery + QStringLiteral("/rtc-demo.png"));
     EXPECT_TRUE(service.call(QStringLiteral("rtc_members"), {{QStringLiteral("channel"), channel}})
                     .value(QStringLiteral("members"))
                     .toArray()

@@ -36,6 +36,9 @@ class AnswerDispatch;
 class FrameCodec;
 class QThread;
 class SocketWorker;
+struct answer_struct;
+struct vote_struct;
+struct vote_submit;
 
 // A process-wide singleton on the GUI thread. It owns the socket worker and its thread,
 // wraps every request body into a package with its header, and turns every package the
@@ -202,6 +205,11 @@ public:
     void refreshShieldSpeakList();
     void GetStudentForbidedTime();
     void getGroupCompetitionConfigReq();
+    // The class notice: published (text and link, neither logged), deleted (the token alone),
+    // and asked for (its empty member on the wire); the answers come through the chat family.
+    void publishNotification(QString content, QString link);
+    void deleteNotification();
+    void requireNotification();
 
     // Rewards, the rank lists and the special awards (family Reward, wirelink_reward.cpp). The
     // server fills in the teacher and the names of an individual reward, draws each student's
@@ -222,6 +230,27 @@ public:
     // Hands out one of the listed awards; it goes out as not handed out before, whatever the
     // award says.
     void sendSpecialAward(const available_award &award);
+
+    // Answer races and votes (family Interactive, wirelink_interactive.cpp). The records are
+    // read during the call, never kept; the answers come back as the family's records.
+    // Opens a race for the record's wait time; its answer makes the library ask for the race's
+    // count at once.
+    void broadStartAnswer(answer_struct *race);
+    void broadApplyAnswer(QString questionId);
+    void broadAnswerStop(QString questionId);
+    void broadAnswerQuery(QString questionId);
+    // Starts a vote of the type (the record's own type is not read): option_count options named
+    // "A", "B", ... with the right ones marked; a quick survey (type 6) sends "yes" and then "no"
+    // for every later option, and the record's description.
+    void broadVote(vote_struct *vote, int type);
+    // The chosen options as letters in the set's order; the type goes out as 0 and the last flag
+    // changes nothing.
+    void broadVoteSubmit(QString teacherId, vote_submit *submission, bool isRight, bool flag);
+    void broadVoteStop(int type, QString questionId);
+    void broadVoteQuery(QString questionId);
+    // The per-student results of the six-seat class.
+    void broadVoteQuery1V6(QString questionId);
+    void queryGroupCompeteRank(QString questionId);
 
     // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);
@@ -331,6 +360,10 @@ private:
     // What a sent reward's answer signals (onSendRewardSuccess, onSendRewardFail), before the
     // chain reads the answer; other types signal nothing (wirelink_reward.cpp).
     void signalRewardOutcome(kodec::MsgType type, int code);
+    // What an interaction answer does once the family has been asked, with the report lists as it
+    // left them and its record (wirelink_interactive.cpp).
+    void afterInteractiveAnswer(const kodec::ResponsePackage &package, const QStringList &keys,
+                                const QList<QVariant> &values, const Context *record);
     // Why a web page's frame may not go out; empty when it may.
     QString refuseProxyFrame(const QByteArray &frame, int *msgType);
 

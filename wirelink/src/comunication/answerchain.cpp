@@ -31,14 +31,18 @@ Handler handler(Family family)
     return handlers()[family];
 }
 
-std::unique_ptr<Context> process(const kodec::ResponsePackage &package, QStringList &keys, QList<QVariant> &values)
+std::unique_ptr<Context> process(const kodec::ResponsePackage &package, QStringList &keys, QList<QVariant> &values,
+                                 const Asked &asked)
 {
-    for (const Handler handle : handlers()) {
+    for (int family = 0; family < FamilyCount; ++family) {
+        const Handler handle = handlers()[family];
         if (!handle)
             continue;
         Context *built = nullptr;
         const bool made = handle(package, keys, values, built);
         std::unique_ptr<Context> record(built);
+        if (asked)
+            asked(Family(family), keys, values, made ? record.get() : nullptr);
         // A record without true is outside the contract: it is dropped, and the walk goes on.
         if (made && record)
             return record;

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -48,11 +49,17 @@ WIRELINK_EXPORT bool registerFamily(Family family, Handler handler);
 // The family's handler, or null while no file of the family is built in.
 WIRELINK_EXPORT Handler handler(Family family);
 
+// Told after each family's handler has run: the family, the report lists as they stand then and
+// the record it built (null when none). What a family's answer does beyond its record happens
+// there, in the walk's order (WireLink::afterInteractiveAnswer).
+using Asked = std::function<void(Family family, const QStringList &keys, const QList<QVariant> &values,
+                                 const Context *record)>;
+
 // The dispatch's walk: the families in order until one builds a record, which is returned
 // (owned by the caller); null when none does. The report lists collect what every handler
-// asked appended.
+// asked appended; asked, when given, hears of every family asked.
 WIRELINK_EXPORT std::unique_ptr<Context> process(const kodec::ResponsePackage &package, QStringList &keys,
-                                                 QList<QVariant> &values);
+                                                 QList<QVariant> &values, const Asked &asked = {});
 
 // The schema's texts are UTF-8.
 inline QString text(const std::string &s)

@@ -1,8 +1,6 @@
 // The processors registered by message type, and the dispatch of one answer's record to them.
 #include "answerdispatch.h"
 
-#include "answerchain.h"
-
 #include "logical.pb.h"
 
 #include <memory>
@@ -25,12 +23,13 @@ void AnswerDispatch::remove(IMessageProcesser *processor)
     }
 }
 
-void AnswerDispatch::dispatch(const kodec::ResponsePackage &package, QStringList keys, const AfterChain &afterChain)
+void AnswerDispatch::dispatch(const kodec::ResponsePackage &package, QStringList keys, const AfterChain &afterChain,
+                              const answerchain::Asked &asked)
 {
     const kodec::MsgType type = package.head_frame().msg_type();
     QList<QVariant> values;
     // The one owner of the record, from the chain to the end of this call.
-    const std::unique_ptr<Context> record = answerchain::process(package, keys, values);
+    const std::unique_ptr<Context> record = answerchain::process(package, keys, values, asked);
     if (afterChain)
         afterChain(record.get(), keys, values);
     if (!record)

@@ -1,6 +1,8 @@
 // The processors registered by message type, and the dispatch of one answer's record to them.
 #pragma once
 
+#include "answerchain.h"
+
 #include <wirelink/context.h>
 #include <wirelink/imessageprocesser.h>
 #include <wirelink/kodectypes.h>
@@ -29,11 +31,13 @@ public:
     using AfterChain = std::function<void(Context *record, const QStringList &keys, const QList<QVariant> &values)>;
 
     // A package that passed the result-code filter: the answer chain builds its record and the
-    // report lists (keys starts as given); afterChain sees them; then every processor registered
-    // for the type gets the record, most recently registered first; then the record is deleted,
-    // once, after the last processor has returned. A processor may register and remove others
-    // while it runs: the walk is over a snapshot, and one removed meanwhile is not called.
-    void dispatch(const kodec::ResponsePackage &package, QStringList keys, const AfterChain &afterChain);
+    // report lists (keys starts as given), telling asked of every family it asks; afterChain sees
+    // them; then every processor registered for the type gets the record, most recently
+    // registered first; then the record is deleted, once, after the last processor has returned.
+    // A processor may register and remove others while it runs: the walk is over a snapshot, and
+    // one removed meanwhile is not called.
+    void dispatch(const kodec::ResponsePackage &package, QStringList keys, const AfterChain &afterChain,
+                  const answerchain::Asked &asked = {});
 
 private:
     QMultiMap<kodec::MsgType, IMessageProcesser *> m_processors;

@@ -356,6 +356,11 @@ void WireLink::getMessage(kodec::ResponsePackage *package, QByteArray frame)
                                       putCoursewareHost(*config);
                               }
                               CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
+                          },
+                          [this, &owned](answerchain::Family family, const QStringList &keys,
+                                         const QList<QVariant> &values, const Context *record) {
+                              if (family == answerchain::Interactive)
+                                  afterInteractiveAnswer(*owned, keys, values, record);
                           });
 }
 

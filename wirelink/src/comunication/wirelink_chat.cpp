@@ -123,3 +123,23 @@ void WireLink::getGroupCompetitionConfigReq()
     sendRequest(kodec::GET_GROUP_COMPETITION_CONFIG_REQ,
                 [](kodec::RequestMessage &body) { body.mutable_get_group_competition_config_req(); });
 }
+
+void WireLink::publishNotification(QString content, QString link)
+{
+    sendRequest(kodec::NOTICE_PUBLISH_REQ, [&](kodec::RequestMessage &body) {
+        kodec::Notice *notice = body.mutable_notice_publish();
+        notice->set_notice_content(content.toStdString());
+        notice->set_notice_link(link.toStdString());
+    });
+}
+
+void WireLink::deleteNotification()
+{
+    // The schema's empty notice_delete member stays unselected: the server reads the token.
+    sendRequest(kodec::NOTICE_DELETE_REQ, nullptr);
+}
+
+void WireLink::requireNotification()
+{
+    sendRequest(kodec::NOTICE_QUERY_REQ, [](kodec::RequestMessage &body) { body.mutable_notice_query(); });
+}

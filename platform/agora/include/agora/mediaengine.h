@@ -4,6 +4,7 @@
 #pragma once
 
 #include <agora/types.h>
+#include <agora/videorender.h>
 
 namespace agora {
 namespace media {
@@ -69,6 +70,10 @@ class IMediaEngine : public util::IReleasable
 public:
     // One observer at a time; null unregisters. Returns once the previous observer is called no more.
     virtual int registerVideoFrameObserver(IVideoFrameObserver *observer) = 0;
+    // The program's renderers of remote views (null: none). IRtcEngine::setupRemoteVideo asks it
+    // for a renderer of a broadcaster's view, to which the media threads then hand every decoded
+    // frame of that broadcaster.
+    virtual int registerVideoRenderFactory(IExternalVideoRenderFactory *factory) = 0;
 };
 
 } // namespace media

@@ -55,6 +55,10 @@ public:
     virtual int setupLocalVideo(const VideoCanvas &canvas) = 0;
     virtual int setVideoProfile(VIDEO_PROFILE_TYPE profile, bool swapWidthAndHeight) = 0;
     virtual int setAudioProfile(AUDIO_PROFILE_TYPE profile, AUDIO_SCENARIO_TYPE scenario) = 0;
+    // Binds the broadcaster canvas.uid to a renderer the registered render factory makes for
+    // canvas.view (the whole view: edges 0, 0, 1, 1); a null view, or none made, unbinds it. The
+    // engine releases its renderers when it is rebound, unbound or released.
+    virtual int setupRemoteVideo(const VideoCanvas &canvas) = 0;
 
 protected:
     virtual ~IRtcEngine() = default;

@@ -41,8 +41,8 @@ struct ExternalVideoRenderContext
     int zOrder = 0;
     float left = 0.f;
     float top = 0.f;
-    float right = 0.f;
-    float bottom = 0.f;
+    float right = 1.f;
+    float bottom = 1.f;
 };
 
 class IExternalVideoRender

@@ -10,4 +10,8 @@ namespace corekit {
 // any other decoded text is the address itself.
 QString normalizeDownloadUrl(const QString &address);
 
+// Whether the downloaders fetch the address at all: its normalised form is an http or https
+// address. Any other scheme (file:, qrc:, data: ...) is never fetched.
+bool isFetchableUrl(const QString &address);
+
 } // namespace corekit

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+struct JoinRoomInfo;
+struct LiveConfigInfo;
+struct course_info;
+
 namespace notify {
 
 // The replies of the login proxy's HTTPS requests, each named after its request's tag.
@@ -25,6 +29,13 @@ struct GetClassInfo { static constexpr const char *name = "get_class_info"; usin
 struct ClearLayoutViews { static constexpr const char *name = "clear_layout_views"; using Body = void; };
 // An address lookup named the client's own IPv4 address; the body is its text.
 struct ComunicationIp { static constexpr const char *name = "comunication_ip"; using Body = QString; };
+// The message server's addresses and port are in WireLink: the join can connect.
+struct ComunicationOk { static constexpr const char *name = "comunication_ok"; using Body = void; };
+// The message server's answers that concern the room; the records belong to WireLink (copy them).
+struct LoginResult { static constexpr const char *name = "login_result"; using Body = JoinRoomInfo; };
+struct RejoinRoom { static constexpr const char *name = "rejoin_room"; using Body = JoinRoomInfo; };
+struct GetLiveInfo { static constexpr const char *name = "get_live_info"; using Body = course_info; };
+struct GetLiveConfigRes { static constexpr const char *name = "get_live_config_res"; using Body = LiveConfigInfo; };
 // Class over and class begin of an open class: the recording frame is shown and taken away.
 struct ClassFrameAdd { static constexpr const char *name = "class_frame_add"; using Body = void; };
 struct ClassFrameRemove { static constexpr const char *name = "class_frame_remove"; using Body = void; };

@@ -24,3 +24,4 @@ from . import reward  # noqa: F401,E402
 from . import examination  # noqa: F401,E402
 from . import video  # noqa: F401,E402
 from . import publicclass  # noqa: F401,E402
+from . import interactive  # noqa: F401,E402

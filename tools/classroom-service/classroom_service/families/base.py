@@ -9,7 +9,8 @@ A family is a subclass of `Family` marked `@register`. In it:
     show and set (its own attributes), beside the room's;
   - `on_joined(session)` hears of a session that joined the room (its join answered with 0);
   - `on_left(session)` hears of a session whose stay ends;
-  - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends.
+  - `on_free(session, free)` hears of every free frame (kodec.Free) a session sends;
+  - `on_rejoined(session)` hears of a session whose re-join was accepted (after its answer).
 `Classroom` makes one object of every registered family over one room and fills the message
 server's table of request handlers from them; a request type claimed twice stops the service
 at start, so that two families never answer one type.
@@ -108,6 +109,9 @@ class Family:
 
     def on_free(self, session, free):
         """The session sent a free frame (a kodec.Free)."""
+
+    def on_rejoined(self, session):
+        """The session is back in the room: its re-join was accepted and answered."""
 
     def state(self):
         return {key: getattr(self, key) for key in self.settable}
@@ -214,6 +218,11 @@ class Classroom:
     def _on_free(self, session, free):
         for family in self.families:
             family.on_free(session, free)
+
+    def rejoined(self, session):
+        """Tells every family that the session's re-join was accepted (the room family calls it)."""
+        for family in self.families:
+            family.on_rejoined(session)
 
     def _on_page_request(self, session, package, request):
         """A web page's request that no family answers (its header carries "window_id"): an

@@ -14,7 +14,7 @@ the whole room, the shield notice to the staff only.
 from google.protobuf import json_format
 
 from ..events import now_ms
-from .base import Family, handles, register
+from .base import Family, command, handles, register
 
 CHAT_REFUSED_CODE = 4031
 CHAT_REFUSED_MSG = "chat is forbidden"
@@ -79,6 +79,22 @@ class ChatFamily(Family):
         self.chat_history.append({"id": len(self.chat_history) + 1, "time": int(now_ms()), "content": chat.content,
                                   "nickname": member.nickname, "avatar_url": member.avatar_url,
                                   "user_id": member.user_id, "chat_id": chat.chat_id})
+
+    @command("chat")
+    def _chat(self, request):
+        """user_id, content [, chat_id]: a member in the room sends a chat message, as the member's
+        own client would (CHAT_REQ from the teacher or an assistant, STUDENT_CHAT_REQ from a
+        student): answered, broadcast, refused or shielded as such a request is."""
+        member = self.room.members.get(request["user_id"])
+        if member is None:
+            raise LookupError("no member %s" % request["user_id"])
+        mt = self.schema.msg_type
+        msg_type = mt.CHAT_REQ if member.user_type in (2, 3) else mt.STUDENT_CHAT_REQ
+        body = self.schema.logical.RequestMessage()
+        body.chat.content = str(request.get("content", ""))
+        body.chat.chat_id = int(request.get("chat_id", 0))
+        self.classroom.play(member.user_id, msg_type, body)
+        return {"msg_type": msg_type}
 
     @handles("GET_CHAT_RECORD_REQ")
     def _on_get_chat_record(self, session, package, request):

@@ -97,6 +97,8 @@ class RoomFamily(Family):
             body.video_source_type = room.video_source_type
             session.joined = True
         self.server.send_package(session, answer)
+        if code == 0:
+            self.classroom.rejoined(session)
 
     @handles("LEAVE_ROOM_REQ")
     def _on_leave_room(self, session, package, request):

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
-// A plain value type held in user-list records.
+// A plain value type held in user-list records, and the user a chat row or a list row hands on
+// (by value, also through queued signals).
 struct room_user
 {
     QString user_id;
@@ -17,3 +19,5 @@ struct room_user
     QList<quint32> groups; // the user's group numbers, in the server's order
     QString spare;         // never filled
 };
+
+Q_DECLARE_METATYPE(room_user)

@@ -1,0 +1,121 @@
+#include "chatrules.h"
+
+#include <msg_type.pb.h>
+
+#include <QRegularExpression>
+
+namespace chatrules {
+
+namespace {
+
+constexpr int kStudent = 1;
+constexpr int kAssistant = 2;
+constexpr int kTeacher = 3;
+
+} // namespace
+
+kodec::MsgType chatRequestType(bool isStudent)
+{
+    return isStudent ? kodec::STUDENT_CHAT_REQ : kodec::CHAT_REQ;
+}
+
+quint32 ownUserType(bool isAssistant, bool isTeacher)
+{
+    if (isAssistant)
+        return kAssistant;
+    return isTeacher ? kTeacher : kStudent;
+}
+
+quint32 forbidAnswerOperation(const QSet<QString> &forbidden, const QString &userId)
+{
+    return forbidden.contains(userId) ? 0 : 1;
+}
+
+bool namesOwnUser(const QString &namedUserId, const QString &ownUserId)
+{
+    return !ownUserId.isEmpty() && namedUserId == ownUserId;
+}
+
+QVector<GrantStep> privilegedUserSteps(const QString &namedUserId, const QString &ownUserId, bool isStudent)
+{
+    if (!namedUserId.isEmpty()) {
+        QVector<GrantStep> steps{GrantStep::KeepGrantUser, GrantStep::AddGrantUserToList};
+        if (namesOwnUser(namedUserId, ownUserId))
+            steps << GrantStep::ReshowToolbar << GrantStep::GrantPrivilege;
+        return steps;
+    }
+    QVector<GrantStep> steps{GrantStep::RevokeGrantBroadcast, GrantStep::RemoveGrantUser};
+    if (isStudent)
+        steps << GrantStep::DeleteToolbar << GrantStep::RevokePrivilege;
+    return steps;
+}
+
+LimitedText limitAtCursor(const QString &text, int cursor, int maxLength)
+{
+    LimitedText out{text, qBound(0, cursor, int(text.size())), false};
+    const int excess = text.size() - qMax(0, maxLength);
+    if (excess <= 0)
+        return out;
+    int end = out.cursor;
+    int start = end - excess;
+    if (start < 0) {
+        end = text.size();
+        start = end - excess;
+    }
+    if (start > 0 && text.at(start - 1).isHighSurrogate() && text.at(start).isLowSurrogate())
+        --start;
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        ++end;
+    out.text = text.left(start) + text.mid(end);
+    out.cursor = start;
+    out.changed = true;
+    return out;
+}
+
+EntryNotice entryNotice(bool roomForbidden, bool chatForbidden, bool isTeacher)
+{
+    if (isTeacher)
+        return EntryNotice::None;
+    if (roomForbidden)
+        return EntryNotice::RoomForbidden;
+    return chatForbidden ? EntryNotice::ChatForbidden : EntryNotice::None;
+}
+
+bool isEmoticon(const QString &content)
+{
+    // Taken as it stands: a class of "[" and the digits, then the closing "]".
+    static const QRegularExpression emoticon(QStringLiteral("^[[0-9]*]$"));
+    return emoticon.match(content).hasMatch();
+}
+
+QString emoticonPath(const QString &content)
+{
+    QString digits = content;
+    digits.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return QStringLiteral(":/res/emotions/") + digits + QStringLiteral(".gif");
+}
+
+QRect textBubbleGeometry(const QSize &measured, bool own)
+{
+    const int w = qMax(measured.width(), 50);
+    const int h = measured.height();
+    return QRect(own ? 214 - w : 23, 15, w + 20, h + 30);
+}
+
+QRect emoticonBubbleGeometry()
+{
+    return QRect(0, 15, 50, 37);
+}
+
+QString nameStyleSheet(bool own, int userType)
+{
+    return !own && userType == kAssistant ? QStringLiteral("color:#63b8ff;") : QStringLiteral("color:#9099a2;");
+}
+
+bool avatarClickOpensMenu(int localUserType, int rowUserType)
+{
+    const bool staff = localUserType == kTeacher || localUserType == kAssistant;
+    return staff && rowUserType != kTeacher && rowUserType != kAssistant;
+}
+
+} // namespace chatrules

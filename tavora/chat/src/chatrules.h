@@ -1,0 +1,78 @@
+// The chat's rules that need no widget and no singleton: the request and user types by role,
+// the completed answers, the privileged-user steps, the entry's limit and notices, and the
+// shape of a message row.
+#pragma once
+
+#include <wirelink/kodectypes.h>
+
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+namespace chatrules {
+
+// The request of a chat message: STUDENT_CHAT_REQ from a student, CHAT_REQ from the staff.
+kodec::MsgType chatRequestType(bool isStudent);
+
+// The user type an answer to the own message carries: 2 assistant, else 3 teacher, else 1.
+quint32 ownUserType(bool isAssistant, bool isTeacher);
+
+// A forbid-chat answer's operation: 0 when the user was forbidden before (the answer lifts the
+// forbid), 1 otherwise (it imposes one). Read before anybody updates the set.
+quint32 forbidAnswerOperation(const QSet<QString> &forbidden, const QString &userId);
+
+// A privilege broadcast concerns the local user: it names the own id, which is known.
+bool namesOwnUser(const QString &namedUserId, const QString &ownUserId);
+
+// What the answer naming the privileged user does, step by step, in order.
+enum class GrantStep {
+    KeepGrantUser,        // the named user holds the grant now
+    AddGrantUserToList,   // "addgrantusertolist" with the record
+    ReshowToolbar,        // "reshowtoolbar"
+    GrantPrivilege,       // "grant_privilege"
+    RevokeGrantBroadcast, // "revoke_grant_privilege_broadcast" naming who held the grant
+    RemoveGrantUser,      // nobody holds it any more
+    DeleteToolbar,        // "deletetoolbar"
+    RevokePrivilege,      // "revoke_privilege"
+};
+QVector<GrantStep> privilegedUserSteps(const QString &namedUserId, const QString &ownUserId, bool isStudent);
+
+// The entry's text after the length limit (counted in UTF-16 units): what overflows is the run
+// that ends at the cursor, so a paste or a keystroke loses its own last characters and the text
+// around it stays. A surrogate pair is never split: a half at either end of the run goes with
+// it. A cursor too near the start for the run (a text put in from elsewhere) cuts from the end.
+struct LimitedText
+{
+    QString text;
+    int cursor = 0;
+    bool changed = false;
+};
+LimitedText limitAtCursor(const QString &text, int cursor, int maxLength);
+
+// Which notice covers the entry: none (the editor shows), the room's or the personal forbid. The
+// room's state comes first; a teacher always keeps the editor.
+enum class EntryNotice { None, RoomForbidden, ChatForbidden };
+EntryNotice entryNotice(bool roomForbidden, bool chatForbidden, bool isTeacher);
+
+// A content of digits (and brackets) in brackets, such as "[12]", is an emoticon; its picture
+// is ":/res/emotions/<digits>.gif".
+bool isEmoticon(const QString &content);
+QString emoticonPath(const QString &content);
+
+// The bubble of a text whose wrapped bounds are measured (205 pixels wide at most): at least 50
+// wide, 20 wider and 30 higher than the text, ending at x 234 for an own message and starting at
+// x 23 for another's, from y 15.
+QRect textBubbleGeometry(const QSize &measured, bool own);
+// An emoticon's bubble, whoever sent it.
+QRect emoticonBubbleGeometry();
+
+// The name label's style: blue for another's message from an assistant, grey otherwise.
+QString nameStyleSheet(bool own, int userType);
+
+// An avatar click asks for the per-user menu: only a teacher or an assistant asks, and only for
+// a student's row.
+bool avatarClickOpensMenu(int localUserType, int rowUserType);
+
+} // namespace chatrules

@@ -1,0 +1,162 @@
+// WireLink's requests of the answer races and votes, and what the interactions' answers do beyond their records.
+#include <wirelink/wirelink.h>
+
+#include <wirelink/answer_struct.h>
+#include <wirelink/vote_struct.h>
+#include <wirelink/vote_submit.h>
+
+#include "logical.pb.h"
+#include "msg_type.pb.h"
+
+#include <corekit/corekit.h>
+#include <corekit/reportconstants.h>
+
+#include <QChar>
+#include <QDebug>
+
+namespace {
+
+// Option number n is the letter of code 65 + n: "A" for 0, and on past "Z" in code order.
+std::string optionLetter(int number)
+{
+    return QString(QChar(ushort(65 + number))).toStdString();
+}
+
+// The short report form with one argument: its third value goes under "msgArgv".
+QList<QPair<QString, QVariant>> argument(const QString &value)
+{
+    return {{ReportKey::MsgArgv, value}};
+}
+
+} // namespace
+
+void WireLink::broadStartAnswer(answer_struct *race)
+{
+    const quint32 waitTime = quint32(race->wait_time);
+    sendRequest(kodec::OPEN_CONTEST_REQ,
+                [&](kodec::RequestMessage &body) { body.mutable_open_contest()->set_wait_time(waitTime); });
+}
+
+void WireLink::broadApplyAnswer(QString questionId)
+{
+    sendRequest(
+        kodec::SUBMIT_CONTEST_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_submit_contest()->set_question_id(questionId.toStdString()); },
+        {{QStringLiteral("questionID"), questionId}});
+}
+
+void WireLink::broadAnswerStop(QString questionId)
+{
+    sendRequest(
+        kodec::CLOSE_CONTEST_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_close_contest()->set_question_id(questionId.toStdString()); },
+        {{QStringLiteral("answerID"), questionId}});
+}
+
+void WireLink::broadAnswerQuery(QString questionId)
+{
+    sendRequest(
+        kodec::QUERY_CONTEST_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_query_contest()->set_question_id(questionId.toStdString()); },
+        {{QStringLiteral("answerID"), questionId}});
+}
+
+void WireLink::broadVote(vote_struct *vote, int type)
+{
+    sendRequest(kodec::VOTE_START_REQ, [&](kodec::RequestMessage &body) {
+        kodec::RequestMessage_VoteStart *start = body.mutable_vote_start();
+        // An open enum: a number it does not name goes out as it is.
+        start->set_type(kodec::VoteType(type));
+        if (type == kodec::NO_RIGHT_SURVEY) {
+            // The quick survey: its question, and "yes" before as many "no" as there are more options.
+            start->set_vote_description(vote->description.toStdString());
+            for (int i = 0; i < vote->option_count; ++i)
+                start->add_options_array()->set_option_name(i == 0 ? "yes" : "no");
+            return;
+        }
+        for (int i = 0; i < vote->option_count; ++i) {
+            kodec::VoteOption *option = start->add_options_array();
+            option->set_option_name(optionLetter(i));
+            option->set_is_right(vote->right_options.contains(i));
+        }
+    });
+}
+
+void WireLink::broadVoteSubmit(QString teacherId, vote_submit *submission, bool isRight, bool)
+{
+    sendRequest(kodec::SUBMIT_VOTE_REQ, [&](kodec::RequestMessage &body) {
+        kodec::RequestMessage_VoteSubmit *vote = body.mutable_submit_vote();
+        vote->set_question_id(submission->question_id.toStdString());
+        vote->set_is_right(isRight);
+        vote->set_teacher_id(teacherId.toStdString());
+        // In the set's own order; the debug output only, never a report.
+        for (const int number : submission->selected_options) {
+            qDebug() << "this is int to char test";
+            qDebug().noquote() << QString(QChar(ushort(65 + number)));
+            vote->add_option_names(optionLetter(number));
+        }
+    });
+}
+
+void WireLink::broadVoteStop(int type, QString questionId)
+{
+    // The type goes out, the report names the vote only.
+    sendRequest(
+        kodec::VOTE_STOP_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_VoteStop *stop = body.mutable_vote_stop();
+            stop->set_question_id(questionId.toStdString());
+            stop->set_type(kodec::VoteType(type));
+        },
+        argument(questionId));
+}
+
+void WireLink::broadVoteQuery(QString questionId)
+{
+    sendRequest(
+        kodec::VOTE_QUERY_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_vote_query()->set_question_id(questionId.toStdString()); },
+        argument(questionId));
+}
+
+void WireLink::broadVoteQuery1V6(QString questionId)
+{
+    sendRequest(
+        kodec::VOTE_QUERY_1V6_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_vote_query_1v6()->set_question_id(questionId.toStdString()); },
+        argument(questionId));
+}
+
+void WireLink::queryGroupCompeteRank(QString questionId)
+{
+    sendRequest(
+        kodec::VOTE_GROUP_COMPETE_QUERY_REQ,
+        [&](kodec::RequestMessage &body) {
+            body.mutable_group_compete_query()->set_question_id(questionId.toStdString());
+        },
+        {{QStringLiteral("qustionID"), questionId}});
+}
+
+void WireLink::afterInteractiveAnswer(const kodec::ResponsePackage &package, const QStringList &keys,
+                                      const QList<QVariant> &values, const Context *record)
+{
+    const kodec::MsgType type = package.head_frame().msg_type();
+    if (type == kodec::OPEN_CONTEST_RES) {
+        // The opened race's count is asked for at once, under a new message number and without a
+        // report of its own.
+        if (const auto *race = dynamic_cast<const answer_struct *>(record)) {
+            const std::string questionId = race->question_id.toStdString();
+            RequestVariant variant;
+            variant.ownReport = false;
+            sendRequest(variant, kodec::QUERY_CONTEST_REQ, [&](kodec::RequestMessage &body) {
+                body.mutable_query_contest()->set_question_id(questionId);
+            });
+        }
+    } else if (type == kodec::LOTTERY_RES && package.result_frame().code() != 0) {
+        emit onSendLuckyDrawFail(qint32(package.result_frame().code()));
+    }
+    // The family reports every answer it is asked about, so a type it handles is reported twice
+    // (here and by the dispatch). Lists without a value form no pair, and so no record.
+    if (!values.isEmpty())
+        CoreKit::Instance()->logReport(keys, values, ReportCategory::Msg);
+}
