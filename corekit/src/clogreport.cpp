@@ -179,47 +179,25 @@ CLogReport::~CLogReport()
 // ---------------------------------------------------------------------------------------------
 // Callers' side: any thread, no formatting.
 
-CLogReport::Pending::Field::Field(const QString &key, const QVariant &value)
-    : key(key)
-    , isText(value.userType() == QMetaType::QString)
-    , text(isText ? *static_cast<const QString *>(value.constData()) : QString())
-    , other(isText ? QVariant() : value)
-{
-}
-
-CLogReport::Pending::Pending(Kind kind, const QString &text, int number, qint64 msecs)
-    : kind(kind)
-    , number(number)
-    , msecs(msecs)
-    , text(text)
-{
-}
-
-CLogReport::Pending::Pending(Pending &&other) noexcept
-    : kind(other.kind)
-    , count(other.count)
-    , number(other.number)
-    , msecs(other.msecs)
-    , text(std::move(other.text))
-    , extra(std::move(other.extra))
-{
-    for (int i = 0; i < qMin<int>(count, kInlineFields); ++i)
-        new (&inlineFields[i]) Field(std::move(other.inlineFields[i]));
-}
-
-CLogReport::Pending::~Pending()
-{
-    for (int i = 0; i < qMin<int>(count, kInlineFields); ++i)
-        inlineFields[i].~Field();
-}
-
 void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    if (count < kInlineFields)
-        new (&inlineFields[count]) Field(key, value);
-    else
-        more().moreFields.append(Field(key, value));
+    // Only leading text pairs stay inline, so that the pairs keep their order.
+    if (inlineCount == count && count < kInlineFields && value.userType() == QMetaType::QString) {
+        inlineKeys[count] = key;
+        inlineTexts[count] = *static_cast<const QString *>(value.constData());
+        ++inlineCount;
+    } else {
+        more().moreFields.append({key, value});
+    }
     ++count;
+}
+
+const QString *CLogReport::Pending::textValue(int i) const
+{
+    if (i < inlineCount)
+        return &inlineTexts[i];
+    const QVariant &v = value(i);
+    return v.userType() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
 }
 
 CLogReport::Pending::Extra &CLogReport::Pending::more()
@@ -489,22 +467,23 @@ QString CLogReport::contentText(const Pending &entry)
         for (int i = 0; i < n; ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [&entry](int a, int b) { return entry.field(a).key < entry.field(b).key; });
+                         [&entry](int a, int b) { return entry.key(a) < entry.key(b); });
         QString text;
         text.reserve(64 * n);
         text += QLatin1Char('{');
         bool first = true;
         for (int i = 0; i < n; ++i) {
-            const Pending::Field &field = entry.field(order[i]);
-            if (i + 1 < n && entry.field(order[i + 1]).key == field.key)
+            const int at = order[i];
+            const QString &key = entry.key(at);
+            if (i + 1 < n && entry.key(order[i + 1]) == key)
                 continue;
             const int mark = text.size();
             if (!first)
                 text += QLatin1Char(',');
-            if (field.isText) {
-                appendText(text, field.key, field.text);
+            if (const QString *value = entry.textValue(at)) {
+                appendText(text, key, *value);
                 first = false;
-            } else if (appendMember(text, field.key, field.other)) {
+            } else if (appendMember(text, key, entry.value(at))) {
                 first = false;
             } else {
                 text.truncate(mark);

@@ -67,60 +67,52 @@ signals:
     void sendlog(const QString &record);
 
 private:
-    // One queued entry: a record's values, or a change of the identifiers. The first few
-    // pairs are kept in the entry itself, and the entry is small: most records have no more,
-    // so that a report allocates nothing and writes few cache lines that the writer thread
-    // then reads. What rarer records carry lives behind `extra`.
-    struct Pending
+    // One queued entry: a record's values, or a change of the identifiers. An entry is one
+    // cache line: the caller writes it and the writer thread reads it, so every further line
+    // would move between the two threads' caches with every record. The first two pairs with
+    // a text value, what most records carry, are kept in the entry itself; other values,
+    // further pairs and what rarer records carry live behind `extra`.
+    struct alignas(64) Pending
     {
         enum class Kind : quint8 { Fields, Samples, Content, UserType, ClassType, LiveId, UserId };
-        static constexpr int kInlineFields = 3;
-        // One pair. A text, the usual value, is kept as its QString, which the caller copies
-        // without the QVariant machinery; any other value stays the QVariant it came as.
-        struct Field
-        {
-            Field() = default;
-            Field(const QString &key, const QVariant &value);
-
-            QString key;
-            bool isText = false;
-            QString text;   // the value when isText
-            QVariant other; // the value otherwise
-        };
+        static constexpr int kInlineFields = 2;
         struct Extra
         {
-            QVector<Field> moreFields;
+            QVector<ReportField> moreFields;
             QList<SysStatus> samples;
             QJsonObject content;
         };
 
-        Pending(Kind kind, const QString &text, int number, qint64 msecs);
-        Pending(Pending &&other) noexcept;
-        Pending(const Pending &) = delete;
-        Pending &operator=(const Pending &) = delete;
-        Pending &operator=(Pending &&) = delete;
-        ~Pending();
+        Pending(Kind kind, const QString &text, int number, qint64 msecs)
+            : kind(kind)
+            , number(number)
+            , msecs(msecs)
+            , text(text)
+        {
+        }
 
         void addField(const QString &key, const QVariant &value);
         int fieldCount() const { return count; }
-        const Field &field(int i) const
+        const QString &key(int i) const
         {
-            return i < kInlineFields ? inlineFields[i] : extra->moreFields[i - kInlineFields];
+            return i < inlineCount ? inlineKeys[i] : extra->moreFields[i - inlineCount].first;
         }
+        // The pair's value when it is a text; null otherwise, and value(i) holds it.
+        const QString *textValue(int i) const;
+        const QVariant &value(int i) const { return extra->moreFields[i - inlineCount].second; }
         Extra &more();
 
         Kind kind = Kind::Fields;
-        quint8 count = 0;
-        int number = 0;   // a record's level; the new user or class type
-        qint64 msecs = 0; // a record's time
-        QString text;     // a record's category; the new live or user id
-        // The first min(count, kInlineFields) are constructed, each as its pair is added: an
-        // entry is written once, not made empty first and then assigned.
-        union {
-            Field inlineFields[kInlineFields];
-        };
+        quint8 count = 0;       // pairs in all
+        quint8 inlineCount = 0; // pairs kept in the entry, the leading ones
+        int number = 0;         // a record's level; the new user or class type
+        qint64 msecs = 0;       // a record's time
+        QString text;           // a record's category; the new live or user id
+        QString inlineKeys[kInlineFields];
+        QString inlineTexts[kInlineFields];
         std::unique_ptr<Extra> extra;
     };
+    static_assert(sizeof(Pending) == 64, "an entry is one cache line");
 
     CLogReport();
     void reportFixedKeys(const char *function, const QStringList &keys, const QList<QVariant> &values,
