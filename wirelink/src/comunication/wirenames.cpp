@@ -3,7 +3,6 @@
 
 #include "msg_type.pb.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -12,22 +11,6 @@ namespace {
 constexpr int kLaterNamedTypes[] = {780, 790, 800, 840, 850, 860, 930, 931, 932, 933,
                                     940, 941, 951, 960, 961, 1310, 1311, 1320, 1321};
 constexpr int kLastContiguousType = 682;
-
-// A copy of the text that is never freed and, like a literal, counts no references: the
-// socket worker hands these names to the report writer's thread with every received
-// package, and a shared counter would be written by both threads each time.
-QString permanentText(const QString &text)
-{
-    const int size = text.size();
-    auto *data = static_cast<QStringData *>(::operator new(sizeof(QStringData) + size_t(size + 1) * sizeof(ushort)));
-    data->ref.atomic.storeRelaxed(-1); // the count of static data
-    data->size = size;
-    data->alloc = 0;
-    data->capacityReserved = 0;
-    data->offset = sizeof(QStringData);
-    std::memcpy(data->data(), text.utf16(), size_t(size + 1) * sizeof(ushort));
-    return QString(QStringDataPtr{data});
-}
 
 // The names by type number; an empty entry for a type without one.
 struct MsgTypeNames
@@ -63,10 +46,6 @@ MsgTypeNames buildMsgTypeNames()
     // The reports keep the older names of these two.
     names.set(640, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_REQ"));
     names.set(641, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_RES"));
-    for (QString &name : names.byNumber) {
-        if (!name.isNull())
-            name = permanentText(name);
-    }
     return names;
 }
 
