@@ -214,12 +214,17 @@ std::vector<CameraDevice> DeviceScan::scan()
     std::string::size_type start = 0;
     while (start <= asked.size()) {
         const std::string::size_type end = std::min(asked.find('|', start), asked.size());
-        const std::string id = asked.substr(start, end - start);
+        std::string id = asked.substr(start, end - start);
+        std::string description;
+        if (const std::string::size_type named = id.find('='); named != std::string::npos) {
+            description = id.substr(named + 1);
+            id.erase(named);
+        }
         ++number;
-        if (id.rfind("/dev/", 0) == 0)
-            devices.push_back(v4l2Device(id, "Camera " + id));
-        else
-            devices.push_back(testCamera(id, number));
+        CameraDevice device = id.rfind("/dev/", 0) == 0 ? v4l2Device(id, "Camera " + id) : testCamera(id, number);
+        if (!description.empty())
+            device.description = description;
+        devices.push_back(device);
         start = end + 1;
     }
     return devices;

@@ -120,10 +120,14 @@ TEST(CaptureDevices, TestCamerasWithIdsAndFormats)
 TEST(CaptureDevices, ListedIdsAndOneTestCameraByDefault)
 {
     {
-        ScopedCameras cameras("\\\\?\\usb#vid_0001|@camera two|/dev/null");
+        ScopedCameras cameras("\\\\?\\usb#vid_0001|@camera two=The second one|/dev/null");
         Context ctx;
         EXPECT_GE(indexOf(ctx.handle, "\\\\?\\usb#vid_0001"), 0);
         EXPECT_GE(indexOf(ctx.handle, "@camera two"), 0);
+        const std::vector<camera::CameraEntry> list = camera::availableCameras();
+        ASSERT_EQ(list.size(), Cap_getDeviceCount(ctx.handle));
+        EXPECT_EQ(list[size_t(indexOf(ctx.handle, "@camera two"))].description, "The second one");
+        EXPECT_EQ(list[size_t(indexOf(ctx.handle, "\\\\?\\usb#vid_0001"))].description, "Test camera 1");
         const int broken = indexOf(ctx.handle, "/dev/null");
         ASSERT_GE(broken, 0);
         EXPECT_EQ(Cap_getNumFormats(ctx.handle, broken), 0) << "not a camera: no formats";

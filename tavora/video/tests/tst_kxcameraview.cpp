@@ -5,6 +5,8 @@
 
 #include "camerafixture.h"
 
+#include <pusherlink/devicesetting.h>
+
 #include <testsupport/gallery.h>
 #include <testsupport/qtprinters.h>
 #include <testsupport/reportlog.h>
@@ -136,6 +138,35 @@ TEST(CameraView, UniformsAfterAPaint)
         EXPECT_NEAR(u.texelHeight, c.expected.texelHeight, 1e-6);
         EXPECT_NEAR(u.brightness, c.expected.brightness, 1e-5);
     }
+}
+
+TEST(CameraView, TheDeviceSettingsBeautyApplied)
+{
+    DeviceSetting *setting = DeviceSetting::instance();
+    setting->applyBeautyTo(nullptr);   // nothing
+    setting->setBeautyEnabled(true);
+    setting->setFinenessLevel(0.46153846f);   // level 1, step: 46 -> -0.8
+    setting->setRubbyLevel(0.50295947f);      // level 2, tone: 50 -> 0
+    setting->setBrightnessLevel(0.52662712f); // level 3, bright: 52 -> 0.52
+    setting->setBeautyLevel(0.18343195f);     // level 4, smoothing: 18 -> 0.45
+    ShownView shown;
+    ASSERT_TRUE(shown.ok);
+    setting->applyBeautyTo(&shown.view);
+    shown.view.handleFrame(testFrame());
+    shown.paint();
+    Uniforms u = readUniforms(shown.view);
+    EXPECT_NEAR(u.params[0], 1 - 0.6f * 0.45f, 1e-5);
+    EXPECT_NEAR(u.params[1], 1 - 0.3f * 0.45f, 1e-5);
+    EXPECT_NEAR(u.params[2], 0.1f, 1e-5);
+    EXPECT_NEAR(u.texelWidth, -0.8f / 320, 1e-6);
+    EXPECT_NEAR(u.brightness, (0.52f - 0.5f) * 0.6f, 1e-5);
+
+    setting->setBeautyEnabled(false);
+    setting->applyBeautyTo(&shown.view);
+    shown.paint();
+    u = readUniforms(shown.view);
+    EXPECT_NEAR(u.params[0], 1.0f, 1e-6) << "switched off";
+    EXPECT_NEAR(u.brightness, (0.52f - 0.5f) * 0.6f, 1e-5);
 }
 
 TEST(CameraView, MirroringAppliesFromTheNextFrame)

@@ -170,6 +170,39 @@ TEST(MicMeterBar, AtMostOneUpdateAPeriodWithTheHeldPeak)
     EXPECT_GE(changes, 2);
 }
 
+TEST(MicMeter, TheChosenMicrophoneAmongTheInputDevices)
+{
+    if (noMicrophoneRun())
+        GTEST_SKIP();
+    ASSERT_TRUE(server() && server()->isRunning());
+    QStringList inputs;
+    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
+        inputs << device.deviceName();
+    ASSERT_TRUE(inputs.contains(PulseServer::sineSourceName())) << inputs.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(inputs.contains(QStringLiteral("test_null.monitor"))) << inputs.join(QLatin1Char(',')).toStdString();
+    DeviceSetting *setting = DeviceSetting::instance();
+
+    DeviceSetting::selectedDevices.remove(DeviceSetting::Microphone);
+    EXPECT_EQ(setting->selectedMicrophone(), DeviceSetting::Device(QString(), inputs.first())) << "none chosen: the first";
+    EXPECT_EQ(setting->selectedMicrophoneInfo().deviceName(), inputs.first());
+
+    struct Case
+    {
+        const char *chosen;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"test_null.monitor", QStringLiteral("test_null.monitor")},
+        {"test_sine", PulseServer::sineSourceName()},
+        {"a microphone since unplugged", inputs.first()},
+    };
+    for (const Case &c : cases) {
+        DeviceSetting::selectedDevices[DeviceSetting::Microphone] = {QStringLiteral("some id"), QString::fromLatin1(c.chosen)};
+        EXPECT_EQ(setting->selectedMicrophoneInfo().deviceName(), c.expected) << c.chosen;
+    }
+    DeviceSetting::selectedDevices.remove(DeviceSetting::Microphone);
+}
+
 TEST(MicMeter, TheSineSourceIsHeardThroughTheMeterAndTheBar)
 {
     if (noMicrophoneRun())

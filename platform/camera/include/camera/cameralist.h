@@ -15,9 +15,10 @@ struct CameraEntry
     std::string description;   // the name shown to the user
 };
 
-// TAVORA_TEST_CAMERAS: a number of test cameras ("test-camera-1" ...), or their ids joined by "|"
-// (an id that starts with "/dev/" is taken as a V4L2 device path). Unset or empty: one test camera
-// when the machine has none.
+// TAVORA_TEST_CAMERAS: a number of test cameras ("test-camera-1" ...), or their ids joined by "|",
+// each optionally followed by "=" and its description (an id that starts with "/dev/" is taken as
+// a V4L2 device path). They follow the machine's cameras. Unset or empty: one test camera when the
+// machine has none; "0": the machine's cameras only.
 CAMERA_EXPORT std::vector<CameraEntry> availableCameras();
 
 } // namespace camera
