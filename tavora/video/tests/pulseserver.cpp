@@ -12,10 +12,11 @@ PulseServer::PulseServer()
     QFile script(m_folder.filePath(QStringLiteral("server.pa")));
     script.open(QIODevice::WriteOnly);
     script.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                                "load-module module-sine-source source_name=%2 rate=44100 frequency=440\n"
-                                "load-module module-null-sink sink_name=test_null\n"
+                                "load-module module-null-sink sink_name=test_speaker\n"
+                                "load-module module-sine sink=test_speaker frequency=440\n"
+                                "load-module module-sine-source source_name=%2 rate=44100 frequency=880\n"
                                 "set-default-source %2\n")
-                     .arg(socket, sineSourceName())
+                     .arg(socket, secondSourceName())
                      .toUtf8());
     script.close();
     QFile client(m_folder.filePath(QStringLiteral("client.conf")));

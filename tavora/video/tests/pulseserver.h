@@ -1,5 +1,6 @@
-// A sound server of the test's own: its own runtime folder, a sine source as the microphone and a
-// null sink, reached only through its socket (the process's PULSE_SERVER), never a user's session.
+// A sound server of the test's own: its own runtime folder, a null sink that plays a sine, whose
+// monitor is the microphone (it starts quickly), and a second sine source; reached only through its
+// socket (the process's PULSE_SERVER), never a user's session.
 #pragma once
 
 #include <QProcess>
@@ -13,7 +14,8 @@ public:
     PulseServer();
     ~PulseServer();
     bool isRunning() const { return m_running; }
-    static QString sineSourceName() { return QStringLiteral("test_sine"); }
+    static QString sineSourceName() { return QStringLiteral("test_speaker.monitor"); }
+    static QString secondSourceName() { return QStringLiteral("test_sine"); }
 
 private:
     QTemporaryDir m_folder;

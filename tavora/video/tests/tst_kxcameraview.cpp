@@ -268,28 +268,95 @@ TEST(CameraView, TwoNamesAskedDuringASwitchEndWithTheSecond)
         << "the last name asked is the camera shown";
 }
 
+namespace {
+// A face-like picture with grain: a skin-toned oval with darker eyes and mouth on a grey ground.
+QImage grainyFace()
+{
+    QImage image(320, 240, QImage::Format_RGB888);
+    image.fill(QColor(90, 100, 110));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(224, 172, 140));
+    p.drawEllipse(QPointF(160, 125), 78, 100);
+    p.setBrush(QColor(60, 40, 35));
+    p.drawEllipse(QPointF(132, 105), 9, 6);
+    p.drawEllipse(QPointF(188, 105), 9, 6);
+    p.setBrush(QColor(170, 80, 80));
+    p.drawEllipse(QPointF(160, 170), 24, 8);
+    p.end();
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < image.width() * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int((seed >> 24) % 41) - 20;
+            row[x] = uchar(qBound(0, row[x] + grain, 255));
+        }
+    }
+    return image;
+}
+
+void setShownLevels(KXCameraView &view)
+{
+    view.setBeautyEnabled(true);
+    view.setBeauty(55);
+    view.setBrightness(60);
+    view.setRuddy(58);
+    view.setFineness(90);
+}
+
+// Mean absolute difference of neighbouring pixels' red inside the face: the grain left.
+double grain(const QImage &picture)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 130; y < 150; ++y) {
+        for (int x = 120; x < 200; ++x) {
+            sum += qAbs(qRed(picture.pixel(x, y)) - qRed(picture.pixel(x + 1, y)));
+            ++count;
+        }
+    }
+    return sum / count;
+}
+} // namespace
+
 TEST(CameraView, PicturesWithBeautyOffAndOn)
 {
     const QStringList ids = camerafixture::testCameraIds();
-    QImage pictures[2];
+    gallery::Sheet sheet(QStringLiteral("The camera preview"), 720);
+    QImage faces[2];
     for (int beauty = 0; beauty < 2; ++beauty) {
         ShownView shown;
         ASSERT_TRUE(shown.ok);
-        shown.view.setBeautyEnabled(beauty == 1);
-        if (beauty == 1) {
-            shown.view.setBeauty(60);
-            shown.view.setBrightness(65);
-            shown.view.setRuddy(60);
-            shown.view.setFineness(80);
-        }
-        shown.view.openCamera(ids.at(0));
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(0), 70); }, kFrameWait));
-        pictures[beauty] = shown.paint();
+        if (beauty == 1)
+            setShownLevels(shown.view);
+        shown.view.handleFrame(grainyFace());
+        faces[beauty] = shown.paint();
     }
-    EXPECT_NE(pictures[0].pixel(2, 2), pictures[1].pixel(2, 2)) << "the filter changes the picture";
-    gallery::save(QStringLiteral("camera-preview-beauty-off"), QPixmap::fromImage(pictures[0]));
-    gallery::save(QStringLiteral("camera-preview-beauty-on"), QPixmap::fromImage(pictures[1]));
+    EXPECT_LT(grain(faces[1]), grain(faces[0]) * 0.6) << "the filter smooths the grain";
+    sheet.add(QStringLiteral("A grainy face, beauty off"), QPixmap::fromImage(faces[0]));
+    sheet.add(QStringLiteral("Beauty on (levels 55, 60, 58, 90)"), QPixmap::fromImage(faces[1]));
+
+    QImage cameras[2];
+    for (int beauty = 0; beauty < 2; ++beauty) {
+        ShownView shown;
+        ASSERT_TRUE(shown.ok);
+        if (beauty == 1)
+            setShownLevels(shown.view);
+        else
+            EXPECT_TRUE(shown.view.toggleMirrorHorizontal());
+        shown.view.openCamera(ids.at(2));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(2), 70); }, kFrameWait));
+        cameras[beauty] = shown.paint();
+    }
+    EXPECT_NE(cameras[0].pixel(2, 2), cameras[1].pixel(2, 2)) << "the filter changes the picture";
+    sheet.add(QStringLiteral("A test camera, mirrored, beauty off"), QPixmap::fromImage(cameras[0]));
+    sheet.add(QStringLiteral("The same camera, beauty on"), QPixmap::fromImage(cameras[1]));
+    gallery::save(QStringLiteral("camera-preview-beauty-off"), QPixmap::fromImage(faces[0]));
+    gallery::save(QStringLiteral("camera-preview-beauty-on"), QPixmap::fromImage(faces[1]));
+    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-camera-preview"), sheet.finish()).isEmpty());
 }
 
 // Run only in the copy of this program that has no fragment shader beside it.

@@ -179,7 +179,7 @@ TEST(MicMeter, TheChosenMicrophoneAmongTheInputDevices)
     for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
         inputs << device.deviceName();
     ASSERT_TRUE(inputs.contains(PulseServer::sineSourceName())) << inputs.join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(inputs.contains(QStringLiteral("test_null.monitor"))) << inputs.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(inputs.contains(PulseServer::secondSourceName())) << inputs.join(QLatin1Char(',')).toStdString();
     DeviceSetting *setting = DeviceSetting::instance();
 
     DeviceSetting::selectedDevices.remove(DeviceSetting::Microphone);
@@ -192,8 +192,8 @@ TEST(MicMeter, TheChosenMicrophoneAmongTheInputDevices)
         QString expected;
     };
     const Case cases[] = {
-        {"test_null.monitor", QStringLiteral("test_null.monitor")},
-        {"test_sine", PulseServer::sineSourceName()},
+        {"test_speaker.monitor", PulseServer::sineSourceName()},
+        {"test_sine", PulseServer::secondSourceName()},
         {"a microphone since unplugged", inputs.first()},
     };
     for (const Case &c : cases) {
@@ -232,13 +232,27 @@ TEST(MicMeter, TheSineSourceIsHeardThroughTheMeterAndTheBar)
     bar.show();
     auto *progress = bar.findChild<ProgressBar *>();
     ASSERT_TRUE(testsupport::waitUntil([&] { return progress->currentProgress() > 20; }, 30000));
-    gallery::save(QStringLiteral("teacher-microphone-bar"), bar.grab());
+    gallery::Sheet sheet(QStringLiteral("The teacher's microphone bar"), 520);
+    sheet.add(QStringLiteral("The sine source at level %1").arg(progress->currentProgress()), bar.grab());
 
     bar.setMeterFlag(true);
     QCoreApplication::processEvents();
     const int kept = progress->currentProgress();
     testsupport::waitUntil([] { return false; }, 400);
     EXPECT_EQ(progress->currentProgress(), kept) << "muted, the bar keeps its value";
+
+    TeaMicProgress quiet;
+    quiet.setMeterFlag(true);
+    // The peak is the process's: the first update after a period flushes what was held before.
+    for (int i = 0; i < 2; ++i) {
+        testsupport::waitUntil([] { return false; }, 120);
+        quiet.slot_updateMicLevel(12.5f, 100.0f);
+    }
+    EXPECT_EQ(quiet.findChild<ProgressBar *>()->currentProgress(), 12);
+    quiet.show();
+    sheet.add(QStringLiteral("Level 12"), quiet.grab());
+    gallery::save(QStringLiteral("teacher-microphone-bar"), bar.grab());
+    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-microphone-bar"), sheet.finish()).isEmpty());
 }
 
 TEST(MicMeter, NoMicrophoneNoSignal)
