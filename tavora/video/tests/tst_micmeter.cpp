@@ -140,6 +140,8 @@ TEST(MicMeterBar, AtMostOneUpdateAPeriodWithTheHeldPeak)
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(bar.size(), QSize(115, 30));
     EXPECT_EQ(progress->pos(), QPoint(30, (30 - progress->height()) / 2));
+    bar.setViewGeometry(40, 50, 300, 200);
+    EXPECT_EQ(bar.geometry(), QRect(40, 50, 115, 30)) << "placed, not resized";
 
     // Levels arrive far more often than the period; every change of the bar must come at least
     // 100 ms after the one before and show the highest level since then.
