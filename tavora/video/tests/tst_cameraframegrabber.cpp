@@ -51,6 +51,30 @@ TEST(CameraGrabber, FindsTheDeviceOfAName)
         EXPECT_EQ(grabber.findDevice(c.name), c.expected) << c.what;
 }
 
+namespace {
+QStringList formatLines;
+QtMessageHandler previousHandler = nullptr;
+void keepFormatLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QStringLiteral("w:")))
+        formatLines << message;
+    previousHandler(type, context, message);
+}
+} // namespace
+
+TEST(CameraGrabber, ListsTheFormatsUpToTheChosenOne)
+{
+    CameraFrameGrabber grabber(nullptr, QSize(320, 240));
+    formatLines.clear();
+    previousHandler = qInstallMessageHandler(keepFormatLines);
+    const bool opened = grabber.open(id(0));
+    qInstallMessageHandler(previousHandler);
+    ASSERT_TRUE(opened);
+    const QStringList listed{QStringLiteral("w:640,h:480,fps:30,fourcc:859981650,bpp:24"),
+                             QStringLiteral("w:320,h:240,fps:30,fourcc:859981650,bpp:24")};
+    EXPECT_EQ(formatLines, listed + listed) << "a line per format up to the match, before and after opening";
+}
+
 TEST(CameraGrabber, ChoosesTheFormatOfTheSizeElseTheNearest)
 {
     struct Case
