@@ -378,6 +378,34 @@ void drawCamera(QPainter &p)
     p.drawEllipse(QPointF(8, 9), 1.6, 1.6);
 }
 
+// A small white microphone on its stand.
+void drawMicrophone(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(6.5, 1, 7, 11), 3.5));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4, 12, 11), 200 * 16, 140 * 16);
+    p.drawLine(QPointF(10, 15), QPointF(10, 18));
+    p.drawLine(QPointF(7, 18.5), QPointF(13, 18.5));
+}
+
+// The microphone bar's track, and its fill (green to yellow, tiled over the level's share).
+void drawMicTrack(QPainter &p, bool filled)
+{
+    p.setPen(Qt::NoPen);
+    if (filled) {
+        QLinearGradient fill(0, 0, 75, 0);
+        fill.setColorAt(0, QColor(0x3c, 0xd2, 0x6e));
+        fill.setColorAt(1, QColor(0xf5, 0xd2, 0x3c));
+        p.setBrush(fill);
+    } else {
+        p.setBrush(QColor(0x0b, 0x3a, 0x63));
+    }
+    p.drawPath(roundedRect(QRectF(0, 0, 75, 8), 4));
+}
+
 // A green disc with a tick, or a red one with a cross.
 void drawResultMark(QPainter &p, bool success)
 {
@@ -1134,6 +1162,9 @@ const Image images[] = {
     {"res/ppt/undo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, false); }},
     {"res/ppt/redo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, true); }},
     {"res/ppt/redo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, false); }},
+    {"res/video/mic.png", 20, 20, drawMicrophone},
+    {"res/video/mic_volume_bg.png", 75, 8, [](QPainter &p) { drawMicTrack(p, false); }},
+    {"res/video/mic_volume.png", 75, 8, [](QPainter &p) { drawMicTrack(p, true); }},
     {"res/ppt/screen_shoot/take_screen_shoot.png", 16, 16, drawCamera},
     {"res/ppt/screen_shoot/take_sceen_sucess.png", 20, 20, [](QPainter &p) { drawResultMark(p, true); }},
     {"res/ppt/screen_shoot/take_screen_failed.png", 20, 20, [](QPainter &p) { drawResultMark(p, false); }},
