@@ -274,6 +274,23 @@ QJsonObject joinDataOfStartUrl(const QString &startUrl)
     return data;
 }
 
+QStringList hostsOf(const QStringList &addresses)
+{
+    QStringList hosts;
+    for (const QString &address : addresses) {
+        const QString text = address.trimmed();
+        if (text.isEmpty())
+            continue;
+        QUrl url(text, QUrl::StrictMode);
+        if (url.host().isEmpty())
+            url = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+        const QString host = url.isValid() ? url.host().toLower() : QString();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
+    return hosts;
+}
+
 WebLogin webLoginOfStartUrl(const QString &startUrl, const QStringList &allowedHosts)
 {
     WebLogin login;
