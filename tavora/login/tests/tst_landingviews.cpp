@@ -17,8 +17,10 @@
 #include <pulsekit/facade.h>
 
 #include <testsupport/gallery.h>
+#include <testsupport/localhttpserver.h>
 #include <testsupport/notificationrecorder.h>
 #include <testsupport/reportlog.h>
+#include <testsupport/testcertificates.h>
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
 
@@ -30,6 +32,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +186,49 @@ TEST(LandingViews, TheTemporaryClassroomJoinsOnceAndCloses)
     EXPECT_EQ(joined, signedData);
     EXPECT_EQ(joined.value(QStringLiteral("user_id")).toString(), QStringLiteral("1001"));
     EXPECT_FALSE(joined.value(QStringLiteral("sign")).toString().isEmpty());
+}
+
+TEST(LandingViews, APageCertificateIsTakenOnlyWhenItChainsToTheProgramsCas)
+{
+    ASSERT_NE(loginservice::service().httpsPort(), 0);
+    QTemporaryDir trustedFolder;
+    QTemporaryDir strangerFolder;
+    testsupport::TestCertificates trusted(trustedFolder.path());
+    testsupport::TestCertificates stranger(strangerFolder.path());
+    ASSERT_TRUE(trusted.makeCa());
+    ASSERT_TRUE(stranger.makeCa());
+    ASSERT_TRUE(trusted.makeServer(QStringLiteral("right"), QStringLiteral("IP:127.0.0.1"), true));
+    ASSERT_TRUE(trusted.makeServer(QStringLiteral("wrongname"), QStringLiteral("DNS:elsewhere.invalid"), true));
+    ASSERT_TRUE(stranger.makeServer(QStringLiteral("right"), QStringLiteral("IP:127.0.0.1"), true));
+    // What the program trusts: its "ca" folder joined the default list; this CA joins it the same way.
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(config.caCertificates() << QSslCertificate::fromPath(trustedFolder.filePath("ca.pem")));
+    QSslConfiguration::setDefaultConfiguration(config);
+
+    const struct
+    {
+        const char *name;
+        testsupport::TestCertificates *issuer;
+        QString certificate;
+        bool shown;
+    } cases[] = {
+        {"a chain to a trusted CA with the host's name", &trusted, QStringLiteral("right"), true},
+        {"a trusted CA but another host's name", &trusted, QStringLiteral("wrongname"), false},
+        {"an unknown CA", &stranger, QStringLiteral("right"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server;
+        server.setTls(c.issuer->certificate(c.certificate), c.issuer->key(c.certificate));
+        ASSERT_TRUE(server.start());
+        server.routePage(QStringLiteral("/page"), "<!DOCTYPE html><body style='margin:0;background:#ff8a1f'></body>");
+        widgetprobe::Window window(QSize(400, 300));
+        ScheduleWidget page(server.url(QStringLiteral("/page")), &window);
+        page.setViewGeometry(0, 0, 400, 300);
+        page.show();
+        const bool requested = testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, c.shown ? 30000 : 4000);
+        EXPECT_EQ(requested, c.shown);
+        if (c.shown)
+            EXPECT_TRUE(landingtest::waitForColour(page.webView(), landingtest::EnterOrange));
+    }
 }
