@@ -1,6 +1,8 @@
 // The temporary-classroom pop-up.
 #include "ctempclassroompopup.h"
 
+#include "landingpages.h"
+
 #include <player/kxwebengineview.h>
 
 #include <corekit/clickablelabel.h>
@@ -13,13 +15,7 @@
 
 namespace {
 
-void reportUrl(const QString &function, const QString &url)
-{
-    // The record's masking keeps the session id out of the log.
-    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("url")}, {function, url},
-                                   QStringLiteral("FLAG"));
-}
-
+// The name as given lacks the slash after the colon; the usual form is taken when it does not load.
 QString closeImage()
 {
     const QString asNamed = QStringLiteral(":res/cloud_disk_close.png");
@@ -47,28 +43,18 @@ CTempClassRoomPopup::CTempClassRoomPopup(QWidget *parent)
 
 CTempClassRoomPopup::~CTempClassRoomPopup()
 {
-    dropWebView();
+    landingpages::dropWebView(m_pWebView);
     delete m_pBackground;
-}
-
-void CTempClassRoomPopup::dropWebView()
-{
-    if (!m_pWebView)
-        return;
-    m_pWebView->hide();
-    m_pWebView->disconnect();
-    m_pWebView->deleteLater();
-    m_pWebView = nullptr;
 }
 
 void CTempClassRoomPopup::newWebEngineView()
 {
-    dropWebView();
+    landingpages::dropWebView(m_pWebView);
     m_pWebView = new KxWebEngineView(this, true);
     connect(m_pWebView, &KxWebEngineView::sigRefresh, this, [this] { updateEngineView(m_url); });
     connect(m_pWebView, &KxWebEngineView::sig_joinRoom, this, &CTempClassRoomPopup::onJoinRoom);
     m_pWebView->setGeometry(12, 60, 825, 475);
-    reportUrl(QStringLiteral("CTempClassRoomPopup::newWebEngineView"), m_url);
+    landingpages::reportUrl(QStringLiteral("CTempClassRoomPopup::newWebEngineView"), m_url);
 }
 
 void CTempClassRoomPopup::updateEngineView(QString url)
@@ -76,7 +62,7 @@ void CTempClassRoomPopup::updateEngineView(QString url)
     m_url = url;
     if (m_pWebView)
         m_pWebView->loadUrl(url);
-    reportUrl(QStringLiteral("CTempClassRoomPopup::updateEngineView"), url);
+    landingpages::reportUrl(QStringLiteral("CTempClassRoomPopup::updateEngineView"), url);
 }
 
 void CTempClassRoomPopup::onJoinRoom(const QJsonObject &joinData)

@@ -39,7 +39,6 @@ protected:
 private:
     void onJoinRoom(const QJsonObject &joinData);
     void onCloseClicked();
-    void dropWebView();
 
     KxWebEngineView *m_pWebView = nullptr; // a child
     QString m_url;

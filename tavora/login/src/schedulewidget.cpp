@@ -1,22 +1,11 @@
 // The landing screen's schedule page.
 #include "schedulewidget.h"
 
+#include "landingpages.h"
+
 #include <player/kxwebengineview.h>
 
-#include <corekit/corekit.h>
-
 #include <QPainter>
-
-namespace {
-
-void reportUrl(const QString &function, const QString &url)
-{
-    // The record's masking keeps the auth token out of the log.
-    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("url")}, {function, url},
-                                   QStringLiteral("FLAG"));
-}
-
-} // namespace
 
 ScheduleWidget::ScheduleWidget(QString url, QWidget *parent)
     : QWidget(parent)
@@ -29,33 +18,23 @@ ScheduleWidget::ScheduleWidget(QString url, QWidget *parent)
 
 ScheduleWidget::~ScheduleWidget()
 {
-    dropWebView();
-}
-
-void ScheduleWidget::dropWebView()
-{
-    if (!m_pWebView)
-        return;
-    m_pWebView->hide();
-    m_pWebView->disconnect();
-    m_pWebView->deleteLater();
-    m_pWebView = nullptr;
+    landingpages::dropWebView(m_pWebView);
 }
 
 void ScheduleWidget::newWebEngineView()
 {
-    dropWebView();
+    landingpages::dropWebView(m_pWebView);
     m_pWebView = new KxWebEngineView(m_url, this, true);
     connect(m_pWebView, &KxWebEngineView::sigRefresh, this, [this] { updateEngineView(m_url); });
     connect(m_pWebView, &KxWebEngineView::sig_joinRoom, this, &ScheduleWidget::joinRoom);
     connect(m_pWebView, &KxWebEngineView::sig_prepare4Live, this, &ScheduleWidget::sig_prepare4Live);
     m_pWebView->setGeometry(0, 0, 320, 240);
-    reportUrl(QStringLiteral("ScheduleWidget::newWebEngineView"), m_url);
+    landingpages::reportUrl(QStringLiteral("ScheduleWidget::newWebEngineView"), m_url);
 }
 
 void ScheduleWidget::updateEngineView(QString url)
 {
-    reportUrl(QStringLiteral("ScheduleWidget::updateEngineView"), url);
+    landingpages::reportUrl(QStringLiteral("ScheduleWidget::updateEngineView"), url);
     m_url = url;
     if (m_pWebView)
         m_pWebView->loadUrl(url);

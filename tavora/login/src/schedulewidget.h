@@ -42,7 +42,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void dropWebView();
 
     KxWebEngineView *m_pWebView = nullptr; // a child
     QString m_url;
