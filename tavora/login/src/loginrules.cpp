@@ -281,9 +281,8 @@ QStringList hostsOf(const QStringList &addresses)
         const QString text = address.trimmed();
         if (text.isEmpty())
             continue;
-        QUrl url(text, QUrl::StrictMode);
-        if (url.host().isEmpty())
-            url = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+        // A bare "host[:port]" is read as an address of that host.
+        const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
         const QString host = url.isValid() ? url.host().toLower() : QString();
         if (!host.isEmpty() && !hosts.contains(host))
             hosts.append(host);

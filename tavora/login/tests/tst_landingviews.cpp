@@ -228,7 +228,8 @@ TEST(LandingViews, APageCertificateIsTakenOnlyWhenItChainsToTheProgramsCas)
         page.show();
         const bool requested = testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, c.shown ? 30000 : 4000);
         EXPECT_EQ(requested, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(landingtest::waitForColour(page.webView(), landingtest::EnterOrange));
+        }
     }
 }

@@ -341,10 +341,12 @@ TEST_F(PersonalPanel, TheBadgeLaysOutByUserAndClassType)
         EXPECT_EQ(badge->nameLabel()->pos(), c.name);
         EXPECT_EQ(badge->shellIcon()->isVisible(), c.shell);
         EXPECT_EQ(badge->rankText()->isVisible(), c.rank);
-        if (c.shell)
+        if (c.shell) {
             EXPECT_EQ(badge->shellIcon()->pos(), QPoint(100, 40));
-        if (c.rank)
+        }
+        if (c.rank) {
             EXPECT_EQ(badge->rankText()->pos(), QPoint(100, 39));
+        }
         sheet.add(QStringLiteral("user %1, class %2").arg(c.userType).arg(int(c.classType)), badge->grab());
     }
     // Another type leaves everything where it was.
