@@ -64,7 +64,8 @@ TEST_F(PptProxyIncoming, EveryRegisteredTypeBecomesItsNotification)
          {{"GET_PENCIL_LIST_RES", {{"pens", 1}}}}},
         {{kodec::ADD_BOARD_PENCIL_BORADCAST}, "a student's stroke on a board",
          [&] { control("draw", {{"user_id", "2002"}, {"board_id", 7}}); },
-         {{"ADD_BOARD_PENCIL_BORADCAST", {{"type", 3}, {"pencil_id", 1}, {"ppt_id", "7"}, {"page_num", 7}}}}},
+         // The broadcast names no board: the receiver knows which it shows.
+         {{"ADD_BOARD_PENCIL_BORADCAST", {{"type", 3}, {"pencil_id", 1}, {"ppt_id", ""}, {"page_num", 0}}}}},
         {{kodec::GET_BOARD_PENCIL_LIST_RES}, "the board's elements", [&] { proxy->broadBoardImage(7); },
          {{"GET_BOARD_PENCIL_LIST_RES", {{"pens", 1}}}}},
         {{kodec::CHANGE_PPT_PAGE_RES}, "the own page change, under its number",
@@ -278,4 +279,21 @@ TEST_F(PptProxyIncoming, TheControlClientsStrokeAndLaserReachTheProxy)
     const QJsonArray pens = QJsonDocument::fromJson(ctl.readAllStandardOutput()).object().value("pencils").toArray();
     ASSERT_EQ(pens.size(), 1);
     EXPECT_EQ(pens.first().toObject().value("shape_pencil").toObject().value("points").toArray().size(), 3);
+}
+
+TEST_F(PptProxyIncoming, AnOwnElementIsStoredAndConfirmedWithTheServicesPencilId)
+{
+    // A student drew first: the teacher's element is the page's second.
+    control("draw", {{"user_id", "2004"}, {"ppt_id", "own-501"}, {"page_num", 3}, {"inner_index", 2}});
+    confirmStroke(QStringLiteral("own-501"), 3, 2);
+    const QJsonArray pens = control("pens", {{"ppt_id", "own-501"}, {"page_num", 3}, {"inner_index", 2}})
+                                .value("pencils").toArray();
+    ASSERT_EQ(pens.size(), 2);
+    const QJsonObject own = pens.at(1).toObject();
+    EXPECT_EQ(own.value("pencil_id").toInt(), 2);
+    EXPECT_EQ(own.value("shape_pencil").toObject().value("points").toArray().size(), 2);
+    EXPECT_EQ(own.value("shape_pencil").toObject().value("line_width").toInt(), 4);
+    EXPECT_EQ(proxy->listKey(), QStringLiteral("own-501-3-2"));
+    EXPECT_EQ(proxy->getCurentPencilID(false), 2);
+    EXPECT_TRUE(proxy->canUndo());
 }

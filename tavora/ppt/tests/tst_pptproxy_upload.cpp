@@ -8,7 +8,11 @@
 
 #include <msg_type.pb.h>
 
+#include <wirelink/wirelink.h>
+
 #include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QPainter>
 #include <QPixmap>
 
@@ -87,10 +91,11 @@ TEST_F(PptProxyUpload, ARefusalWritesOnlyItsRecordAndANetworkErrorNothing)
         QJsonObject forced;
         int errorCode; // the record's, 0: no record
     } rows[] = {
-        {"code 1", {{"json", QJsonObject{{"code", 1}, {"msg", "refused"}}}}, 1},
+        {"code 1", QJsonObject{{"json", QJsonObject{{"code", 1}, {"msg", "refused"}}}}, 1},
         {"an HTTP error with a good body",
-         {{"status", 500}, {"json", QJsonObject{{"code", 0}, {"data", QJsonObject{{"uri", "https://x/1.png"}}}}}}}, 0},
-        {"not JSON", {{"body", "<html>busy</html>"}}, 0},
+         QJsonObject{{"status", 500}, {"json", QJsonObject{{"code", 0}, {"data", QJsonObject{{"uri", "https://x/1.png"}}}}}},
+         0},
+        {"not JSON", QJsonObject{{"body", "<html>busy</html>"}}, 0},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -118,6 +123,29 @@ TEST_F(PptProxyUpload, ARefusalWritesOnlyItsRecordAndANetworkErrorNothing)
         EXPECT_EQ(content.value("error").toString(), QStringLiteral("uploading shot screen image to question faild"));
         EXPECT_EQ(content.value("errorcode").toInt(), row.errorCode);
     }
+}
+
+TEST_F(PptProxyUpload, AnUnreachableServiceChangesNothing)
+{
+    // A port nobody listens on: the connection is refused.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString base = WireLink::client_serverIp;
+    WireLink::client_serverIp = QStringLiteral("https://127.0.0.1:%1").arg(port);
+    const int since = service().nextSeq();
+    const qint64 mark = reportlog::mark();
+    proxy->uploadShotScreenImage(picture(), QStringLiteral("ppt-501"), 2, false);
+    const bool answered = uploadAnswered(mark);
+    WireLink::client_serverIp = base;
+    ASSERT_TRUE(answered);
+    proxy->broadGetPptInfo();
+    ASSERT_EQ(waitRequests(kodec::GET_PPT_INFO_REQ, 1, since).size(), 1);
+    EXPECT_TRUE(service().events({{"event", "request"}, {"msg_type", int(kodec::TEACHER_SCREEN_TO_ASSISTANT_REQ)}}, since)
+                    .isEmpty());
+    EXPECT_TRUE(reportlog::withFunction(reportlog::since(mark, QStringLiteral("FLAG")), QStringLiteral("PPTProxy::onUploadFinished"))
+                    .isEmpty());
 }
 
 TEST_F(PptProxyUpload, TheServiceRefusesAStrangersToken)
