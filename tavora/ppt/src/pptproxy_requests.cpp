@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
@@ -103,8 +104,10 @@ void PPTProxy::uploadShotScreenImage(const QPixmap &pixmap, QString coursewareId
         return;
     file.remove();
 
-    // The three values travel apart, so that an id holding "-" comes back whole.
-    const QVariantList tag{coursewareId, page, isAutoScreen};
+    // The three values travel apart, as a JSON array, so that an id holding "-" comes back whole;
+    // the tag is text, as the upload's records show it.
+    const QString tag =
+        QString::fromUtf8(QJsonDocument(QJsonArray{coursewareId, page, isAutoScreen}).toJson(QJsonDocument::Compact));
     QHash<QString, QString> headers;
     headers.insert(QStringLiteral("message-token"), Mirrow::getInstance()->m_pJoinRoomInfo->token);
     m_pUploader->postFile(WireLink::client_serverIp + kUploadPath, {}, QStringLiteral("common_file"), bytes,
@@ -130,7 +133,7 @@ void PPTProxy::onUploadFinished(QVariant tag, QPair<int, int> result, QString bo
             QStringLiteral("FLAG"));
         return;
     }
-    const QVariantList values = tag.toList();
+    const QJsonArray values = QJsonDocument::fromJson(tag.toString().toUtf8()).array();
     if (values.size() != 3)
         return;
     const QString uri = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("uri")).toString();
