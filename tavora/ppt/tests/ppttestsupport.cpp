@@ -95,14 +95,6 @@ const QStringList &pptNames()
     return names;
 }
 
-// Notes that the client has taken one package of a type the courseware does not take.
-class Marker : public IMessageProcesser
-{
-public:
-    void procMessage(kodec::MsgType, Context *) override { ++seen; }
-    int seen = 0;
-};
-
 } // namespace
 
 PptRecorder::PptRecorder()
@@ -193,11 +185,7 @@ QJsonArray PptRoomTest::waitRequests(int type, int count, int since)
 
 void PptRoomTest::drain()
 {
-    Marker marker;
-    link->registerMsgResponseCall({kodec::HANDS_UP_RES}, &marker);
-    push(kodec::HANDS_UP_RES, {{QStringLiteral("hands_up_res"), QJsonObject{{QStringLiteral("operation"), 1}}}});
-    EXPECT_TRUE(testsupport::waitUntil([&] { return marker.seen > 0; }, 10000)) << "the client took nothing";
-    link->unregisterMsgResponseCall(&marker);
+    EXPECT_TRUE(roomclient::drain(link, *g_service)) << "the client took nothing";
 }
 
 void PptRoomTest::expectFrom(const char *what, const std::function<void()> &act, const QList<Seen> &expected)

@@ -40,7 +40,6 @@ class PptProxyIncoming : public ppttest::PptRoomTest
 
 TEST_F(PptProxyIncoming, EveryRegisteredTypeBecomesItsNotification)
 {
-    QString exerciseId;
     int ownPencil = 0;
     int ownBoardPencil = 0;
     const auto lastPencil = [&](const QJsonObject &where) {
@@ -150,7 +149,6 @@ TEST_F(PptProxyIncoming, EveryRegisteredTypeBecomesItsNotification)
          [&] { proxy->getCoursewareExerciseStatusReq(QStringLiteral("ex-status")); },
          {{"interactiveppt_exercise_status", {{"msg_no", "ex-status"}, {"exercises", 1}}}}},
     };
-    Q_UNUSED(exerciseId)
 
     QSet<int> covered;
     for (const auto &row : rows) {

@@ -8,17 +8,16 @@ Run by CTest (classroom_service_whiteboard_tests) with CLASSROOM_SERVICE and CLA
 import json
 import os
 import socket
-import ssl
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.request
 import uuid
 
 import test_rtc_room as rtc
+from servicecase import ServiceCase
 from google.protobuf import json_format
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
@@ -107,18 +106,10 @@ STROKE = {"type": 3, "width": 1280, "height": 720,
           "shape_pencil": {"line_width": 4, "points": [{"x": 10, "y": 20}, {"x": 30, "y": 40}]}}
 
 
-class WhiteboardTest(unittest.TestCase):
+class WhiteboardTest(ServiceCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        args = [rtc.SERVICE, "--stdin-quits", "--ca-dir", os.path.join(cls.folder.name, "ca")]
-        if rtc.SCHEMA_DIR:
-            args += ["--schema-dir", rtc.SCHEMA_DIR]
-        cls.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        cls.ports = json.loads(cls.process.stdout.readline())
-        cls.control_lines = rtc.Lines(cls.ports["control_port"])
-        with open(cls.ports["ca_file"], "rb") as der:
-            cls.context = ssl.create_default_context(cadata=ssl.DER_cert_to_PEM_cert(der.read()))
+        super().setUpClass()
         cls.teacher = Client(cls.ports["message_port"], "1001", 3)
         cls.student = Client(cls.ports["message_port"], "2001", 1)
 
@@ -126,18 +117,7 @@ class WhiteboardTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.teacher.close()
         cls.student.close()
-        cls.control_lines.close()
-        cls.process.stdin.close()
-        cls.process.wait(10)
-        cls.process.stdout.close()
-        cls.folder.cleanup()
-
-    def control(self, cmd, **args):
-        args["cmd"] = cmd
-        self.control_lines.send(args)
-        answer = self.control_lines.read()
-        self.assertTrue(answer["ok"], answer)
-        return answer
+        super().tearDownClass()
 
     def test_elements_are_numbered_answered_broadcast_and_revoked(self):
         for member, request, answer, broadcast, where in (
