@@ -8,6 +8,7 @@
 #include <wirelink/device_struct.h>
 #include <wirelink/wirelink.h>
 
+#include <logical.pb.h>
 #include <msg_type.pb.h>
 
 #include <QJsonDocument>
@@ -243,6 +244,39 @@ TEST_F(PptProxyIncoming, AWebPagesReplyArrivesInItsEnvelope)
     const QByteArray carried = QByteArray::fromBase64(data.value("protobuf").toString().toLatin1());
     EXPECT_FALSE(carried.isEmpty());
     EXPECT_TRUE(frame.endsWith(carried) && frame.size() > carried.size());
+}
+
+TEST_F(PptProxyIncoming, AWebPagesRequestGoesOutAndItsAnswerComesBackToThePage)
+{
+    // The report page's request as the page builds it: the frame without its length field.
+    kodec::RequestPackage package;
+    kodec::CommunicationFrame *head = package.mutable_head_frame();
+    head->set_msg_type(kodec::COURSEWARE_CONFIG_REQ);
+    head->set_msg_no("page-config-1");
+    head->set_msg_from_user_id("1001");
+    (*head->mutable_extended_fields())["window_id"] = "report-win-9";
+    kodec::RequestMessage body;
+    body.set_token(Mirrow::getInstance()->m_pJoinRoomInfo->token.toStdString());
+    body.mutable_courseware_config_req();
+    package.set_logical_frame(body.SerializeAsString());
+    const std::string serialized = package.SerializeAsString();
+    const QByteArray frame = QByteArray(2, '\0') + QByteArray(serialized.data(), int(serialized.size()));
+
+    const int since = service().nextSeq();
+    const int from = recorder->seen.size();
+    proxy->sendSocketProxyRequest(QString::fromLatin1(frame.toBase64()));
+    const QJsonArray sent = waitRequests(kodec::COURSEWARE_CONFIG_REQ, 1, since);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().toObject().value("msg_no").toString(), QStringLiteral("page-config-1"));
+    ASSERT_TRUE(recorder->waitFor(from + 1));
+    const QJsonObject envelope =
+        QJsonDocument::fromJson(recorder->seen.at(from).body.value("text").toString().toUtf8()).object();
+    const QJsonObject data = envelope.value("data").toObject();
+    EXPECT_EQ(data.value("window_id").toString(), QStringLiteral("report-win-9"));
+    EXPECT_EQ(data.value("msg_type").toInt(), int(kodec::COURSEWARE_CONFIG_RES));
+    // Only the page heard of it.
+    drain();
+    EXPECT_EQ(recorder->seen.size(), from + 1);
 }
 
 TEST_F(PptProxyIncoming, TheControlClientsStrokeAndLaserReachTheProxy)
