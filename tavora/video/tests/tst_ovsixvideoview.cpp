@@ -10,6 +10,7 @@
 #include <corekit/buttonicon.h>
 #include <corekit/clickablelabel.h>
 
+#include <testsupport/gallery.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
@@ -240,6 +241,14 @@ TEST_F(SixSeatTile, TooltipsByState)
         EXPECT_EQ(tiletest::tooltipOf(part<ClickableLabel>(tile, row.button)), QString::fromLatin1(row.tip)) << row.button;
         delete tile;
     }
+
+    // The tips are the program's translated texts.
+    gallery::Translation chinese(QStringLiteral("tavora_zh_CN"));
+    ASSERT_TRUE(chinese.loaded());
+    OVSixVideoView *tile = makeTile(true);
+    EXPECT_EQ(tiletest::tooltipOf(part<ClickableLabel>(tile, "giftButton")), QString::fromUtf8("奖励学生"));
+    tile->setVideoMuted(true);
+    EXPECT_EQ(tiletest::tooltipOf(part<ClickableLabel>(tile, "videoButton")), QString::fromUtf8("打开学生摄像头"));
 }
 
 TEST_F(SixSeatTile, TheHandsUpMark)
