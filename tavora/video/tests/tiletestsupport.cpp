@@ -1,12 +1,8 @@
 // Helpers of the tile tests.
 #include "tiletestsupport.h"
 
-#include <testsupport/reportlog.h>
-#include <testsupport/waituntil.h>
-
 #include <QApplication>
 #include <QHelpEvent>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -34,14 +30,6 @@ QString tooltipOf(QWidget *widget)
     QHelpEvent event(QEvent::ToolTip, local, widget->mapToGlobal(local));
     QApplication::sendEvent(widget, &event); // shown at once, or not at all
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-QList<QString> actions(qint64 mark, const QString &function)
-{
-    QList<QString> names;
-    for (const QJsonObject &record : reportlog::withFunction(reportlog::since(mark, QStringLiteral("ACTION")), function))
-        names.append(record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionname")).toString());
-    return names;
 }
 
 } // namespace tiletest

@@ -1,12 +1,10 @@
 // Helpers of the tile tests: a tile's parts found by name, mouse events sent to a tile as the
-// window system would, tooltips asked for, and the "ACTION" records a click leaves.
+// window system would, and tooltips asked for.
 #pragma once
 
-#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <QtGlobal>
 
 class ClickableLabel;
 class QLabel;
@@ -25,8 +23,5 @@ void drag(QWidget *widget, QPoint from, QPoint by);
 // Asks the widget for its tooltip as a resting pointer would, and gives the text shown (empty
 // when none is).
 QString tooltipOf(QWidget *widget);
-
-// The "actionname" values of the ACTION records with that function, reported after the mark.
-QList<QString> actions(qint64 mark, const QString &function);
 
 } // namespace tiletest

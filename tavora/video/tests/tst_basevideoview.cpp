@@ -80,13 +80,13 @@ TEST_F(VideoTile, TheWidgetIsInsetByTheBorder)
     ASSERT_NE(noVideo, nullptr);
     EXPECT_TRUE(noVideo->isVisible());
     EXPECT_EQ(noVideo->geometry(), QRect(0, 0, 240, 135));
-    EXPECT_EQ(noVideo->pixmap()->size(), QSize(240, 135));
+    EXPECT_EQ(noVideo->pixmap(Qt::ReturnByValue).size(), QSize(240, 135));
 
     tile->setTileSize(QSize(320, 180));
     EXPECT_EQ(tile->size(), QSize(320, 180));
     EXPECT_EQ(tile->videoWidget()->geometry(), QRect(2, 2, 316, 176));
     EXPECT_EQ(noVideo->geometry(), QRect(0, 0, 320, 180));
-    EXPECT_EQ(noVideo->pixmap()->size(), QSize(320, 180));
+    EXPECT_EQ(noVideo->pixmap(Qt::ReturnByValue).size(), QSize(320, 180));
 
     tile->setVideoOn(true);
     EXPECT_FALSE(noVideo->isVisible());

@@ -176,7 +176,7 @@ TEST_F(SixSeatTile, EachButtonsSignalAndRecord)
         QList<QString> logged;
         for (int i = 0; i < row.clicks; ++i)
             logged.append(QString::fromLatin1(row.action));
-        EXPECT_EQ(tiletest::actions(mark, QString::fromLatin1(row.function)), logged);
+        EXPECT_EQ(reportlog::actionNames(mark, QString::fromLatin1(row.function)), logged);
         leave();
         delete tile;
     }
@@ -196,7 +196,7 @@ TEST_F(SixSeatTile, TwoCameraClicksWithinTheGateMakeOneRequest)
     EXPECT_FALSE(part<ClickableLabel>(teacher, "videoButton")->getSelect());
     EXPECT_FALSE(part<QLabel>(teacher, "videoOffOverlay")->isVisible());
     // Both clicks are logged.
-    EXPECT_EQ(tiletest::actions(mark, QStringLiteral("OVSixVideoView::slot_videoClicked")).size(), 2);
+    EXPECT_EQ(reportlog::actionNames(mark, QStringLiteral("OVSixVideoView::slot_videoClicked")).size(), 2);
 
     // The gate opens again a second after the clicks.
     ClickableLabel *button = part<ClickableLabel>(teacher, "videoButton");
