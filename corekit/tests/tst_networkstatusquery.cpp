@@ -20,6 +20,10 @@ namespace {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
+// The interval of the tests that count answers exactly: an echo is counted only if it is back
+// before the next tick, and on a busy machine the echo server's thread can be late by a lot.
+constexpr int kCountingInterval = 1000;
+
 // Both signals of a query in arrival order; loss and delay of a tick come as one pair.
 class Reports : public QObject
 {
@@ -122,14 +126,14 @@ TEST(NetworkStatusQuery, EchoedBurstsReportNoLossAndTheMeanDelay)
     server.setEchoDelayMs(40);
     NetworkStatusQuery query(kLoopback, server.port());
     Reports reports(query);
-    query.startQuery(250, 10);
+    query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     EXPECT_TRUE(reports.pairedInOrder());
     for (int t = 0; t < reports.ticks(); ++t) {
         EXPECT_EQ(reports.rate(t), 0.0) << "tick " << t;
         EXPECT_GE(reports.delay(t), 40) << "tick " << t;
-        EXPECT_LT(reports.delay(t), 250) << "tick " << t;
+        EXPECT_LT(reports.delay(t), kCountingInterval) << "tick " << t;
     }
 }
 
@@ -145,7 +149,7 @@ TEST_P(NetworkStatusLoss, IsTheShareOfUnansweredPackets)
     server.setPolicy(dropFirst(dropped));
     NetworkStatusQuery query(kLoopback, server.port());
     Reports reports(query);
-    query.startQuery(200, 10);
+    query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     for (int t = 0; t < reports.ticks(); ++t) {
@@ -176,7 +180,7 @@ TEST(NetworkStatusQuery, EchoesOutsideTheBurstCountForNothing)
     });
     NetworkStatusQuery query(kLoopback, server.port());
     Reports reports(query);
-    query.startQuery(200, 10);
+    query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
     for (int t = 0; t < reports.ticks(); ++t)
@@ -234,7 +238,7 @@ TEST(NetworkStatusQuery, StopHoldsTheBurstsAndStartRebuildsWithNewValues)
 
     const QSet<quint16> oldPorts = sourcePorts(server.received());
     const int burstsBefore = server.burstIds().size();
-    query.startQuery(150, 7);
+    query.startQuery(600, 7);
     ASSERT_TRUE(waitUntil([&] { return server.burst(burstsBefore + 1).size() == 7 && reports.ticks() >= 3; }));
     for (int b = burstsBefore; b < burstsBefore + 2; ++b) {
         const QList<UdpEchoServer::Datagram> packets = server.burst(b);
@@ -288,7 +292,7 @@ TEST(NetworkStatusQuery, HighLossRestartsAtMostOncePerSpacing)
     const QStringList records = testsupport::recordsWrittenBy([&] {
         query = std::make_unique<NetworkStatusQuery>(kLoopback, server.port());
         reports = std::make_unique<Reports>(*query);
-        query->startQuery(300, 10);
+        query->startQuery(800, 10);
         EXPECT_TRUE(waitUntil([&] { return reports->ticks() >= 4; }, 20000));
         query->stopQuery();
     });

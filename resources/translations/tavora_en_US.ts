@@ -389,6 +389,120 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>PPTToolBar_Six</name>
+    <message>
+        <source>ye</source>
+        <translation> pages</translation>
+    </message>
+</context>
+<context>
+    <name>PPTGoIndexToolBar</name>
+    <message>
+        <source>ye</source>
+        <translation> pages</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>GO</translation>
+    </message>
+</context>
+<context>
+    <name>PPTRefreshBar</name>
+    <message>
+        <source>Refresh PPT</source>
+        <translation>Reload</translation>
+    </message>
+</context>
+<context>
+    <name>PPTPublishQuesWid</name>
+    <message>
+        <source>Publish Question</source>
+        <translation>Publish</translation>
+    </message>
+    <message>
+        <source>Finish Publish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseToolBar</name>
+    <message>
+        <source>Instruments</source>
+        <translation>Instruments</translation>
+    </message>
+    <message>
+        <source>ppt click</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>shape</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>Interactive</translation>
+    </message>
+    <message>
+        <source>question bank</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>kejian</source>
+        <translation>Courseware</translation>
+    </message>
+    <message>
+        <source>student management</source>
+        <translation>Students</translation>
+    </message>
+    <message>
+        <source>chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>pushing question bank,can't interactive</source>
+        <translation>A question bank push is running: interactions must wait</translation>
+    </message>
+    <message>
+        <source>interactive module in operation, can't open question bank</source>
+        <translation>An interaction is running: the question bank must wait</translation>
+    </message>
+</context>
+<context>
+    <name>CWhiteboardAndCoursewareSwitch</name>
+    <message>
+        <source>white board</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>You can't turn the page until the interactive question is finished</source>
+        <translation>You can't turn the page until the interactive question is finished</translation>
+    </message>
+    <message>
+        <source>got it</source>
+        <translation>Got it</translation>
+    </message>
+</context>
+<context>
     <name>BottomBar</name>
     <message>
         <source>mute</source>

@@ -389,6 +389,120 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>PPTToolBar_Six</name>
+    <message>
+        <source>ye</source>
+        <translation>页</translation>
+    </message>
+</context>
+<context>
+    <name>PPTGoIndexToolBar</name>
+    <message>
+        <source>ye</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>跳转</translation>
+    </message>
+</context>
+<context>
+    <name>PPTRefreshBar</name>
+    <message>
+        <source>Refresh PPT</source>
+        <translation>刷新课件</translation>
+    </message>
+</context>
+<context>
+    <name>PPTPublishQuesWid</name>
+    <message>
+        <source>Publish Question</source>
+        <translation>发布题目</translation>
+    </message>
+    <message>
+        <source>Finish Publish</source>
+        <translation>结束发布</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseToolBar</name>
+    <message>
+        <source>Instruments</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>ppt click</source>
+        <translation>鼠标</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>pen</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>shape</source>
+        <translation>形状</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>互动</translation>
+    </message>
+    <message>
+        <source>question bank</source>
+        <translation>题库</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>kejian</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>student management</source>
+        <translation>学生管理</translation>
+    </message>
+    <message>
+        <source>chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message>
+        <source>pushing question bank,can't interactive</source>
+        <translation>正在推送题库，不能互动</translation>
+    </message>
+    <message>
+        <source>interactive module in operation, can't open question bank</source>
+        <translation>互动进行中，不能打开题库</translation>
+    </message>
+</context>
+<context>
+    <name>CWhiteboardAndCoursewareSwitch</name>
+    <message>
+        <source>white board</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You can't turn the page until the interactive question is finished</source>
+        <translation>互动题结束前不能翻页</translation>
+    </message>
+    <message>
+        <source>got it</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
     <name>BottomBar</name>
     <message>
         <source>mute</source>

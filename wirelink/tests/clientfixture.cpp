@@ -31,6 +31,8 @@ void ClientTest::SetUp()
 
 void ClientTest::TearDown()
 {
+    if (!link) // the service did not start: the set-up stopped before anything was set
+        return;
     for (const auto &p : processors)
         link->unregisterMsgResponseCall(p.get());
     link->registerLaserResponseCall(nullptr);
@@ -134,7 +136,7 @@ QList<QJsonObject> ClientTest::dispatchReports(int type)
     return out;
 }
 
-void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types)
+void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types, bool interactions)
 {
     QHash<int, int> records;
     for (const Step &step : steps) {
@@ -158,7 +160,7 @@ void ClientTest::runSteps(const std::vector<Step> &steps, const QVector<kodec::M
             continue;
         // A type of `types` delivered no record: it went on through the whole chain, and the
         // interactions, asked on the way, report the lists as well.
-        const bool throughTheChain = step.record.isEmpty() && types.contains(step.type);
+        const bool throughTheChain = (interactions || step.record.isEmpty()) && types.contains(step.type);
         for (int copy = throughTheChain ? 2 : 1; copy > 0; --copy) {
             const int index = logged[step.type]++;
             ASSERT_GT(reported.value(step.type).size(), index) << step.what;

@@ -95,8 +95,9 @@ protected:
     // (a report is written before the processors are called, and packages arrive in order).
     // Whatever the steps do not list reached nobody of `types` and left no report. A step of a
     // type of `types` without a record went on through the whole chain: its report comes twice,
-    // the interactions' and the dispatch's.
-    void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types);
+    // the interactions' and the dispatch's. So does every report of `types` when they are the
+    // interactions' own (interactions true): the family reports whatever it is asked about.
+    void runSteps(const std::vector<Step> &steps, const QVector<kodec::MsgType> &types, bool interactions = false);
 
     // Report records of a category since the test began.
     QList<QJsonObject> reports(const QString &category);

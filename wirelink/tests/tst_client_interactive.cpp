@@ -368,7 +368,8 @@ TEST_F(ClientInteractiveAnswers, EveryTypeOfTheFamilyBecomesItsRecordAndIsReport
          record("vote_rank_broadcast", {{QStringLiteral("question_id"), QStringLiteral("vote-4")}, {QStringLiteral("type"), 3},
                                         {QStringLiteral("rank_list"), QJsonArray{ranked(user("1001", "Lin Wei"), 1), ranked(user("2001", "Chen Yu"), 2)}}}),
          msgReport("VOTE_STOP_BROADCAST", 252)},
-        // The types whose requests come later arrive as frames the service is told to send.
+        // The further types arrive as frames the service is told to send, so that every field is the table's
+        // (their road through the service: tst_client_interactive_tools.cpp, tst_client_interactive_spoken.cpp).
         {"the new vote broadcast",
          [&] {
              push(kodec::VOTE_START_NEW_BROADCAST,

@@ -37,6 +37,7 @@ class FrameCodec;
 class QThread;
 class SocketWorker;
 struct answer_struct;
+struct count_down;
 struct vote_struct;
 struct vote_submit;
 
@@ -231,7 +232,7 @@ public:
     // award says.
     void sendSpecialAward(const available_award &award);
 
-    // Answer races and votes (family Interactive, wirelink_interactive.cpp). The records are
+    // Answer races, votes and the other interactions (family Interactive, wirelink_interactive.cpp). The records are
     // read during the call, never kept; the answers come back as the family's records.
     // Opens a race for the record's wait time; its answer makes the library ask for the race's
     // count at once.
@@ -251,6 +252,35 @@ public:
     // The per-student results of the six-seat class.
     void broadVoteQuery1V6(QString questionId);
     void queryGroupCompeteRank(QString questionId);
+    // A count-down of the record's wait time (its time id is not sent), and its end by the time
+    // id the start's answer named.
+    void broadCountDown(count_down *countDown);
+    void boradStopCountDown(QString timeId);
+    // One page of the praised students.
+    void sendPraiselistReq(int pageNum, int pageSize);
+    // How many lucky draws are left (the token alone), and a draw of count winners.
+    void sendGetRemainLotteyCountReq();
+    void sendLotteryReq(int count, QString name, int lotteryType, int rewardCount);
+    // The phonetic question: started with its sample text, its statistics at one score level
+    // asked for under the caller's message number (empty: a new one), stopped.
+    void broadPhoneticQuestion(QString sampleText);
+    void broadPhoneticQuery(QString questionId, int level, QString msgNo);
+    void broadStopPhoneticQuestion(QString questionId);
+    // The subjective phonetic question: started (its empty member on the wire), stopped by the
+    // id and start time of its answer (the start time is not logged), and the teacher's query
+    // for one still open.
+    void sendStartOpenPhoneticQuesReq();
+    void sendStopOpenPhoneticQuesReq(QString questionId, qint64 startTime);
+    void queryHasNoEndPhoneticQuestions();
+    // The reading question: a sentence with the longest recording time, its answers, its end.
+    void releaseReadingQuestion(QString sentence, qint64 maxRecordTime);
+    void queryReadingQuestionAnswers(QString questionId);
+    void sendEndAnswerReadingQuestion(QString questionId);
+    // The class questionnaire started and counted (each the token alone).
+    void startQuestionnaire();
+    void queryQuestionnaire();
+    // Where a question's uploaded screenshot is.
+    void sendQuestionScreenshotSaveReq(QString questionId, QString url);
 
     // The shared media player's status and window (family Player, wirelink_player.cpp).
     void broadChangeMediaStatus(int toStatus, int type, QString url, long timepoint, QString id, QString medianame);

@@ -1,7 +1,9 @@
-// WireLink's requests of the answer races and votes, and what the interactions' answers do beyond their records.
+// WireLink's requests of the interactions (races, votes, count-downs, draws, spoken questions, questionnaires), and
+// what their answers do beyond their records.
 #include <wirelink/wirelink.h>
 
 #include <wirelink/answer_struct.h>
+#include <wirelink/count_down.h>
 #include <wirelink/vote_struct.h>
 #include <wirelink/vote_submit.h>
 
@@ -135,6 +137,167 @@ void WireLink::queryGroupCompeteRank(QString questionId)
             body.mutable_group_compete_query()->set_question_id(questionId.toStdString());
         },
         {{QStringLiteral("qustionID"), questionId}});
+}
+
+void WireLink::broadCountDown(count_down *countDown)
+{
+    const quint32 waitTime = quint32(countDown->wait_time);
+    sendRequest(kodec::COUNT_DOWN_START_REQ,
+                [&](kodec::RequestMessage &body) { body.mutable_count_down_start()->set_wait_time(waitTime); });
+}
+
+void WireLink::boradStopCountDown(QString timeId)
+{
+    sendRequest(
+        kodec::COUNT_DOWN_END_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_count_down_end()->set_time_id(timeId.toStdString()); },
+        {{QStringLiteral("countdownID"), timeId}});
+}
+
+void WireLink::sendPraiselistReq(int pageNum, int pageSize)
+{
+    sendRequest(
+        kodec::QUERY_PRAISE_STUDENT_LIST_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_QueryPraiseStudentListReq *page = body.mutable_query_praise_student_list_req();
+            page->set_page_num(quint32(pageNum));
+            page->set_page_size(quint32(pageSize));
+        },
+        {{QStringLiteral("page_num"), pageNum}, {QStringLiteral("page_size"), pageSize}});
+}
+
+void WireLink::sendGetRemainLotteyCountReq()
+{
+    // The schema's empty get_remain_lottery_count stays unselected: the server reads the token.
+    sendRequest(kodec::GET_REMAIN_LOTTERY_COUNT_REQ, nullptr);
+}
+
+void WireLink::sendLotteryReq(int count, QString name, int lotteryType, int rewardCount)
+{
+    sendRequest(
+        kodec::LOTTERY_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_LotteryReq *draw = body.mutable_lottery_req();
+            draw->set_count(quint32(count));
+            draw->set_name(name.toStdString());
+            // An open enum: a number it does not name goes out as it is.
+            draw->set_lottery_type(kodec::LotteryType(lotteryType));
+            draw->set_reward_count(quint32(rewardCount));
+        },
+        {{QStringLiteral("count"), count},
+         {QStringLiteral("name"), name},
+         {QStringLiteral("itype"), lotteryType},
+         {QStringLiteral("iStarCount"), rewardCount}});
+}
+
+void WireLink::broadPhoneticQuestion(QString sampleText)
+{
+    // The id comes with the answer; the flags and the picture stay unset.
+    sendRequest(kodec::VOICE_READ_START_REQ, [&](kodec::RequestMessage &body) {
+        body.mutable_voice_read_start()->set_sample_text(sampleText.toStdString());
+    });
+}
+
+void WireLink::broadPhoneticQuery(QString questionId, int level, QString msgNo)
+{
+    // The answer carries the caller's message number back.
+    RequestVariant variant;
+    variant.msgNo = msgNo.toStdString();
+    sendRequest(
+        variant, kodec::VOICE_READ_QUERY_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::VoiceReadLevelAnalysis *query = body.mutable_voice_read_query();
+            query->set_question_id(questionId.toStdString());
+            query->set_level(quint32(level));
+        },
+        {{QStringLiteral("phoneticID"), questionId}, {QStringLiteral("level"), level}});
+}
+
+void WireLink::broadStopPhoneticQuestion(QString questionId)
+{
+    sendRequest(
+        kodec::VOICE_READ_STOP_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_voice_read_stop()->set_question_id(questionId.toStdString()); },
+        argument(questionId));
+}
+
+void WireLink::sendStartOpenPhoneticQuesReq()
+{
+    sendRequest(kodec::SUBJECTIVE_PHONETIC_START_REQ,
+                [](kodec::RequestMessage &body) { body.mutable_subjective_phonetic_start_req(); });
+}
+
+void WireLink::sendStopOpenPhoneticQuesReq(QString questionId, qint64 startTime)
+{
+    // The start time goes out bit for bit; the record names the question only.
+    sendRequest(
+        kodec::SUBJECTIVE_PHONETIC_STOP_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_SubjectivePhoneticStopReq *stop = body.mutable_subjective_phonetic_stop_req();
+            stop->set_question_id(questionId.toStdString());
+            stop->set_start_time(quint64(startTime));
+        },
+        {{QStringLiteral("questionid"), questionId}});
+}
+
+void WireLink::queryHasNoEndPhoneticQuestions()
+{
+    sendRequest(kodec::TEACHER_QUERY_SUBJECTIVE_PHONETIC_REQ,
+                [](kodec::RequestMessage &body) { body.mutable_teacher_query_subjective_phonetic_req(); });
+}
+
+void WireLink::releaseReadingQuestion(QString sentence, qint64 maxRecordTime)
+{
+    sendRequest(
+        kodec::READ_SENTENCE_START_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_ReadSentenceStart *start = body.mutable_read_sentence_start();
+            start->set_text(sentence.toStdString());
+            start->set_max_record_time(quint64(maxRecordTime));
+        },
+        {{QStringLiteral("qustion_text"), sentence}, {QStringLiteral("max_time"), maxRecordTime}});
+}
+
+void WireLink::queryReadingQuestionAnswers(QString questionId)
+{
+    sendRequest(
+        kodec::READ_SENTENCE_QUERY_REQ,
+        [&](kodec::RequestMessage &body) {
+            body.mutable_read_sentence_query()->set_question_id(questionId.toStdString());
+        },
+        {{QStringLiteral("qustionID"), questionId}});
+}
+
+void WireLink::sendEndAnswerReadingQuestion(QString questionId)
+{
+    sendRequest(
+        kodec::READ_SENTENCE_STOP_REQ,
+        [&](kodec::RequestMessage &body) { body.mutable_read_sentence_stop()->set_question_id(questionId.toStdString()); },
+        {{QStringLiteral("qustionID"), questionId}});
+}
+
+void WireLink::startQuestionnaire()
+{
+    // The schema's empty questionnaire_req stays unselected: the server reads the token.
+    sendRequest(kodec::QUESTIONNAIRE_REQ, nullptr);
+}
+
+void WireLink::queryQuestionnaire()
+{
+    // Likewise questionnaire_query_req.
+    sendRequest(kodec::QUESTIONNAIRE_QUERY_REQ, nullptr);
+}
+
+void WireLink::sendQuestionScreenshotSaveReq(QString questionId, QString url)
+{
+    sendRequest(
+        kodec::QUESTION_SCREENSHOT_SAVE_REQ,
+        [&](kodec::RequestMessage &body) {
+            kodec::RequestMessage_QuestionScreenshotSaveReq *shot = body.mutable_question_screenshot_save();
+            shot->set_question_id(questionId.toStdString());
+            shot->set_question_url(url.toStdString());
+        },
+        {{QStringLiteral("qustionID"), questionId}, {QStringLiteral("url"), url}});
 }
 
 void WireLink::afterInteractiveAnswer(const kodec::ResponsePackage &package, const QStringList &keys,

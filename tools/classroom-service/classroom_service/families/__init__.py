@@ -25,3 +25,6 @@ from . import examination  # noqa: F401,E402
 from . import video  # noqa: F401,E402
 from . import publicclass  # noqa: F401,E402
 from . import interactive  # noqa: F401,E402
+from . import interactive_tools  # noqa: F401,E402
+from . import interactive_spoken  # noqa: F401,E402
+from . import interactive_questionnaire  # noqa: F401,E402

@@ -16,6 +16,8 @@ server's table of request handlers from them; a request type claimed twice stops
 at start, so that two families never answer one type.
 """
 
+import asyncio
+
 from google.protobuf import json_format
 
 from ..room import Room
@@ -159,12 +161,33 @@ class Family:
         joined = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
         return [m for m in self.room.members.values() if m.user_id in joined or m.user_id in self.room.present]
 
+    def played_students(self):
+        """The students in the room whom no client plays: those the service answers for."""
+        connected = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
+        return [m for m in self.in_room() if m.user_type == 1 and m.user_id not in connected]
+
+    @staticmethod
+    def later(delay_ms, action):
+        """Runs action on the service's loop delay_ms from now."""
+        return asyncio.get_running_loop().call_later(delay_ms / 1000.0, action)
+
+    def refuse(self, session, package, code, msg):
+        """An error answer to the request."""
+        self.server.send_package(session, self.answer(session, package, code, msg))
+
     def refuse_unless_staff(self, session, package):
         """True, after an error answer, when the requester is no teacher or assistant."""
         if self.is_staff(session):
             return False
         self.server.send_package(session, self.answer(session, package, REFUSED_CODE, REFUSED_MSG))
         return True
+
+    def play_filled(self, user_id, type_name, fill):
+        """Runs a request of the type as the member user_id sends it, its RequestMessage filled by
+        fill(request): the students the service plays."""
+        request = self.schema.logical.RequestMessage()
+        fill(request)
+        self.classroom.play(user_id, self.schema.msg_type.MsgType.Value(type_name), request)
 
     def play(self, user_id, type_name, message):
         """Runs a request of the type (its schema name), given as the JSON of a RequestMessage, as
@@ -205,6 +228,10 @@ class Classroom:
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
         server.on_free = self._on_free
+
+    def family(self, cls):
+        """The room's family of the class."""
+        return next(f for f in self.families if isinstance(f, cls))
 
     def joined(self, session):
         """The room family's word that the session joined: every family hears it."""

@@ -26,7 +26,6 @@ plays answer every race and vote by themselves, that long after its start and th
 "room" shows the races and votes with their answers.
 """
 
-import asyncio
 import random
 
 from ..events import now_ms
@@ -64,9 +63,6 @@ class InteractiveFamily(Family):
         self._next_id += 1
         return "%s-%d" % (kind, number)
 
-    def _refuse(self, session, package, code, msg):
-        self.server.send_package(session, self.answer(session, package, code, msg))
-
     @staticmethod
     def _find(items, question_id, running_only=False):
         """The item of the id (the latest running one when the id is empty)."""
@@ -83,22 +79,8 @@ class InteractiveFamily(Family):
             return None
         item = self._find(items, question_id, running_only) if question_id else None
         if item is None:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such %s%s" % (what, " runs" if running_only else ""))
+            self.refuse(session, package, NOT_RUNNING_CODE, "no such %s%s" % (what, " runs" if running_only else ""))
         return item
-
-    @staticmethod
-    def _later(delay_ms, action):
-        asyncio.get_running_loop().call_later(delay_ms / 1000.0, action)
-
-    def _played_students(self):
-        """The students in the room whom no client plays: those the service answers for."""
-        connected = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
-        return [m for m in self.in_room() if m.user_type == 1 and m.user_id not in connected]
-
-    def _play(self, user_id, type_name, fill):
-        request = self.schema.logical.RequestMessage()
-        fill(request)
-        self.classroom.play(user_id, self.schema.msg_type.MsgType.Value(type_name), request)
 
     # -- races ------------------------------------------------------------------------
 
@@ -114,16 +96,16 @@ class InteractiveFamily(Family):
         opened = self.schema.logical.Contest(wait_time=race["wait_time"], question_id=race["question_id"])
         self.answer_and_broadcast(session, package, opened, "contest_open_res",
                                   self.schema.msg_type.OPEN_CONTEST_BROADCAST, "contest_open_res")
-        self._students_answer(race["question_id"], self._students_answer_race)
+        self.students_answer(race["question_id"], self._students_answer_race)
 
     @handles("SUBMIT_CONTEST_REQ")
     def _on_submit_contest(self, session, package, request):
         race = self._find(self.races, request.submit_contest.question_id, running_only=True)
         if race is None:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such race runs")
+            self.refuse(session, package, NOT_RUNNING_CODE, "no such race runs")
             return
         if any(a["user_id"] == session.user_id for a in race["answers"]):
-            self._refuse(session, package, ANSWERED_TWICE_CODE, "already answered")
+            self.refuse(session, package, ANSWERED_TWICE_CODE, "already answered")
             return
         member = self.room.member(session.user_id)
         answer = {"user_id": member.user_id, "nickname": member.nickname, "avatar_url": member.avatar_url,
@@ -166,8 +148,8 @@ class InteractiveFamily(Family):
         race = self._find(self.races, request.get("question_id", ""), running_only=True)
         if race is None:
             raise LookupError("no race runs")
-        self._play(request["user_id"], "SUBMIT_CONTEST_REQ",
-                   lambda r: setattr(r.submit_contest, "question_id", race["question_id"]))
+        self.play_filled(request["user_id"], "SUBMIT_CONTEST_REQ",
+                         lambda r: setattr(r.submit_contest, "question_id", race["question_id"]))
         return {"race": race}
 
     # -- votes ------------------------------------------------------------------------
@@ -205,17 +187,17 @@ class InteractiveFamily(Family):
         notice = self.notice(self.schema.msg_type.VOTE_START_BROADCAST, session.user_id)
         self._vote_start(notice.logical_frame.vote_start_broadcast, vote)
         self.server.broadcast(notice, exclude=session)
-        self._students_answer(vote["question_id"], self._students_vote)
+        self.students_answer(vote["question_id"], self._students_vote)
 
     @handles("SUBMIT_VOTE_REQ")
     def _on_submit_vote(self, session, package, request):
         submit = request.submit_vote
         vote = self._find(self.votes, submit.question_id, running_only=True)
         if vote is None or not submit.question_id:
-            self._refuse(session, package, NOT_RUNNING_CODE, "no such vote runs")
+            self.refuse(session, package, NOT_RUNNING_CODE, "no such vote runs")
             return
         if any(a["user_id"] == session.user_id for a in vote["answers"]):
-            self._refuse(session, package, ANSWERED_TWICE_CODE, "already voted")
+            self.refuse(session, package, ANSWERED_TWICE_CODE, "already voted")
             return
         member = self.room.member(session.user_id)
         names = list(dict.fromkeys(submit.option_names))
@@ -340,18 +322,20 @@ class InteractiveFamily(Family):
             r.submit_vote.question_id = vote["question_id"]
             r.submit_vote.teacher_id = vote["teacher_id"]
             r.submit_vote.option_names.extend(request.get("options", []))
-        self._play(request["user_id"], "SUBMIT_VOTE_REQ", fill)
+        self.play_filled(request["user_id"], "SUBMIT_VOTE_REQ", fill)
         return {"vote": vote}
 
     # -- the students who answer by themselves ------------------------------------------
 
-    def _students_answer(self, question_id, answer):
-        """With the setting on: the played students answer, one by one, after the set time."""
+    def students_answer(self, question_id, answer):
+        """With the setting on: the played students answer, one by one, after the set time, each
+        through answer(question_id, user_id). The other interaction modules' students answer
+        through here too."""
         delay = int(self.students_answer_after_ms or 0)
         if delay <= 0:
             return
-        for turn, member in enumerate(self._played_students()):
-            self._later(delay + turn * STUDENT_SPACING_MS, lambda user_id=member.user_id: answer(question_id, user_id))
+        for turn, member in enumerate(self.played_students()):
+            self.later(delay + turn * STUDENT_SPACING_MS, lambda user_id=member.user_id: answer(question_id, user_id))
 
     def _still_there(self, items, question_id, user_id):
         item = self._find(items, question_id, running_only=True)
@@ -363,7 +347,7 @@ class InteractiveFamily(Family):
 
     def _students_answer_race(self, question_id, user_id):
         if self._still_there(self.races, question_id, user_id):
-            self._play(user_id, "SUBMIT_CONTEST_REQ", lambda r: setattr(r.submit_contest, "question_id", question_id))
+            self.play_filled(user_id, "SUBMIT_CONTEST_REQ", lambda r: setattr(r.submit_contest, "question_id", question_id))
 
     def _students_vote(self, question_id, user_id):
         vote = self._still_there(self.votes, question_id, user_id)
@@ -384,4 +368,4 @@ class InteractiveFamily(Family):
             r.submit_vote.question_id = question_id
             r.submit_vote.teacher_id = vote["teacher_id"]
             r.submit_vote.option_names.extend(chosen)
-        self._play(user_id, "SUBMIT_VOTE_REQ", fill)
+        self.play_filled(user_id, "SUBMIT_VOTE_REQ", fill)
