@@ -2,13 +2,15 @@
 // the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
 // bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
-// surface's cursors, marker and buttons, the floating controls over the courseware) and the programs'
-// window icon.
+// surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
+// pictures in videoimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
 // ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
+#include "videoimages.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -1471,6 +1473,8 @@ std::optional<Image> imageFor(const QString &path)
             return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
         }
     }
+    if (const std::optional<DrawnImage> video = videoImageFor(path))
+        return Image{"", video->width, video->height, video->draw};
     return std::nullopt;
 }
 
