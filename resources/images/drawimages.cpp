@@ -1478,6 +1478,17 @@ std::optional<Image> imageFor(const QString &path)
     return std::nullopt;
 }
 
+// How many entries draw the path: two would leave it to the order of the tables which one is seen.
+int drawingsOf(const QString &path)
+{
+    int count = videoImageFor(path) ? 1 : 0;
+    for (const Image &candidate : images) {
+        if (path == QLatin1String(candidate.path))
+            ++count;
+    }
+    return count;
+}
+
 // Qt reads GIF but does not write it, so the emoticons are written here: one frame, a 256-entry
 // table (index 0 transparent, then a 6 x 6 x 6 colour cube), LZW data of literal codes only, with
 // a clear code often enough that the code width stays at 9 bits.
@@ -1565,6 +1576,10 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
+        if (drawingsOf(path) > 1) {
+            std::fprintf(stderr, "drawimages: more than one drawing for %s\n", argv[i]);
+            return 1;
+        }
         const std::optional<Image> found = imageFor(path);
         if (!found) {
             std::fprintf(stderr, "drawimages: no drawing for %s\n", argv[i]);

@@ -190,15 +190,6 @@ void drawHintForbidMic(QPainter &p)
     p.drawLine(QPointF(1, 1.5), QPointF(11, 13.5));
 }
 
-// Five level steps; the background shows them dim, the foreground lit.
-void drawVolume(QPainter &p, bool lit)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(lit ? QColor(0x4c, 0xe0, 0x8a) : QColor(255, 255, 255, 70));
-    for (int i = 0; i < 5; ++i)
-        p.drawRoundedRect(QRectF(0.5 + i * 4.8, 8 - i * 1.7, 3.6, 3.5 + i * 1.7), 1, 1);
-}
-
 void drawNoVideo(QPainter &p)
 {
     QLinearGradient ground(0, 0, 0, 180);
@@ -214,14 +205,6 @@ void drawNoVideo(QPainter &p)
     shoulders.cubicTo(190, 104, 210, 112, 210, 150);
     shoulders.closeSubpath();
     p.drawPath(shoulders);
-}
-
-// Stretched by nine-patch, so the edges and corners carry the look and the middle is plain.
-void drawTooltipPanel(QPainter &p)
-{
-    p.setPen(QPen(QColor(0xd5, 0xe4, 0xe8), 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 39, 34), 6, 6);
 }
 
 void drawVideoMuteBackground(QPainter &p)
@@ -258,10 +241,7 @@ DrawnImage button(std::function<void(QPainter &)> draw)
 
 const Entry entries[] = {
     {"res/novideo.png", {320, 180, drawNoVideo}},
-    {"res/tooltips1.png", {40, 35, drawTooltipPanel}},
     {"res/video/hint_forbid_mic.png", {12, 15, drawHintForbidMic}},
-    {"res/video/mic_volume_bg.png", {24, 12, [](QPainter &p) { drawVolume(p, false); }}},
-    {"res/video/mic_volume.png", {24, 12, [](QPainter &p) { drawVolume(p, true); }}},
     {"res/video/forbidmicrophone_normal.png", button([](QPainter &p) { drawMicrophoneButton(p, Face::Normal, true, false); })},
     {"res/video/forbidmicrophone_hover.png", button([](QPainter &p) { drawMicrophoneButton(p, Face::Hover, true, false); })},
     {"res/video/forbidmicrophone_press.png", button([](QPainter &p) { drawMicrophoneButton(p, Face::Pressed, true, false); })},
