@@ -271,6 +271,16 @@ void TabletDriver::sendToContexts(UINT message, const TabletPacket *packet, LPAR
         Context *open = find(handle);
         if (!open)
             continue;
+        // A context opened while the tool was near learns of it before the tool's first packet.
+        if (message == WT_PACKET && !open->toolNear && packet) {
+            open->toolNear = true;
+            open->queue.push_back(*packet);
+            SendMessageW(open->window, WT_PROXIMITY, WPARAM(handle), LPARAM(0x00010001));
+            if (!(open = find(handle)))
+                continue;
+        }
+        if (message == WT_PROXIMITY)
+            open->toolNear = proximity != 0;
         if (packet && int(open->queue.size()) < open->queueSize)
             open->queue.push_back(*packet);
         if (message == WT_PACKET)
@@ -282,7 +292,6 @@ void TabletDriver::sendToContexts(UINT message, const TabletPacket *packet, LPAR
 
 void TabletDriver::takeProximity(QTabletEvent *event, bool entering)
 {
-    m_inProximity = entering;
     if (entering) {
         // The window reads the tool's first packet to learn which cursor came near.
         const TabletPacket packet = packetOf(event, toolOf(event));
@@ -294,12 +303,6 @@ void TabletDriver::takeProximity(QTabletEvent *event, bool entering)
 
 bool TabletDriver::takeMotion(QObject *, QTabletEvent *event)
 {
-    if (!m_inProximity) {
-        QTabletEvent near(QEvent::TabletEnterProximity, QPointF(), QPointF(), event->deviceType(),
-                          event->pointerType(), 0, 0, 0, 0, 0, 0, Qt::NoModifier, event->uniqueId(), Qt::NoButton,
-                          Qt::NoButton);
-        takeProximity(&near, true);
-    }
     const TabletPacket packet = packetOf(event, toolOf(event));
     ++m_serial;
     ++m_depth;

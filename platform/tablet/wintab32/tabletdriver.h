@@ -39,6 +39,7 @@ private:
         LOGCONTEXTW record;
         bool enabled = true;
         int queueSize = 8;
+        bool toolNear = false; // a proximity entry was sent to the window
         std::deque<TabletPacket> queue;
     };
     struct Tool
@@ -59,7 +60,6 @@ private:
 
     std::vector<std::unique_ptr<Context>> m_contexts;
     Tool m_tools[3];
-    bool m_inProximity = false;
     UINT m_serial = 0;
     // Acceptance of the events that the contexts' windows deliver while a packet is handled.
     int m_depth = 0;

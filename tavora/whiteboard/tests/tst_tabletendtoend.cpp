@@ -7,7 +7,12 @@
 
 #include <whiteboard/wintabsupport.h>
 
+#include <testsupport/messagelog.h>
+
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 using namespace surfacetest;
 
@@ -73,4 +78,22 @@ TEST_F(TabletRoad, WithPressureOffThePenDrawsThroughTheMouse)
     EXPECT_EQ(at(elements.device(0)->points.first()), QPointF(100, 100));
     EXPECT_EQ(at(elements.device(0)->points.last()), QPointF(300, 100));
     EXPECT_FALSE(isBlank(surface->getImage()));
+}
+
+// A change of the primary screen's geometry closes the context and opens a new one.
+TEST_F(TabletRoad, TheSupportIsRebuiltWhenThePrimaryScreenChanges)
+{
+    testsupport::MessageLog log;
+    QScreen *primary = QGuiApplication::primaryScreen();
+    emit primary->geometryChanged(primary->geometry());
+    ASSERT_TRUE(QWindowsTabletSupport::current());
+    EXPECT_TRUE(log.has(QStringLiteral("Opened tablet context")));
+    EXPECT_EQ(QWindowsTabletSupport::current()->currentDevice(), -1) << "the tools start afresh";
+
+    IniValue pressure(QStringLiteral("/pencilpressure/enable"), true);
+    auto surface = shownSurface();
+    Elements elements(*surface);
+    stroke(*surface);
+    ASSERT_EQ(elements.count(), 1);
+    EXPECT_TRUE(elements.device(0)->is_use_tablet) << "the new context takes the pen";
 }
