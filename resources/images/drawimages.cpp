@@ -1,7 +1,8 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
-// the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the default avatar,
-// the login dialogs' pictures, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
-// surface's cursors, marker and buttons) and the programs' window icon.
+// the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
+// bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the board's tool
+// pop-ups, the courseware dialogs' pictures, the drawing surface's cursors, marker and buttons, the
+// floating controls over the courseware) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -532,6 +533,138 @@ void drawPointingPanel(QPainter &p, const QSizeF &size, bool openToTheLeft, qrea
     p.drawPath(path);
 }
 
+// The chat panel's tool bar, notices and per-user menus.
+const QColor ChatInk(0x6b, 0x86, 0x97), ChatActive(0x00, 0xaf, 0xf5), ChatAlert(0xf0, 0x6a, 0x3c);
+
+// A tool-bar button's ground: a soft disc, tinted while its state is on.
+void drawToolDisc(QPainter &p, bool on)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(0x00, 0xaf, 0xf5, 40) : QColor(0x6b, 0x86, 0x97, 22));
+    p.drawEllipse(QRectF(1, 1, 24, 24));
+}
+
+// The clear button: a bin.
+void drawClearIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(7.5, 8.5), QPointF(18.5, 8.5));
+    p.drawLine(QPointF(11, 6.5), QPointF(15, 6.5));
+    p.drawPolyline(QPolygonF({QPointF(9, 10), QPointF(10, 19), QPointF(16, 19), QPointF(17, 10)}));
+}
+
+// Only the teacher's messages: a teacher's head and shoulders; filled blue while the filter is on.
+void drawOnlyTeacherIcon(QPainter &p, bool on)
+{
+    drawToolDisc(p, on);
+    const QColor ink = on ? ChatActive : ChatInk;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(13, 10), 3.6, 3.6);
+    QPainterPath shoulders;
+    shoulders.moveTo(6.5, 20.5);
+    shoulders.cubicTo(7, 14.5, 19, 14.5, 19.5, 20.5);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+    // the mortarboard
+    p.drawPolygon(QPolygonF({QPointF(8, 6.5), QPointF(13, 4), QPointF(18, 6.5), QPointF(13, 9)}));
+}
+
+// The room's chat lock: a speech bubble to close the chat, the bubble struck through to open it.
+void drawLockIcon(QPainter &p, bool locked)
+{
+    drawToolDisc(p, locked);
+    const QColor ink = locked ? ChatAlert : ChatInk;
+    QPainterPath bubble = roundedRect(QRectF(6.5, 7, 13, 9.5), 3.5);
+    QPainterPath tail;
+    tail.addPolygon(QPolygonF({QPointF(9, 15.5), QPointF(8.5, 20), QPointF(13, 15.5)}));
+    p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bubble.united(tail).simplified());
+    if (locked) {
+        p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 20), QPointF(20, 5.5));
+    }
+}
+
+// The quick survey: a checked list.
+void drawQuickSurveyIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedRect(QRectF(7.5, 6, 11, 14), 2));
+    p.drawPolyline(QPolygonF({QPointF(9.5, 10), QPointF(11, 11.5), QPointF(13.5, 8.5)}));
+    p.drawLine(QPointF(10, 15), QPointF(16, 15));
+    p.drawLine(QPointF(10, 17.5), QPointF(14, 17.5));
+}
+
+// The praise list: a star over a stand.
+void drawPraiseListIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const qreal radius = (i % 2 == 0) ? 6.5 : 2.8;
+        star << QPointF(13 + radius * qCos(angle), 11.5 + radius * qSin(angle));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xb4, 0x1e));
+    p.drawPolygon(star);
+    p.setBrush(ChatInk);
+    p.drawRect(QRectF(9, 19, 8, 1.8));
+}
+
+// The group competition: two facing flags, red and blue.
+void drawGroupPkIcon(QPainter &p)
+{
+    drawToolDisc(p, false);
+    p.setPen(QPen(ChatInk, 1.3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(7, 6), QPointF(7, 20));
+    p.drawLine(QPointF(19, 6), QPointF(19, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xee, 0x4b, 0x3f));
+    p.drawPolygon(QPolygonF({QPointF(7.5, 6), QPointF(12.5, 8.5), QPointF(7.5, 11)}));
+    p.setBrush(QColor(0x2f, 0x9c, 0xe0));
+    p.drawPolygon(QPolygonF({QPointF(18.5, 6), QPointF(13.5, 8.5), QPointF(18.5, 11)}));
+}
+
+// The tool bar's tip: a light panel whose point, at the foot, shows at the button; stretched to the text.
+void drawToolTipBelow(QPainter &p)
+{
+    QPainterPath body = roundedRect(QRectF(0.5, 0.5, 85, 31), 6);
+    QPainterPath point;
+    point.addPolygon(QPolygonF({QPointF(36, 31), QPointF(43, 37.5), QPointF(50, 31)}));
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(PopupFace);
+    p.drawPath(body.united(point).simplified());
+}
+
+// The notice banner's delete button: a small cross in the notice's orange.
+void drawDeleteNotice(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xa9, 0x00, 60));
+    p.drawEllipse(QRectF(0, 0, 14, 14));
+    p.setPen(QPen(QColor(0xf0, 0x8c, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4.5, 4.5), QPointF(9.5, 9.5));
+    p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
+}
+
+// A per-user menu's ground: a white card with a soft edge and shadow, sized for its rows.
+void drawMenuCard(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 28));
+    p.drawPath(roundedRect(QRectF(2, 3, size.width() - 3, size.height() - 3), 8));
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, size.width() - 3, size.height() - 3), 8));
+}
+
 // The eight swatches in their 30 x 30 cells, row by row, as the colour pop-ups lay them out.
 const QColor Swatches[8] = {QColor(238, 47, 35),  QColor(252, 235, 4),  QColor(23, 55, 94),    QColor(0, 176, 80),
                             QColor(144, 52, 239), QColor(228, 108, 10), QColor(230, 230, 230), QColor(0, 0, 0)};
@@ -703,6 +836,239 @@ void drawLoginCheck(QPainter &p, bool ticked)
     }
 }
 
+// The floating controls over the courseware: the instrument tool bar's glyphs and grounds, the
+// page bars' buttons, the question controls, the text box's move handle and the label strip.
+const QColor BarInk(0xf4, 0xf7, 0xfa), BarInkDim(0x8f, 0x9c, 0xa8), BarAccent(0xff, 0xc9, 0x3c);
+
+void drawBarGround(QPainter &p, const QSizeF &size)
+{
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.setBrush(QColor(0x22, 0x31, 0x3b, 230));
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 10));
+}
+
+// The instruments' glyphs, drawn in a 28 x 28 box centred on a 50 x 44 button.
+enum class Glyph { Text, Pencil, Shape, Eraser, Interactive, QuestionBank, ClearAll, Courseware, Student, StudentHand, Chat, ChatUnread };
+
+void drawGlyph(QPainter &p, Glyph glyph)
+{
+    p.translate(11, 8);
+    const QPen ink(BarInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(ink);
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Text:
+        p.drawLine(QPointF(6, 5), QPointF(22, 5));
+        p.drawLine(QPointF(14, 5), QPointF(14, 24));
+        p.drawLine(QPointF(10, 24), QPointF(18, 24));
+        break;
+    case Glyph::Pencil:
+        p.drawPolygon(QPolygonF({QPointF(19, 3), QPointF(25, 9), QPointF(10, 24), QPointF(3, 25), QPointF(4, 18)}));
+        p.drawLine(QPointF(16, 6), QPointF(22, 12));
+        break;
+    case Glyph::Shape:
+        p.drawRect(QRectF(3, 11, 13, 13));
+        p.drawEllipse(QRectF(11, 3, 14, 14));
+        break;
+    case Glyph::Eraser:
+        p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(26, 13), QPointF(14, 25), QPointF(8, 25), QPointF(2, 19)}));
+        p.drawLine(QPointF(9, 10), QPointF(19, 20));
+        p.drawLine(QPointF(14, 25), QPointF(26, 25));
+        break;
+    case Glyph::Interactive: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = i % 2 ? 5.5 : 12, a = M_PI / 5 * i - M_PI / 2;
+            star << QPointF(14 + r * qCos(a), 15 + r * qSin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    case Glyph::QuestionBank:
+        p.drawRoundedRect(QRectF(5, 2, 18, 24), 3, 3);
+        p.drawArc(QRectF(10, 7, 8, 7), 180 * 16, -250 * 16);
+        p.drawLine(QPointF(14, 14), QPointF(14, 17));
+        p.drawPoint(QPointF(14, 21));
+        break;
+    case Glyph::ClearAll:
+        p.drawLine(QPointF(4, 7), QPointF(24, 7));
+        p.drawLine(QPointF(11, 7), QPointF(12, 3));
+        p.drawLine(QPointF(12, 3), QPointF(16, 3));
+        p.drawLine(QPointF(16, 3), QPointF(17, 7));
+        p.drawPolyline(QPolygonF({QPointF(7, 7), QPointF(8, 25), QPointF(20, 25), QPointF(21, 7)}));
+        p.drawLine(QPointF(12, 12), QPointF(12, 21));
+        p.drawLine(QPointF(16, 12), QPointF(16, 21));
+        break;
+    case Glyph::Courseware:
+        p.drawRect(QRectF(3, 4, 22, 15));
+        p.drawLine(QPointF(14, 19), QPointF(14, 25));
+        p.drawLine(QPointF(9, 25), QPointF(19, 25));
+        p.setBrush(BarInk);
+        p.drawPolygon(QPolygonF({QPointF(12, 8), QPointF(18, 11.5), QPointF(12, 15)}));
+        break;
+    case Glyph::Student:
+    case Glyph::StudentHand:
+        p.drawEllipse(QRectF(9, 3, 10, 10));
+        p.drawArc(QRectF(4, 15, 20, 20), 0, 180 * 16);
+        if (glyph == Glyph::StudentHand) {
+            p.setPen(QPen(BarAccent, 2.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(24, 19), QPointF(26, 4));
+            p.setBrush(BarAccent);
+            p.drawEllipse(QPointF(26, 4), 2.5, 2.5);
+        }
+        break;
+    case Glyph::Chat:
+    case Glyph::ChatUnread:
+        p.drawRoundedRect(QRectF(3, 4, 22, 16), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(8, 20), QPointF(7, 26), QPointF(14, 20)}));
+        if (glyph == Glyph::ChatUnread) {
+            p.setPen(QPen(Qt::white, 1.2));
+            p.setBrush(QColor(0xee, 0x2f, 0x23));
+            p.drawEllipse(QPointF(24, 5), 5, 5);
+        }
+        break;
+    }
+}
+
+// The mouse-mode button, 50 x 50: an arrow pointer, lit when the mode is on.
+void drawMouseButton(QPainter &p, bool on)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(0x2f, 0x9c, 0xe0) : QColor(255, 255, 255, 28));
+    p.drawEllipse(QRectF(5, 5, 40, 40));
+    p.setPen(QPen(on ? Qt::white : BarInkDim, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(on ? QColor(Qt::white) : QColor(Qt::transparent));
+    p.drawPolygon(QPolygonF({QPointF(19, 13), QPointF(19, 35), QPointF(24, 30), QPointF(28, 38), QPointF(31, 36),
+                             QPointF(27, 29), QPointF(33, 28)}));
+}
+
+// A round page button with a chevron, pointing left (previous) or right (next), in the circle's
+// box of its picture (the teacher's bar places its two pictures overlapping: each leaves room).
+void drawPageButton(QPainter &p, const QRectF &circle, bool next, ButtonState state)
+{
+    const QColor faces[] = {QColor(0x1d, 0x6f, 0xb0), QColor(0x2f, 0x8c, 0xd4), QColor(0x15, 0x55, 0x88)};
+    p.setPen(QPen(QColor(255, 255, 255, 180), 1.5));
+    p.setBrush(faces[static_cast<int>(state)]);
+    p.drawEllipse(circle);
+    const QPointF c = circle.center();
+    const qreal d = circle.width() * 0.16;
+    p.setPen(QPen(Qt::white, circle.width() / 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const qreal sign = next ? 1 : -1;
+    p.drawPolyline(QPolygonF({QPointF(c.x() - sign * d * 0.6, c.y() - d * 1.4), QPointF(c.x() + sign * d * 0.9, c.y()),
+                              QPointF(c.x() - sign * d * 0.6, c.y() + d * 1.4)}));
+}
+
+// A student's page bar: the teacher's buttons' place, dimmed, for their turns are the teacher's.
+void drawStudentPageGround(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x22, 0x31, 0x3b, 150));
+    p.drawPath(roundedRect(QRectF(40, 32, 92, 58), 29));
+    p.setPen(QPen(QColor(255, 255, 255, 110), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(70, 52), QPointF(62, 61), QPointF(70, 70)}));
+    p.drawPolyline(QPolygonF({QPointF(102, 52), QPointF(110, 61), QPointF(102, 70)}));
+}
+
+void drawGoButton(QPainter &p)
+{
+    p.setPen(QPen(QColor(0xe6, 0xa5, 0x26), 1));
+    p.setBrush(QColor(0xff, 0xd5, 0x4a));
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, 43, 23), 11.5));
+}
+
+// Two circling arrows, 18 x 18.
+void drawRefreshGlyph(QPainter &p)
+{
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(3, 3, 12, 12), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(3, 3, 12, 12), 210 * 16, 150 * 16);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(16.5, 7.5), QPointF(11, 7)}));
+    p.drawPolygon(QPolygonF({QPointF(4, 16), QPointF(1.5, 10.5), QPointF(7, 11)}));
+}
+
+// The thumbnails switch, 18 x 50: a tab at the area's edge with a chevron that shows the way.
+void drawThumbnailSwitch(QPainter &p, bool toShow)
+{
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(0.5, 0.5, 17, 49), 6, 6);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    p.setBrush(QColor(0x22, 0x31, 0x3b, 220));
+    p.drawPath(tab);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal sign = toShow ? -1 : 1;
+    p.drawPolyline(QPolygonF({QPointF(9 - sign * 2.5, 19), QPointF(9 + sign * 2.5, 25), QPointF(9 - sign * 2.5, 31)}));
+}
+
+// The publish button's glyph, 18 x 18: a paper plane in the text's colour.
+void drawPublishGlyph(QPainter &p, const QColor &ink)
+{
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 8), QPointF(16.5, 2), QPointF(12, 16), QPointF(8.5, 10.5)}));
+    p.drawLine(QPointF(8.5, 10.5), QPointF(16.5, 2));
+}
+
+void drawQuestionIndex(QPainter &p, bool selected)
+{
+    p.setPen(QPen(selected ? QColor(0xff, 0xe1, 0x7d) : QColor(255, 255, 255, 150), 1.2));
+    p.setBrush(selected ? QColor(0xe8, 0x7b, 0x1c) : QColor(0x1d, 0x4e, 0x78));
+    p.drawEllipse(QRectF(1, 1, 22, 22));
+}
+
+// The text box's move handle, 16 x 16: arrows to the four sides.
+void drawMoveHandle(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 130, 140), 1));
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(QColor(90, 100, 110), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(8, 3), QPointF(8, 13));
+    p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 4.5), QPointF(8, 3), QPointF(9.5, 4.5)}));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 11.5), QPointF(8, 13), QPointF(9.5, 11.5)}));
+    p.drawPolyline(QPolygonF({QPointF(4.5, 6.5), QPointF(3, 8), QPointF(4.5, 9.5)}));
+    p.drawPolyline(QPolygonF({QPointF(11.5, 6.5), QPointF(13, 8), QPointF(11.5, 9.5)}));
+}
+
+// A label of the strip: a tab rounded on its right, pale when resting, bright when chosen.
+void drawBoardLabel(QPainter &p, const QSizeF &size, bool chosen)
+{
+    QPainterPath tab;
+    const qreal w = size.width(), h = size.height(), r = 10;
+    tab.moveTo(0, 0.5);
+    tab.lineTo(w - r - 0.5, 0.5);
+    tab.quadTo(w - 0.5, 0.5, w - 0.5, r);
+    tab.lineTo(w - 0.5, h - r);
+    tab.quadTo(w - 0.5, h - 0.5, w - r - 0.5, h - 0.5);
+    tab.lineTo(0, h - 0.5);
+    tab.closeSubpath();
+    p.setPen(QPen(chosen ? QColor(0xe6, 0xa5, 0x26) : QColor(0x7f, 0xa6, 0xc2), 1));
+    p.setBrush(chosen ? QColor(0xff, 0xd5, 0x4a) : QColor(0xa9, 0xcb, 0xe3));
+    p.drawPath(tab);
+}
+
+void drawLabelClose(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd9, 0x3b, 0x30));
+    p.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4.5, 4.5), QPointF(9.5, 9.5));
+    p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
+}
+
+// The strip's name tip, stretched by nine-patch with 10 x 10 corners.
+void drawNameTip(QPainter &p)
+{
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    p.setBrush(QColor(0x22, 0x31, 0x3b, 235));
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, 39, 34), 8));
+}
+
 struct Image
 {
     const char *path;
@@ -737,6 +1103,7 @@ const Image images[] = {
     {"res/pop_blue_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueFace, BlueLip, false); }},
     {"res/pop_blue_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueHover, BlueLip, false); }},
     {"res/pop_blue_btn_press.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BluePress, BlueLip, true); }},
+    {"res/pop_blue_btn_disable.png", 146, 46, [](QPainter &p) { drawLargeButton(p, QColor(0xe4, 0xe8, 0xeb), QColor(0xc4, 0xcb, 0xd0), false); }},
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},
@@ -777,6 +1144,24 @@ const Image images[] = {
     {"res/chat/send_hover.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Hover); }},
     {"res/chat/send_press.png", 40, 20, [](QPainter &p) { drawSendButton(p, ButtonState::Pressed); }},
     {"res/default_avatar.png", 48, 48, drawDefaultAvatar},
+    // The chat panel's tool bar, notice banner and per-user menus (named <rows>c<characters>c).
+    {"res/chat/qingchu.png", 26, 26, drawClearIcon},
+    {"res/chat/zhikanlaoshi.png", 26, 26, [](QPainter &p) { drawOnlyTeacherIcon(p, false); }},
+    {"res/chat/jiechuzhikanlaoshi.png", 26, 26, [](QPainter &p) { drawOnlyTeacherIcon(p, true); }},
+    {"res/chat/jinyan.png", 26, 26, [](QPainter &p) { drawLockIcon(p, false); }},
+    {"res/chat/quxiaojinyan.png", 26, 26, [](QPainter &p) { drawLockIcon(p, true); }},
+    {"res/chat/quicksurvey.png", 26, 26, drawQuickSurveyIcon},
+    {"res/chat/praiselist.png", 26, 26, drawPraiseListIcon},
+    {"res/interactive/group_pk.png", 26, 26, drawGroupPkIcon},
+    {"res/tooltips1.png", 86, 38, drawToolTipBelow},
+    {"res/chat/delete_notice.png", 14, 14, drawDeleteNotice},
+    {"res/chat/4c4c.png", 106, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 105)); }},
+    {"res/chat/4c2c.png", 86, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 105)); }},
+    {"res/chat/3c4c.png", 113, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(113, 84)); }},
+    {"res/chat/3c2c.png", 86, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 84)); }},
+    {"res/chat/2c4c.png", 106, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 65)); }},
+    {"res/chat/2c2c.png", 86, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 65)); }},
+    {"res/chat/5c5c.png", 125, 134, [](QPainter &p) { drawMenuCard(p, QSizeF(125, 134)); }},
     // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
     // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
     {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},
@@ -813,6 +1198,49 @@ const Image images[] = {
     {"res/login/tip_bg.png", 301, 51, drawLoginTip},
     {"res/login/do_not_save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, false); }},
     {"res/login/save_password.png", 16, 16, [](QPainter &p) { drawLoginCheck(p, true); }},
+    // The floating controls over the courseware.
+    {"res/toolbar_bk.png", 60, 412, [](QPainter &p) { drawBarGround(p, QSizeF(60, 412)); }},
+    {"res/toolbar_bk_small.png", 60, 190, [](QPainter &p) { drawBarGround(p, QSizeF(60, 190)); }},
+    {"res/toolbar_bk_six.png", 60, 450, [](QPainter &p) { drawBarGround(p, QSizeF(60, 450)); }},
+    {"res/toolbar_bk_six_small.png", 60, 54, [](QPainter &p) { drawBarGround(p, QSizeF(60, 54)); }},
+    {"res/toolbar_bk_six_mid.png", 60, 186, [](QPainter &p) { drawBarGround(p, QSizeF(60, 186)); }},
+    {"res/ppt/instruments-icons/mousebtn_disable.png", 50, 50, [](QPainter &p) { drawMouseButton(p, false); }},
+    {"res/ppt/instruments-icons/mousebtn.png", 50, 50, [](QPainter &p) { drawMouseButton(p, true); }},
+    {"res/ppt/instruments-icons/text.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Text); }},
+    {"res/ppt/instruments-icons/pencil.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Pencil); }},
+    {"res/ppt/instruments-icons/shape.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Shape); }},
+    {"res/ppt/instruments-icons/lastic.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Eraser); }},
+    {"res/ppt/instruments-icons/interactive.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Interactive); }},
+    {"res/ppt/instruments-icons/question_bank.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::QuestionBank); }},
+    {"res/ppt/instruments-icons/clear_all.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::ClearAll); }},
+    {"res/ppt/instruments-icons/kejian.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Courseware); }},
+    {"res/ppt/instruments-icons/student.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Student); }},
+    {"res/ppt/instruments-icons/student_handsup.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::StudentHand); }},
+    {"res/ppt/instruments-icons/chat.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::Chat); }},
+    {"res/ppt/instruments-icons/red.png", 50, 44, [](QPainter &p) { drawGlyph(p, Glyph::ChatUnread); }},
+    {"res/ppt/instruments-icons/pre_normal.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/pre_hover.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Hover); }},
+    {"res/ppt/instruments-icons/pre_press.png", 38, 38, [](QPainter &p) { drawPageButton(p, QRectF(1, 5, 28, 28), false, ButtonState::Pressed); }},
+    {"res/ppt/instruments-icons/last_normal.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/last_hover.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Hover); }},
+    {"res/ppt/instruments-icons/last_press.png", 50, 50, [](QPainter &p) { drawPageButton(p, QRectF(14, 9, 32, 32), true, ButtonState::Pressed); }},
+    {"res/ppt/instruments-icons/pptBackground_student.png", 175, 105, drawStudentPageGround},
+    {"res/ppt/instruments-icons/pre_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, QRectF(1, 1, 28, 28), false, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/last_six.png", 30, 30, [](QPainter &p) { drawPageButton(p, QRectF(1, 1, 28, 28), true, ButtonState::Normal); }},
+    {"res/ppt/instruments-icons/go.png", 44, 24, drawGoButton},
+    {"res/ppt/instruments-icons/refresh.png", 18, 18, drawRefreshGlyph},
+    {"res/ppt/instruments-icons/pptThumbnail_show.png", 18, 50, [](QPainter &p) { drawThumbnailSwitch(p, true); }},
+    {"res/ppt/instruments-icons/pptThumbnail_hide.png", 18, 50, [](QPainter &p) { drawThumbnailSwitch(p, false); }},
+    {"res/ppt/instruments-icons/publishquestion_normal.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, QColor(182, 101, 38)); }},
+    {"res/ppt/instruments-icons/publishquestion_check.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, Qt::white); }},
+    {"res/ppt/instruments-icons/publishquestion_disable.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, QColor(140, 146, 189)); }},
+    {"res/ppt/index_normal.png", 24, 24, [](QPainter &p) { drawQuestionIndex(p, false); }},
+    {"res/ppt/index_select.png", 24, 24, [](QPainter &p) { drawQuestionIndex(p, true); }},
+    {"res/ppt/text/move.png", 16, 16, drawMoveHandle},
+    {"res/ppt/instruments-icons/board_label_normal_btn.png", 36, 100, [](QPainter &p) { drawBoardLabel(p, QSizeF(36, 100), false); }},
+    {"res/ppt/instruments-icons/board_label_select_btn.png", 50, 120, [](QPainter &p) { drawBoardLabel(p, QSizeF(50, 120), true); }},
+    {"res/ppt/instruments-icons/board_label_close_btn.png", 14, 14, drawLabelClose},
+    {"res/tooltips2.png", 40, 35, drawNameTip},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };

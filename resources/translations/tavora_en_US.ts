@@ -166,6 +166,160 @@
     </message>
 </context>
 <context>
+    <name>ChatToolbar</name>
+    <message>
+        <source>clearAll</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>onlyteacher</source>
+        <translation>Only the teacher</translation>
+    </message>
+    <message>
+        <source>seeall</source>
+        <translation>See everyone</translation>
+    </message>
+    <message>
+        <source>closechat</source>
+        <translation>Close chat for all</translation>
+    </message>
+    <message>
+        <source>openchat</source>
+        <translation>Open chat for all</translation>
+    </message>
+    <message>
+        <source>quick survey</source>
+        <translation>Quick survey</translation>
+    </message>
+    <message>
+        <source>praise list</source>
+        <translation>Praise list</translation>
+    </message>
+    <message>
+        <source>group pk</source>
+        <translation>Group competition</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationPub</name>
+    <message>
+        <source>notification</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>notification context</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>jump Url</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>max counts is 40</source>
+        <translation>At most 40 characters</translation>
+    </message>
+    <message>
+        <source>can empty</source>
+        <translation>Optional</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>Publish</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBoard</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>are you sure to delete the notification</source>
+        <translation>Delete this notice?</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation</name>
+    <message>
+        <source>forbid</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>award</source>
+        <translation>Award</translation>
+    </message>
+    <message>
+        <source>get up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>get down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>grant</source>
+        <translation>Grant</translation>
+    </message>
+    <message>
+        <source>cancal grant</source>
+        <translation>Revoke</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Six</name>
+    <message>
+        <source>jinyan</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>jianyan2fenzhong</source>
+        <translation>Mute 2 min</translation>
+    </message>
+    <message>
+        <source>jinyan5fenzhong</source>
+        <translation>Mute 5 min</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Open</name>
+    <message>
+        <source>Banned two minute</source>
+        <translation>Mute 2 minutes</translation>
+    </message>
+    <message>
+        <source>Banned ten minute</source>
+        <translation>Mute 10 minutes</translation>
+    </message>
+    <message>
+        <source>Banned forever</source>
+        <translation>Mute for good</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>award in open</source>
+        <translation>Award</translation>
+    </message>
+    <message>
+        <source>shield to speak</source>
+        <translation>Shield</translation>
+    </message>
+    <message>
+        <source>cancel shield speak</source>
+        <translation>Unshield</translation>
+    </message>
+</context>
+<context>
     <name>ScreenShootCutBtnWidget</name>
     <message>
         <source>shoot screen</source>
@@ -386,6 +540,120 @@ error:%1, status:%2</translation>
     <message>
         <source>clear all</source>
         <translation>Clear all</translation>
+    </message>
+</context>
+<context>
+    <name>PPTToolBar_Six</name>
+    <message>
+        <source>ye</source>
+        <translation> pages</translation>
+    </message>
+</context>
+<context>
+    <name>PPTGoIndexToolBar</name>
+    <message>
+        <source>ye</source>
+        <translation> pages</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>GO</translation>
+    </message>
+</context>
+<context>
+    <name>PPTRefreshBar</name>
+    <message>
+        <source>Refresh PPT</source>
+        <translation>Reload</translation>
+    </message>
+</context>
+<context>
+    <name>PPTPublishQuesWid</name>
+    <message>
+        <source>Publish Question</source>
+        <translation>Publish</translation>
+    </message>
+    <message>
+        <source>Finish Publish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseToolBar</name>
+    <message>
+        <source>Instruments</source>
+        <translation>Instruments</translation>
+    </message>
+    <message>
+        <source>ppt click</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>shape</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>Interactive</translation>
+    </message>
+    <message>
+        <source>question bank</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>kejian</source>
+        <translation>Courseware</translation>
+    </message>
+    <message>
+        <source>student management</source>
+        <translation>Students</translation>
+    </message>
+    <message>
+        <source>chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>pushing question bank,can't interactive</source>
+        <translation>A question bank push is running: interactions must wait</translation>
+    </message>
+    <message>
+        <source>interactive module in operation, can't open question bank</source>
+        <translation>An interaction is running: the question bank must wait</translation>
+    </message>
+</context>
+<context>
+    <name>CWhiteboardAndCoursewareSwitch</name>
+    <message>
+        <source>white board</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>You can't turn the page until the interactive question is finished</source>
+        <translation>You can't turn the page until the interactive question is finished</translation>
+    </message>
+    <message>
+        <source>got it</source>
+        <translation>Got it</translation>
     </message>
 </context>
 </TS>

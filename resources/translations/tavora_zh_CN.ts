@@ -166,6 +166,160 @@
     </message>
 </context>
 <context>
+    <name>ChatToolbar</name>
+    <message>
+        <source>clearAll</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>onlyteacher</source>
+        <translation>只看老师</translation>
+    </message>
+    <message>
+        <source>seeall</source>
+        <translation>查看全部</translation>
+    </message>
+    <message>
+        <source>closechat</source>
+        <translation>全体禁言</translation>
+    </message>
+    <message>
+        <source>openchat</source>
+        <translation>解除全体禁言</translation>
+    </message>
+    <message>
+        <source>quick survey</source>
+        <translation>快速调查</translation>
+    </message>
+    <message>
+        <source>praise list</source>
+        <translation>表扬榜</translation>
+    </message>
+    <message>
+        <source>group pk</source>
+        <translation>小组PK</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationPub</name>
+    <message>
+        <source>notification</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>notification context</source>
+        <translation>公告内容</translation>
+    </message>
+    <message>
+        <source>jump Url</source>
+        <translation>跳转链接</translation>
+    </message>
+    <message>
+        <source>max counts is 40</source>
+        <translation>最多40个字</translation>
+    </message>
+    <message>
+        <source>can empty</source>
+        <translation>可不填</translation>
+    </message>
+    <message>
+        <source>finish</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>CNotificationBoard</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>are you sure to delete the notification</source>
+        <translation>确定删除公告吗？</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation</name>
+    <message>
+        <source>forbid</source>
+        <translation>禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>award</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>get up</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>get down</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>grant</source>
+        <translation>授权</translation>
+    </message>
+    <message>
+        <source>cancal grant</source>
+        <translation>取消授权</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Six</name>
+    <message>
+        <source>jinyan</source>
+        <translation>禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>jianyan2fenzhong</source>
+        <translation>禁言2分钟</translation>
+    </message>
+    <message>
+        <source>jinyan5fenzhong</source>
+        <translation>禁言5分钟</translation>
+    </message>
+</context>
+<context>
+    <name>UserOperation_Open</name>
+    <message>
+        <source>Banned two minute</source>
+        <translation>禁言2分钟</translation>
+    </message>
+    <message>
+        <source>Banned ten minute</source>
+        <translation>禁言10分钟</translation>
+    </message>
+    <message>
+        <source>Banned forever</source>
+        <translation>永久禁言</translation>
+    </message>
+    <message>
+        <source>cancel forbid</source>
+        <translation>解除禁言</translation>
+    </message>
+    <message>
+        <source>award in open</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>shield to speak</source>
+        <translation>屏蔽发言</translation>
+    </message>
+    <message>
+        <source>cancel shield speak</source>
+        <translation>取消屏蔽</translation>
+    </message>
+</context>
+<context>
     <name>ScreenShootCutBtnWidget</name>
     <message>
         <source>shoot screen</source>
@@ -386,6 +540,120 @@ error:%1, status:%2</source>
     <message>
         <source>clear all</source>
         <translation>清空</translation>
+    </message>
+</context>
+<context>
+    <name>PPTToolBar_Six</name>
+    <message>
+        <source>ye</source>
+        <translation>页</translation>
+    </message>
+</context>
+<context>
+    <name>PPTGoIndexToolBar</name>
+    <message>
+        <source>ye</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>GO</source>
+        <translation>跳转</translation>
+    </message>
+</context>
+<context>
+    <name>PPTRefreshBar</name>
+    <message>
+        <source>Refresh PPT</source>
+        <translation>刷新课件</translation>
+    </message>
+</context>
+<context>
+    <name>PPTPublishQuesWid</name>
+    <message>
+        <source>Publish Question</source>
+        <translation>发布题目</translation>
+    </message>
+    <message>
+        <source>Finish Publish</source>
+        <translation>结束发布</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseToolBar</name>
+    <message>
+        <source>Instruments</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>ppt click</source>
+        <translation>鼠标</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>pen</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>shape</source>
+        <translation>形状</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>互动</translation>
+    </message>
+    <message>
+        <source>question bank</source>
+        <translation>题库</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>kejian</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>student management</source>
+        <translation>学生管理</translation>
+    </message>
+    <message>
+        <source>chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message>
+        <source>pushing question bank,can't interactive</source>
+        <translation>正在推送题库，不能互动</translation>
+    </message>
+    <message>
+        <source>interactive module in operation, can't open question bank</source>
+        <translation>互动进行中，不能打开题库</translation>
+    </message>
+</context>
+<context>
+    <name>CWhiteboardAndCoursewareSwitch</name>
+    <message>
+        <source>white board</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>You can't turn the page until the interactive question is finished</source>
+        <translation>互动题结束前不能翻页</translation>
+    </message>
+    <message>
+        <source>got it</source>
+        <translation>知道了</translation>
     </message>
 </context>
 </TS>

@@ -27,9 +27,16 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
     }
     QElapsedTimer timer;
     timer.start();
+    // Its first line comes once every side listens; on a busy machine the interpreter's start
+    // and the throwaway CA's key can take a good while.
     while (!m_process.canReadLine()) {
-        if (timer.elapsed() > 20000 || m_process.state() != QProcess::Running) {
-            *error = QStringLiteral("the service printed no ports");
+        if (m_process.state() != QProcess::Running) {
+            *error = QStringLiteral("the service ended before it printed its ports, exit code %1")
+                         .arg(m_process.exitCode());
+            return false;
+        }
+        if (timer.elapsed() > 60000) {
+            *error = QStringLiteral("the service printed no ports within a minute");
             return false;
         }
         m_process.waitForReadyRead(100);

@@ -96,6 +96,10 @@ bool joinAs(WireLink *link, const QString &userId, int timeoutMs)
 
 void takeOff(WireLink *link, ClassroomService &service)
 {
+    if (!link) { // the set-up failed before it pointed the link at the service
+        service.stop();
+        return;
+    }
     link->setLeaveRoom(true);
     service.stop();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !link->isConnectWithLiveServer(); }, 5000));

@@ -31,6 +31,8 @@ void ClientTest::SetUp()
 
 void ClientTest::TearDown()
 {
+    if (!link) // the service did not start: the set-up stopped before anything was set
+        return;
     for (const auto &p : processors)
         link->unregisterMsgResponseCall(p.get());
     link->registerLaserResponseCall(nullptr);

@@ -1,5 +1,7 @@
 #include "chatrules.h"
 
+#include <QUrl>
+
 #include <msg_type.pb.h>
 
 #include <QRegularExpression>
@@ -116,6 +118,29 @@ bool avatarClickOpensMenu(int localUserType, int rowUserType)
 {
     const bool staff = localUserType == kTeacher || localUserType == kAssistant;
     return staff && rowUserType != kTeacher && rowUserType != kAssistant;
+}
+
+bool isOpenableNoticeLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+int userMenuOffsetY(int classType, bool localTeacher, int deviceType)
+{
+    switch (classType) {
+    case 1:
+        if (!localTeacher)
+            return -21;
+        return deviceType == 0 ? -68 : -47;
+    case 2:
+        return -47;
+    default:
+        return -21;
+    }
 }
 
 } // namespace chatrules

@@ -75,4 +75,16 @@ QString nameStyleSheet(bool own, int userType);
 // a student's row.
 bool avatarClickOpensMenu(int localUserType, int rowUserType);
 
+// A notice's link is opened (and its text underlined) only when it parses strictly as an
+// absolute http or https address with a host; the server hands it to every student's desktop.
+bool isOpenableNoticeLink(const QString &link);
+
+// How far above a clicked row's point the per-user menu stands, by class type, the local role
+// and the clicked user's device type (the menu of a desktop student is the tallest).
+int userMenuOffsetY(int classType, bool localTeacher, int deviceType);
+
+// The list's limits: at most this many rows and kept messages; one more is added only after the
+// oldest goes.
+constexpr int MaxChatRows = 201;
+
 } // namespace chatrules
