@@ -17,6 +17,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ namespace {
 // stores at most this many records, formatted in at most about this time.
 constexpr int kRowsPerCommit = 2000;
 constexpr int kMsPerCommit = 100;
+// How long the writer waits, after storing, before it looks for more records.
+constexpr int kDrainIntervalMs = 2;
 
 QString levelText(int level)
 {
@@ -100,15 +103,11 @@ void maskSecrets(QJsonObject &content)
 bool appendMember(QString &out, const QString &key, const QVariant &value)
 {
     const int type = value.userType();
-    if (type == QMetaType::QString || type == QMetaType::Bool || type == QMetaType::Int
-        || type == QMetaType::LongLong || type == QMetaType::UInt) {
+    if (type == QMetaType::Bool || type == QMetaType::Int || type == QMetaType::LongLong
+        || type == QMetaType::UInt) {
         recordjson::appendString(out, key);
         out += QLatin1Char(':');
-        if (type == QMetaType::QString) {
-            const QString text = value.toString();
-            recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(text)
-                                                           : SecretRedactor::redactMember(key, text));
-        } else if (type == QMetaType::Bool) {
+        if (type == QMetaType::Bool) {
             out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
         } else {
             const qint64 number = value.toLongLong();
@@ -128,6 +127,15 @@ bool appendMember(QString &out, const QString &key, const QVariant &value)
     return true;
 }
 
+// A text member, masked.
+void appendText(QString &out, const QString &key, const QString &value)
+{
+    recordjson::appendString(out, key);
+    out += QLatin1Char(':');
+    recordjson::appendString(out, isRecordKey(key) ? SecretRedactor::redact(value)
+                                                   : SecretRedactor::redactMember(key, value));
+}
+
 } // namespace
 
 void CLogReport::drainAtExit()
@@ -142,7 +150,6 @@ CLogReport *CLogReport::instance()
 }
 
 CLogReport::CLogReport()
-    : m_mutex(new QMutex)
 {
     {
         QSettings settings(totalcommon::applicationFolder() + QStringLiteral("/tavora.ini"),
@@ -167,7 +174,6 @@ CLogReport::CLogReport()
 CLogReport::~CLogReport()
 {
     stopWorker();
-    delete m_mutex;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,13 +181,23 @@ CLogReport::~CLogReport()
 
 void CLogReport::Pending::addField(const QString &key, const QVariant &value)
 {
-    if (count < kInlineFields) {
-        inlineFields[count].first = key;
-        inlineFields[count].second = value;
+    // Only leading text pairs stay inline, so that the pairs keep their order.
+    if (inlineCount == count && count < kInlineFields && value.userType() == QMetaType::QString) {
+        inlineKeys[count] = key;
+        inlineTexts[count] = *static_cast<const QString *>(value.constData());
+        ++inlineCount;
     } else {
         more().moreFields.append({key, value});
     }
     ++count;
+}
+
+const QString *CLogReport::Pending::textValue(int i) const
+{
+    if (i < inlineCount)
+        return &inlineTexts[i];
+    const QVariant &v = value(i);
+    return v.userType() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
 }
 
 CLogReport::Pending::Extra &CLogReport::Pending::more()
@@ -192,12 +208,12 @@ CLogReport::Pending::Extra &CLogReport::Pending::more()
 }
 
 template <typename Fill>
-void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill)
+void CLogReport::enqueue(Pending::Kind kind, const QString &text, int number, Fill &&fill)
 {
     const bool isRecord = kind == Pending::Kind::Fields || kind == Pending::Kind::Samples
                           || kind == Pending::Kind::Content;
     const qint64 msecs = isRecord ? QDateTime::currentMSecsSinceEpoch() : 0;
-    QMutexLocker lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     if (m_stopped)
         return;
     // Identifier changes always fit: the records queued after them depend on them.
@@ -206,12 +222,7 @@ void CLogReport::enqueue(Pending::Kind kind, const QString &category, int level,
         return;
     }
     // Filled in place: the values are copied once, and an entry of a few pairs allocates nothing.
-    m_queue.emplace_back();
-    Pending &entry = m_queue.back();
-    entry.kind = kind;
-    entry.text = category;
-    entry.number = level;
-    entry.msecs = msecs;
+    Pending &entry = m_queue.emplace_back(kind, text, number, msecs);
     fill(entry);
     // The writer is woken once for all that arrives until it has drained the queue. Posted
     // under the lock, so that it cannot reach a writer that stopWorker() has ended.
@@ -325,22 +336,22 @@ void CLogReport::log_Report_CPUMEM(const QList<SysStatus> &samples)
 
 void CLogReport::setCurrentUserType(int userType)
 {
-    enqueue(Pending::Kind::UserType, QString(), 0, [&](Pending &entry) { entry.number = userType; });
+    enqueue(Pending::Kind::UserType, QString(), userType, [](Pending &) {});
 }
 
 void CLogReport::setCurrentClassType(int classType)
 {
-    enqueue(Pending::Kind::ClassType, QString(), 0, [&](Pending &entry) { entry.number = classType; });
+    enqueue(Pending::Kind::ClassType, QString(), classType, [](Pending &) {});
 }
 
 void CLogReport::setCurrentLiveID(const QString &liveId)
 {
-    enqueue(Pending::Kind::LiveId, QString(), 0, [&](Pending &entry) { entry.text = liveId; });
+    enqueue(Pending::Kind::LiveId, liveId, 0, [](Pending &) {});
 }
 
 void CLogReport::setCurrentUserID(const QString &userId)
 {
-    enqueue(Pending::Kind::UserId, QString(), 0, [&](Pending &entry) { entry.text = userId; });
+    enqueue(Pending::Kind::UserId, userId, 0, [](Pending &) {});
 }
 
 void CLogReport::writeRecord(const QString &category, const QJsonObject &content, int level)
@@ -353,12 +364,26 @@ void CLogReport::writeRecord(const QString &category, const QJsonObject &content
 
 void CLogReport::drain()
 {
+    bool stored = false;
     for (;;) {
         quint64 dropped = 0;
         {
-            QMutexLocker lock(m_mutex);
+            QMutexLocker lock(&m_mutex);
             if (m_queue.empty() && m_dropped == 0) {
-                m_drainPosted = false;
+                // While records keep coming, the writer looks again after a short while
+                // instead of being woken by each caller: callers post nothing, and what
+                // arrives in between is stored in one transaction.
+                if (stored && m_deadline.isForever()) {
+                    if (!m_drainTimer) {
+                        m_drainTimer = new QTimer(m_dbManager);
+                        m_drainTimer->setSingleShot(true);
+                        m_drainTimer->setInterval(kDrainIntervalMs);
+                        connect(m_drainTimer, &QTimer::timeout, m_dbManager, [this] { drain(); });
+                    }
+                    m_drainTimer->start();
+                } else {
+                    m_drainPosted = false;
+                }
                 return;
             }
             m_batch.swap(m_queue);
@@ -366,6 +391,7 @@ void CLogReport::drain()
         }
         store(m_batch, dropped);
         m_batch.clear(); // keeps its capacity for the next swap
+        stored = true;
     }
 }
 
@@ -382,7 +408,7 @@ bool CLogReport::applyIdentifier(const Pending &entry)
 
 bool CLogReport::outOfTime() const
 {
-    QMutexLocker lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     return m_deadline.hasExpired();
 }
 
@@ -409,7 +435,7 @@ void CLogReport::store(std::vector<Pending> &batch, quint64 dropped)
         }
     }
     if (late) {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         for (const Pending &entry : m_queue) {
             if (!applyIdentifier(entry))
                 ++dropped;
@@ -441,22 +467,27 @@ QString CLogReport::contentText(const Pending &entry)
         for (int i = 0; i < n; ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(),
-                         [&entry](int a, int b) { return entry.field(a).first < entry.field(b).first; });
+                         [&entry](int a, int b) { return entry.key(a) < entry.key(b); });
         QString text;
         text.reserve(64 * n);
         text += QLatin1Char('{');
         bool first = true;
         for (int i = 0; i < n; ++i) {
-            const ReportField &field = entry.field(order[i]);
-            if (i + 1 < n && entry.field(order[i + 1]).first == field.first)
+            const int at = order[i];
+            const QString &key = entry.key(at);
+            if (i + 1 < n && entry.key(order[i + 1]) == key)
                 continue;
             const int mark = text.size();
             if (!first)
                 text += QLatin1Char(',');
-            if (appendMember(text, field.first, field.second))
+            if (const QString *value = entry.textValue(at)) {
+                appendText(text, key, *value);
                 first = false;
-            else
+            } else if (appendMember(text, key, entry.value(at))) {
+                first = false;
+            } else {
                 text.truncate(mark);
+            }
         }
         text += QLatin1Char('}');
         return text;
@@ -527,10 +558,7 @@ QString CLogReport::format(const Pending &entry)
 
 QString CLogReport::flagRecord(quint64 dropped, quint64 unstored)
 {
-    Pending entry;
-    entry.text = ReportCategory::Flag;
-    entry.number = 4;
-    entry.msecs = QDateTime::currentMSecsSinceEpoch();
+    Pending entry(Pending::Kind::Fields, ReportCategory::Flag, 4, QDateTime::currentMSecsSinceEpoch());
     entry.addField(ReportKey::Function, QStringLiteral("CLogReport::drain"));
     entry.addField(QStringLiteral("dropped"), dropped);
     entry.addField(QStringLiteral("unstored"), unstored);
@@ -543,7 +571,7 @@ void CLogReport::stopWorker()
     if (!m_dbThread.isRunning() || QThread::currentThread() == &m_dbThread)
         return;
     {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         m_deadline = QDeadlineTimer(kExitBudgetMs);
         m_dbManager->giveUpBy(m_deadline); // also an insert that is waiting for the file now
     }
@@ -551,7 +579,7 @@ void CLogReport::stopWorker()
     // been stored, or counted when the time ran out.
     QMetaObject::invokeMethod(m_dbManager, [this] { drain(); }, Qt::BlockingQueuedConnection);
     {
-        QMutexLocker lock(m_mutex);
+        QMutexLocker lock(&m_mutex);
         m_stopped = true;
     }
     m_dbThread.quit();

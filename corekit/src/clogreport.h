@@ -19,12 +19,15 @@
 #include <vector>
 
 class logDBManager;
+class QTimer;
 
 // Threading: the report entry points and the identifier setters run on any thread and only
 // queue what they were given, with the time, under a short lock (no formatting, no I/O).
 // Everything else runs on the writer thread m_dbThread: building the JSON record, masking
-// its secrets, the local-log line and the inserts, one transaction per batch. The queue is
-// bounded: what does not fit is counted, and a "FLAG" record tells how many were dropped.
+// its secrets, the local-log line and the inserts, one transaction per batch. The first
+// record after a quiet time wakes the writer; while records keep coming it looks again every
+// few milliseconds on its own. The queue is bounded: what does not fit is counted, and a
+// "FLAG" record tells how many were dropped.
 class CLogReport : public QObject
 {
     Q_OBJECT
@@ -64,14 +67,15 @@ signals:
     void sendlog(const QString &record);
 
 private:
-    // One queued entry: a record's values, or a change of the identifiers. The first few
-    // pairs are kept in the entry itself, and the entry is small: most records have no more,
-    // so that a report allocates nothing and writes few cache lines that the writer thread
-    // then reads. What rarer records carry lives behind `extra`.
-    struct Pending
+    // One queued entry: a record's values, or a change of the identifiers. An entry is one
+    // cache line: the caller writes it and the writer thread reads it, so every further line
+    // would move between the two threads' caches with every record. The first two pairs with
+    // a text value, what most records carry, are kept in the entry itself; other values,
+    // further pairs and what rarer records carry live behind `extra`.
+    struct alignas(64) Pending
     {
         enum class Kind : quint8 { Fields, Samples, Content, UserType, ClassType, LiveId, UserId };
-        static constexpr int kInlineFields = 3;
+        static constexpr int kInlineFields = 2;
         struct Extra
         {
             QVector<ReportField> moreFields;
@@ -79,32 +83,47 @@ private:
             QJsonObject content;
         };
 
+        Pending(Kind kind, const QString &text, int number, qint64 msecs)
+            : kind(kind)
+            , number(number)
+            , msecs(msecs)
+            , text(text)
+        {
+        }
+
         void addField(const QString &key, const QVariant &value);
         int fieldCount() const { return count; }
-        const ReportField &field(int i) const
+        const QString &key(int i) const
         {
-            return i < kInlineFields ? inlineFields[i] : extra->moreFields[i - kInlineFields];
+            return i < inlineCount ? inlineKeys[i] : extra->moreFields[i - inlineCount].first;
         }
+        // The pair's value when it is a text; null otherwise, and value(i) holds it.
+        const QString *textValue(int i) const;
+        const QVariant &value(int i) const { return extra->moreFields[i - inlineCount].second; }
         Extra &more();
 
         Kind kind = Kind::Fields;
-        quint8 count = 0;
-        int number = 0;   // a record's level; the new user or class type
-        qint64 msecs = 0; // a record's time
-        QString text;     // a record's category; the new live or user id
-        ReportField inlineFields[kInlineFields];
+        quint8 count = 0;       // pairs in all
+        quint8 inlineCount = 0; // pairs kept in the entry, the leading ones
+        int number = 0;         // a record's level; the new user or class type
+        qint64 msecs = 0;       // a record's time
+        QString text;           // a record's category; the new live or user id
+        QString inlineKeys[kInlineFields];
+        QString inlineTexts[kInlineFields];
         std::unique_ptr<Extra> extra;
     };
+    static_assert(sizeof(Pending) == 64, "an entry is one cache line");
 
     CLogReport();
     void reportFixedKeys(const char *function, const QStringList &keys, const QList<QVariant> &values,
                          const QString &category);
     void flagMismatch(const char *function, const QString &category, int keyCount, int valueCount,
                       const QString &firstKey);
-    // Queues an entry of the kind (a record is stamped with the time now) and lets fill()
-    // add its payload in place.
+    // Queues an entry of the kind with its text and number (a record's category and level, or
+    // the identifier's new value; a record is stamped with the time now) and lets fill() add
+    // its payload in place.
     template <typename Fill>
-    void enqueue(Pending::Kind kind, const QString &category, int level, Fill &&fill);
+    void enqueue(Pending::Kind kind, const QString &text, int number, Fill &&fill);
 
     // Writer thread.
     void drain();
@@ -122,23 +141,27 @@ private:
     static void drainAtExit();
     void stopWorker();
 
-    bool m_localLog = false;
-    QMutex *m_mutex = nullptr; // owned; guards the queue and its counters below
+    // What every report writes lies on cache lines of its own: the writer thread reads its
+    // own members below with every record it formats, and a line shared by both would move
+    // between the two threads' caches with every record.
+    alignas(64) mutable QMutex m_mutex; // guards the queue and its counters below
     int m_queueLimit = kDefaultQueueLimit;
     std::vector<Pending> m_queue; // guarded by m_mutex
     quint64 m_dropped = 0;        // guarded by m_mutex: records refused since the last drain
-    bool m_drainPosted = false;   // guarded by m_mutex: a drain is on its way to the writer
+    bool m_drainPosted = false;   // guarded by m_mutex: a drain is on its way to the writer, or due
     bool m_stopped = false;       // guarded by m_mutex: the writer is gone, nothing is queued
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever}; // guarded by m_mutex: set when leaving
 
     // Writer thread only: the identifiers as the queue has set them so far, the batch taken
     // from the queue, and the records that even retried inserts could not store.
+    alignas(64) bool m_localLog = false;
     int m_userType = 0;
     int m_classType = 0;
     QString m_liveId;
     QString m_userId;
     std::vector<Pending> m_batch;
     quint64 m_unstored = 0;
+    QTimer *m_drainTimer = nullptr; // child of m_dbManager: the next look for records
 
     logDBManager *m_dbManager = nullptr; // lives in m_dbThread, deleted when it finishes
     QThread m_dbThread;

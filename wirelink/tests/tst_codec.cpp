@@ -286,6 +286,38 @@ TEST_F(CodecRead, ByteByByteDeliveryGivesTheSameFrames)
     EXPECT_EQ(got, expected);
 }
 
+// A read that is one whole frame is handed on as that array; a frame cut from a longer read
+// is a copy of its bytes; a read that only refers to bytes it does not own is copied at once.
+TEST_F(CodecRead, WholeFrameReadsTravelOnUncopied)
+{
+    const QByteArray one = FrameCodec::frame(0x00, QByteArray("alone"));
+    reader.append(one);
+    FrameReader::Frame frame;
+    ASSERT_EQ(reader.next(&frame), FrameReader::Status::Ready);
+    const QByteArray shared = reader.bytesOf(frame);
+    EXPECT_EQ(shared.constData(), one.constData());
+    EXPECT_EQ(reader.next(&frame), FrameReader::Status::NeedMore);
+    EXPECT_EQ(shared, one);
+
+    const QByteArray a = FrameCodec::frame(0x00, QByteArray("first"));
+    const QByteArray b = FrameCodec::frame(0x10, QByteArray("second"));
+    reader.append(a + b);
+    ASSERT_EQ(reader.next(&frame), FrameReader::Status::Ready);
+    const QByteArray cut = reader.bytesOf(frame);
+    EXPECT_EQ(cut, a);
+    ASSERT_EQ(reader.next(&frame), FrameReader::Status::Ready);
+    EXPECT_EQ(reader.bytesOf(frame), b);
+    EXPECT_EQ(reader.next(&frame), FrameReader::Status::NeedMore);
+    EXPECT_EQ(cut, a); // still whole after its read was let go
+
+    std::string owner = str(b);
+    reader.append(QByteArray::fromRawData(owner.data(), 7)); // length field and a byte of body
+    owner.assign(owner.size(), 'x');                          // what the raw array pointed at is gone
+    reader.append(b.mid(7));
+    ASSERT_EQ(reader.next(&frame), FrameReader::Status::Ready);
+    EXPECT_EQ(reader.bytesOf(frame), b);
+}
+
 TEST_F(CodecRead, LengthsOutOfRangeBreakTheStreamAtOnce)
 {
     struct Case

@@ -57,18 +57,6 @@ FrameCodec::~FrameCodec()
     libdeflate_free_decompressor(m_decompressor);
 }
 
-quint32 FrameCodec::readBigEndian32(const char *in)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(in);
-    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-}
-
-quint32 FrameCodec::readLittleEndian32(const char *in)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(in);
-    return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
-}
-
 quint8 FrameCodec::headerByte(int kind, bool compressed)
 {
     return quint8((compressed ? kCompressedBit : 0) | ((kind & 0x07) << 4));

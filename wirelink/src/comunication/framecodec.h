@@ -84,8 +84,16 @@ public:
 
     // The wire's byte orders: the length field is big-endian; gzip trailers and laser
     // positions are little-endian.
-    static quint32 readBigEndian32(const char *in);
-    static quint32 readLittleEndian32(const char *in);
+    static quint32 readBigEndian32(const char *in)
+    {
+        const auto *b = reinterpret_cast<const unsigned char *>(in);
+        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    }
+    static quint32 readLittleEndian32(const char *in)
+    {
+        const auto *b = reinterpret_cast<const unsigned char *>(in);
+        return quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
+    }
 
     static quint8 headerByte(int kind, bool compressed);
     static int kindOf(quint8 header0) { return (header0 >> 4) & 0x07; }

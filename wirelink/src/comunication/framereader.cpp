@@ -15,6 +15,26 @@ void FrameReader::append(const char *data, int size)
     m_buffer.append(data, size);
 }
 
+void FrameReader::append(const QByteArray &bytes)
+{
+    if (m_broken || bytes.isEmpty())
+        return;
+    // An array over bytes it does not own (capacity 0) may not outlive the call: it is copied.
+    if (pending() == 0 && bytes.capacity() > 0) {
+        m_buffer = bytes;
+        m_offset = 0;
+        return;
+    }
+    append(bytes.constData(), bytes.size());
+}
+
+QByteArray FrameReader::bytesOf(const Frame &frame) const
+{
+    if (frame.data == m_buffer.constData() && frame.size == m_buffer.size())
+        return m_buffer;
+    return frame.bytes();
+}
+
 FrameReader::Status FrameReader::next(Frame *frame)
 {
     if (m_broken)
@@ -63,7 +83,8 @@ void FrameReader::compact()
     if (m_offset == 0)
         return;
     if (m_offset == m_buffer.size()) {
-        if (m_buffer.capacity() > FrameCodec::kKeptBufferSize)
+        // A read kept as it came, still shared with its frame, is let go rather than emptied.
+        if (!m_buffer.isDetached() || m_buffer.capacity() > FrameCodec::kKeptBufferSize)
             m_buffer = QByteArray(); // gives back the room a large frame took
         else
             m_buffer.resize(0);

@@ -8,7 +8,9 @@
 
 // Bytes are appended as they arrive; next() hands out one whole frame at a time and keeps
 // whatever does not yet form one. A frame's pointers stay valid until the next call of
-// next(), append() or clear().
+// next(), append() or clear(). A read that arrives while nothing is pending is kept as it
+// is, shared rather than copied (unless it only refers to bytes it does not own): a read of
+// whole frames costs no copy, and a frame that is the whole read travels on as that array.
 class WIRELINK_EXPORT FrameReader
 {
 public:
@@ -31,10 +33,14 @@ public:
     };
 
     void append(const char *data, int size);
-    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+    void append(const QByteArray &bytes);
 
     // After BadLength every later call answers BadLength until clear().
     Status next(Frame *frame);
+
+    // The bytes of a frame handed out by the latest next(): the buffered array itself when the
+    // frame is all of it, a copy otherwise.
+    QByteArray bytesOf(const Frame &frame) const;
 
     // Forgets every byte, and a bad length; the start of a new connection.
     void clear();

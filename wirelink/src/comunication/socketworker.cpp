@@ -20,6 +20,9 @@ namespace {
 const QString kCategory = QStringLiteral("SOCKET");
 const QString kFunction = QStringLiteral("function");
 const QString kNoGroup = QStringLiteral("65535");
+// The pairs of the reports made at the rate of the wire, built once.
+const ReportField kInProcData{kFunction, QStringLiteral("SocketWorker::procData")};
+const ReportField kPongCmdType{QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_PONG")};
 
 // A received package or pong is reported at the rate the wire brings them: the pairs are
 // handed over as they stand, and the report writer builds the record on its own thread.
@@ -449,14 +452,16 @@ void SocketWorker::procData()
                     {QStringLiteral("result"), QStringLiteral("message not ready")}});
             break;
         case FrameCodec::Decoded::Status::Package: {
-            report({{kFunction, QStringLiteral("SocketWorker::procData")},
+            report({kInProcData,
                     {QStringLiteral("receiveType"), WireNames::msgTypeName(decoded.package->head_frame().msg_type())}});
-            const QByteArray bytes = frame.bytes();
+            // Swapped in, so that the frame before is released outside the lock; only this
+            // thread writes m_lastFrame, so it reads it without the lock.
+            QByteArray bytes = m_reader.bytesOf(frame);
             {
                 QMutexLocker lock(&m_lastFrameLock);
-                m_lastFrame = bytes;
+                m_lastFrame.swap(bytes);
             }
-            emit getMessage(decoded.package.release(), bytes);
+            emit getMessage(decoded.package.release(), m_lastFrame);
             break;
         }
         case FrameCodec::Decoded::Status::Cmd:
@@ -486,8 +491,7 @@ void SocketWorker::handleCmd(const kodec::Cmd &cmd)
         break;
     }
     case kodec::Cmd_Type_PONG: {
-        report({{kFunction, QStringLiteral("SocketWorker::procData")},
-                {QStringLiteral("cmd_type"), QStringLiteral("Cmd_Type_PONG")}});
+        report({kInProcData, kPongCmdType});
         kodec::Cmd_Pong pong;
         if (pong.ParseFromString(cmd.d()))
             emit pongCmd(uint(quint64(pong.usersize()) & 0xFFFFFFFFu));

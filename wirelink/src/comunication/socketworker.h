@@ -86,7 +86,7 @@ public slots:
 signals:
     // The receiver owns the package. frame: the bytes of the frame that carried it, length
     // field included, as received (still compressed when it was).
-    void getMessage(kodec::ResponsePackage *package, QByteArray frame);
+    void getMessage(kodec::ResponsePackage *package, const QByteArray &frame);
     // The receiver owns the Free.
     void getFree(kodec::Free *free);
     void kickByServer(QString userId, QString reason);

@@ -3,7 +3,7 @@
 
 #include "msg_type.pb.h"
 
-#include <QHash>
+#include <vector>
 
 namespace {
 
@@ -12,28 +12,46 @@ constexpr int kLaterNamedTypes[] = {780, 790, 800, 840, 850, 860, 930, 931, 932,
                                     940, 941, 951, 960, 961, 1310, 1311, 1320, 1321};
 constexpr int kLastContiguousType = 682;
 
-QHash<int, QString> buildMsgTypeNames()
+// The names by type number; an empty entry for a type without one.
+struct MsgTypeNames
 {
-    QHash<int, QString> names;
+    std::vector<QString> byNumber;
+    int named = 0;
+
+    void set(int number, const QString &name)
+    {
+        if (number < 0)
+            return;
+        if (size_t(number) >= byNumber.size())
+            byNumber.resize(size_t(number) + 1);
+        if (byNumber[size_t(number)].isNull())
+            ++named;
+        byNumber[size_t(number)] = name;
+    }
+};
+
+MsgTypeNames buildMsgTypeNames()
+{
+    MsgTypeNames names;
     const google::protobuf::EnumDescriptor *type = kodec::MsgType_descriptor();
     for (int i = 0; i < type->value_count(); ++i) {
         const google::protobuf::EnumValueDescriptor *value = type->value(i);
         if (value->number() <= kLastContiguousType)
-            names.insert(value->number(), QString::fromStdString(value->name()));
+            names.set(value->number(), QString::fromStdString(value->name()));
     }
     for (int number : kLaterNamedTypes) {
         if (const auto *value = type->FindValueByNumber(number))
-            names.insert(number, QString::fromStdString(value->name()));
+            names.set(number, QString::fromStdString(value->name()));
     }
     // The reports keep the older names of these two.
-    names.insert(640, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_REQ"));
-    names.insert(641, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_RES"));
+    names.set(640, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_REQ"));
+    names.set(641, QStringLiteral("GET_MEDIA_CHANGE_HISTORY_RES"));
     return names;
 }
 
-const QHash<int, QString> &msgTypeNames()
+const MsgTypeNames &msgTypeNames()
 {
-    static const QHash<int, QString> names = buildMsgTypeNames();
+    static const MsgTypeNames names = buildMsgTypeNames();
     return names;
 }
 
@@ -41,7 +59,8 @@ const QHash<int, QString> &msgTypeNames()
 
 QString WireNames::msgTypeName(int msgType)
 {
-    return msgTypeNames().value(msgType);
+    const std::vector<QString> &names = msgTypeNames().byNumber;
+    return msgType >= 0 && size_t(msgType) < names.size() ? names[size_t(msgType)] : QString();
 }
 
 QString WireNames::cmdTypeName(int cmdType)
@@ -59,5 +78,5 @@ QString WireNames::cmdTypeName(int cmdType)
 
 int WireNames::msgTypeTableSize()
 {
-    return msgTypeNames().size();
+    return msgTypeNames().named;
 }
