@@ -685,6 +685,39 @@ void drawDeleteNotice(QPainter &p)
     p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
 }
 
+// The user list's marks. Forbidden to chat: a red disc with a white bar, over an avatar's corner.
+void drawForbidChatMark(QPainter &p)
+{
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(QColor(0xf0, 0x3c, 0x3c));
+    p.drawEllipse(QRectF(0.5, 0.5, 10, 10));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 5.5), QPointF(8, 5.5));
+}
+
+// On a phone: a small handset outline with its screen.
+void drawPhoneMark(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x64, 0x68, 0x6d), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 6, 10), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x64, 0x68, 0x6d));
+    p.drawRect(QRectF(2.5, 8, 2, 1));
+}
+
+// Holding the grant: a blue pen over a disc.
+void drawGrantMark(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0xcd, 0xf0));
+    p.drawEllipse(QRectF(0, 0, 16, 16));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 11), QPointF(11, 5));
+    p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 12), QPointF(4.5, 11.5));
+}
+
 // A per-user menu's ground: a white card with a soft edge and shadow, sized for its rows.
 void drawMenuCard(QPainter &p, const QSizeF &size)
 {
@@ -1330,6 +1363,9 @@ const Image images[] = {
     {"res/interactive/group_pk.png", 26, 26, drawGroupPkIcon},
     {"res/tooltips1.png", 86, 38, drawToolTipBelow},
     {"res/chat/delete_notice.png", 14, 14, drawDeleteNotice},
+    {"res/chat/forbid_chat.png", 11, 11, drawForbidChatMark},
+    {"res/chat/phone.png", 7, 11, drawPhoneMark},
+    {"res/chat/grant.png", 16, 16, drawGrantMark},
     {"res/chat/4c4c.png", 106, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 105)); }},
     {"res/chat/4c2c.png", 86, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 105)); }},
     {"res/chat/3c4c.png", 113, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(113, 84)); }},

@@ -239,6 +239,24 @@
     </message>
 </context>
 <context>
+    <name>UserList</name>
+    <message>
+        <source>pre_page</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>next_page</source>
+        <translation>Next</translation>
+    </message>
+</context>
+<context>
+    <name>UserListItem</name>
+    <message>
+        <source>oper</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
     <name>UserOperation</name>
     <message>
         <source>forbid</source>

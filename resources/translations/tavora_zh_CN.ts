@@ -239,6 +239,24 @@
     </message>
 </context>
 <context>
+    <name>UserList</name>
+    <message>
+        <source>pre_page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>next_page</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>UserListItem</name>
+    <message>
+        <source>oper</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
     <name>UserOperation</name>
     <message>
         <source>forbid</source>
