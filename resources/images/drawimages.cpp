@@ -1,8 +1,9 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
 // the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
-// bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the board's tool
-// pop-ups, the courseware dialogs' pictures, the drawing surface's cursors, marker and buttons, the
-// floating controls over the courseware) and the programs' window icon.
+// bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
+// panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
+// surface's cursors, marker and buttons, the floating controls over the courseware) and the programs'
+// window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -376,6 +377,34 @@ void drawCamera(QPainter &p)
     p.drawEllipse(QPointF(8, 9), 3.4, 3.4);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(8, 9), 1.6, 1.6);
+}
+
+// A small white microphone on its stand.
+void drawMicrophone(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(6.5, 1, 7, 11), 3.5));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4, 12, 11), 200 * 16, 140 * 16);
+    p.drawLine(QPointF(10, 15), QPointF(10, 18));
+    p.drawLine(QPointF(7, 18.5), QPointF(13, 18.5));
+}
+
+// The microphone bar's track, and its fill (green to yellow, tiled over the level's share).
+void drawMicTrack(QPainter &p, bool filled)
+{
+    p.setPen(Qt::NoPen);
+    if (filled) {
+        QLinearGradient fill(0, 0, 75, 0);
+        fill.setColorAt(0, QColor(0x3c, 0xd2, 0x6e));
+        fill.setColorAt(1, QColor(0xf5, 0xd2, 0x3c));
+        p.setBrush(fill);
+    } else {
+        p.setBrush(QColor(0x0b, 0x3a, 0x63));
+    }
+    p.drawPath(roundedRect(QRectF(0, 0, 75, 8), 4));
 }
 
 // A green disc with a tick, or a red one with a cross.
@@ -836,6 +865,147 @@ void drawLoginCheck(QPainter &p, bool ticked)
     }
 }
 
+// The landing screen's personal panel and the classroom's user badge.
+const QColor LandingInk(0x25, 0x47, 0x5c), LandingSky(0x2f, 0x9c, 0xe0), LandingSea(0x1a, 0x7f, 0xb0);
+
+// A white sheet with a soft edge, drawn for nine-patch scaling (corners of 100 pixels).
+void drawTableBackground(QPainter &p)
+{
+    p.setPen(QPen(PanelEdge, 2));
+    p.setBrush(PanelWhite);
+    p.drawPath(roundedRect(QRectF(1, 1, 298, 298), 18));
+}
+
+void drawGreyCross(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x90, 0x99, 0xa2), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void drawFolder(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf5, 0xb3, 0x3b));
+    p.drawPath(roundedRect(QRectF(1, 3, 8, 5), 1.5));
+    p.setBrush(QColor(0xff, 0xc8, 0x57));
+    p.drawPath(roundedRect(QRectF(1, 5, 18, 12), 2));
+}
+
+void drawSettingButton(QPainter &p, ButtonState state)
+{
+    const QColor faces[] = {LandingSky, QColor(0x52, 0xb6, 0xf2), QColor(0x1d, 0x78, 0xb4)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(faces[static_cast<int>(state)]);
+    p.drawPath(roundedRect(QRectF(0, 0, 100, 30), 15));
+}
+
+void drawGear(QPainter &p)
+{
+    const QPointF c(8, 8);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * M_PI / 4;
+        p.drawLine(c + QPointF(qCos(a), qSin(a)) * 4.5, c + QPointF(qCos(a), qSin(a)) * 7);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 3.6, 3.6);
+}
+
+// Two arrows chasing each other: switch the person.
+void drawSwitchPerson(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xdf, 0xee, 0xf3));
+    p.drawEllipse(QRectF(0, 0, 24, 24));
+    p.setPen(QPen(LandingSea, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(6, 9), QPointF(18, 9));
+    p.drawPolyline(QPolygonF({QPointF(15, 6), QPointF(18, 9), QPointF(15, 12)}));
+    p.drawLine(QPointF(18, 15), QPointF(6, 15));
+    p.drawPolyline(QPolygonF({QPointF(9, 12), QPointF(6, 15), QPointF(9, 18)}));
+}
+
+void drawMomentBackground(QPainter &p)
+{
+    p.setPen(QPen(PanelEdge, 1));
+    p.setBrush(QColor(0xf3, 0xf9, 0xfc));
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, 89, 89), 14));
+}
+
+// A small board on an easel: the temporary classroom.
+void drawMomentClassroom(QPainter &p)
+{
+    p.setPen(QPen(LandingInk, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 28), QPointF(12, 34));
+    p.drawLine(QPointF(32, 28), QPointF(36, 34));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0x80, 0x7a));
+    p.drawPath(roundedRect(QRectF(4, 2, 40, 27), 3));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(28, 10));
+    p.drawLine(QPointF(10, 16), QPointF(36, 16));
+    p.drawLine(QPointF(10, 22), QPointF(22, 22));
+}
+
+void drawPopupSheet(QPainter &p, const QSizeF &size)
+{
+    p.setPen(QPen(PopupEdge, 1));
+    p.setBrush(PanelWhite);
+    p.drawPath(roundedRect(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), 8));
+}
+
+// The shell icon of the badge: a starfish on the left of a 52 x 20 strip (the count is drawn beside it).
+void drawStarfish(QPainter &p)
+{
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        const qreal r = (i % 2) ? 4 : 9.5;
+        star << QPointF(10 + r * qCos(a), 10.5 + r * qSin(a));
+    }
+    p.setPen(QPen(QColor(0xe0, 0x6a, 0x1e), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xff, 0x8a, 0x1f));
+    p.drawPolygon(star);
+}
+
+void drawNameBand(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x0e, 0x36, 0x4a, 200));
+    p.drawPath(roundedRect(QRectF(0, 6, 150, 58), 29));
+}
+
+void drawWave(QPainter &p, const QSizeF &size, const QColor &color)
+{
+    QPainterPath wave;
+    wave.moveTo(0, size.height());
+    const qreal step = size.width() / 4;
+    wave.lineTo(0, size.height() * 0.5);
+    for (int i = 0; i < 4; ++i)
+        wave.quadTo(QPointF(step * i + step / 2, (i % 2) ? size.height() * 0.75 : size.height() * 0.2),
+                    QPointF(step * (i + 1), size.height() * 0.5));
+    wave.lineTo(size.width(), size.height());
+    wave.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(wave);
+}
+
+void drawBadgeFrame(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x52, 0xb6, 0xf2), 3));
+    p.setBrush(QColor(0x1a, 0x7f, 0xb0));
+    p.drawEllipse(QRectF(2, 2, 66, 66));
+}
+
+// Opaque where the avatar shows: its alpha channel is the mask.
+void drawCircleMask(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(0, 0, 60, 60));
+}
+
 // The floating controls over the courseware: the instrument tool bar's glyphs and grounds, the
 // page bars' buttons, the question controls, the text box's move handle and the label strip.
 const QColor BarInk(0xf4, 0xf7, 0xfa), BarInkDim(0x8f, 0x9c, 0xa8), BarAccent(0xff, 0xc9, 0x3c);
@@ -1251,6 +1421,9 @@ const Image images[] = {
     {"res/ppt/undo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, false, false); }},
     {"res/ppt/redo.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, true); }},
     {"res/ppt/redo_disable.png", 20, 14, [](QPainter &p) { drawUndoArrow(p, true, false); }},
+    {"res/video/mic.png", 20, 20, drawMicrophone},
+    {"res/video/mic_volume_bg.png", 75, 8, [](QPainter &p) { drawMicTrack(p, false); }},
+    {"res/video/mic_volume.png", 75, 8, [](QPainter &p) { drawMicTrack(p, true); }},
     {"res/ppt/screen_shoot/take_screen_shoot.png", 16, 16, drawCamera},
     {"res/ppt/screen_shoot/take_sceen_sucess.png", 20, 20, [](QPainter &p) { drawResultMark(p, true); }},
     {"res/ppt/screen_shoot/take_screen_failed.png", 20, 20, [](QPainter &p) { drawResultMark(p, false); }},
@@ -1279,6 +1452,25 @@ const Image images[] = {
     {"res/chat/2c4c.png", 106, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 65)); }},
     {"res/chat/2c2c.png", 86, 65, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 65)); }},
     {"res/chat/5c5c.png", 125, 134, [](QPainter &p) { drawMenuCard(p, QSizeF(125, 134)); }},
+    // The landing screen: the temporary-classroom pop-up, the personal panel, the user badge.
+    {"res/tablebg.png", 300, 300, drawTableBackground},
+    {"res/cloud_disk_close.png", 24, 24, drawGreyCross},
+    {"res/file_manager.png", 20, 20, drawFolder},
+    {"res/personInfo/settingnormal.png", 100, 30, [](QPainter &p) { drawSettingButton(p, ButtonState::Normal); }},
+    {"res/personInfo/settinghover.png", 100, 30, [](QPainter &p) { drawSettingButton(p, ButtonState::Hover); }},
+    {"res/personInfo/settingclick.png", 100, 30, [](QPainter &p) { drawSettingButton(p, ButtonState::Pressed); }},
+    {"res/personInfo/shezhiicon.png", 16, 16, drawGear},
+    {"res/personInfo/qiehuananniu.png", 24, 24, drawSwitchPerson},
+    {"res/personInfo/temproombg.png", 90, 90, drawMomentBackground},
+    {"res/personInfo/tempclassroom.png", 48, 36, drawMomentClassroom},
+    {"res/personInfo/zhanghaoqiehuanbeijing.png", 168, 177, [](QPainter &p) { drawPopupSheet(p, QSizeF(168, 177)); }},
+    {"res/personInfo/settingoptions.png", 135, 142, [](QPainter &p) { drawPopupSheet(p, QSizeF(135, 142)); }},
+    {"res/usericon/haixing.png", 52, 20, drawStarfish},
+    {"res/usericon/name_bg.png", 150, 70, drawNameBand},
+    {"res/usericon/langhua1.png", 96, 37, [](QPainter &p) { drawWave(p, QSizeF(96, 37), QColor(0x52, 0xb6, 0xf2, 170)); }},
+    {"res/usericon/bg.png", 70, 70, drawBadgeFrame},
+    {"res/usericon/circle.png", 60, 60, drawCircleMask},
+    {"res/usericon/langhua2.png", 60, 32, [](QPainter &p) { drawWave(p, QSizeF(60, 32), QColor(255, 255, 255, 150)); }},
     // The board's tool pop-ups: the colour pop-ups' backgrounds, swatches and marks, the text
     // sizes, the eraser pop-up's and the clear pop-up's backgrounds.
     {"res/ppt/instruments-icons/popbackground_left.png", 146, 127, [](QPainter &p) { drawPointingPanel(p, QSizeF(146, 127), true, 7, 8); }},

@@ -543,6 +543,61 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>CTempClassRoomPopup</name>
+    <message>
+        <source>temporary_classroom</source>
+        <translation>Temporary classroom</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalInfoWidget</name>
+    <message>
+        <source>setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>momentclass</source>
+        <translation>Quick class</translation>
+    </message>
+    <message>
+        <source>my cloud disk</source>
+        <translation>My cloud disk</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeAccountWidget</name>
+    <message>
+        <source>change account</source>
+        <translation>Change account</translation>
+    </message>
+</context>
+<context>
+    <name>SettingBGWidget</name>
+    <message>
+        <source>check update</source>
+        <translation>Check update</translation>
+    </message>
+    <message>
+        <source>check devices</source>
+        <translation>Check devices</translation>
+    </message>
+    <message>
+        <source>upload playbacks</source>
+        <translation>Upload playbacks</translation>
+    </message>
+    <message>
+        <source>sign out</source>
+        <translation>Sign out</translation>
+    </message>
+</context>
+<context>
+    <name>UserIcon</name>
+    <message>
+        <source>Rank</source>
+        <translation>Rank</translation>
+    </message>
+</context>
+<context>
     <name>PPTToolBar_Six</name>
     <message>
         <source>ye</source>

@@ -543,6 +543,61 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>CTempClassRoomPopup</name>
+    <message>
+        <source>temporary_classroom</source>
+        <translation>临时教室</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalInfoWidget</name>
+    <message>
+        <source>setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>momentclass</source>
+        <translation>临时课堂</translation>
+    </message>
+    <message>
+        <source>my cloud disk</source>
+        <translation>我的云盘</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeAccountWidget</name>
+    <message>
+        <source>change account</source>
+        <translation>切换账号</translation>
+    </message>
+</context>
+<context>
+    <name>SettingBGWidget</name>
+    <message>
+        <source>check update</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>check devices</source>
+        <translation>设备检测</translation>
+    </message>
+    <message>
+        <source>upload playbacks</source>
+        <translation>上传回放</translation>
+    </message>
+    <message>
+        <source>sign out</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>UserIcon</name>
+    <message>
+        <source>Rank</source>
+        <translation>排行</translation>
+    </message>
+</context>
+<context>
     <name>PPTToolBar_Six</name>
     <message>
         <source>ye</source>

@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QUrl>
 #include <QWidget>
 
@@ -224,3 +226,23 @@ void cefclient_handler::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefP
         browser->GetHost()->CloseBrowser(true);
 }
 
+
+bool cefclient_handler::OnCertificateError(CefRefPtr<CefBrowser>, cef_errorcode_t, const CefString &requestUrl,
+                                           CefRefPtr<CefSSLInfo> sslInfo, CefRefPtr<CefRequestCallback> callback)
+{
+    const QUrl url(fromCef(requestUrl));
+    QList<QSslCertificate> chain;
+    for (size_t i = 0; sslInfo && i < sslInfo->GetChainSize(); ++i) {
+        const std::string der = sslInfo->GetDEREncoded(i);
+        const QSslCertificate cert(QByteArray(der.data(), int(der.size())), QSsl::Der);
+        if (!cert.isNull())
+            chain.append(cert);
+    }
+    const bool trusted = !chain.isEmpty() && !url.host().isEmpty()
+                         && QSslCertificate::verify(chain, url.host()).isEmpty();
+    if (!trusted)
+        qWarning() << "webhost: the certificate of" << originOf(url.toString()) << "is not trusted";
+    if (callback)
+        callback->Continue(trusted);
+    return trusted;
+}

@@ -28,6 +28,8 @@ public:
     void setTotalProgress(int total);
     // Scales both images to exactly width x height and takes that size.
     void scale(int width, int height);
+    int currentProgress() const { return m_current; }
+    int totalProgress() const { return m_total; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

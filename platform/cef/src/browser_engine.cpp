@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSslCertificate>
 #include <QStyleHints>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
@@ -91,6 +92,22 @@ public:
     void Cancel() override { allowed = false; }
     bool allowed = false;
     IMPLEMENT_REFCOUNTING(RequestCallback);
+};
+
+class SSLInfo : public CefSSLInfo
+{
+public:
+    explicit SSLInfo(const QList<QSslCertificate> &chain)
+    {
+        for (const QSslCertificate &cert : chain)
+            m_der.push_back(cert.toDer().toStdString());
+    }
+    size_t GetChainSize() override { return m_der.size(); }
+    std::string GetDEREncoded(size_t index) override { return index < m_der.size() ? m_der[index] : std::string(); }
+
+private:
+    std::vector<std::string> m_der;
+    IMPLEMENT_REFCOUNTING(SSLInfo);
 };
 
 QPointF globalOf(QWidget *widget, const QPointF &local)
@@ -603,7 +620,7 @@ bool BrowserEngine::certificateError(const QWebEngineCertificateError &error)
     CefRefPtr<RequestCallback> callback = new RequestCallback;
     // Only an answer given during the call accepts the certificate.
     return handler->OnCertificateError(m_browser, cef_errorcode_t(error.error()), error.url().toString().toStdString(),
-                                       callback) &&
+                                       new SSLInfo(error.certificateChain()), callback) &&
            callback->allowed;
 }
 

@@ -5,12 +5,16 @@
 #include "loginproxy.h"
 #include "loginrules.h"
 #include "loginuser.h"
+#include "personalinfowidget.h"
+#include "schedulewidget.h"
+#include "usericon.h"
 
 #include <app/appnotifications.h>
 #include <app/notify.h>
 #include <login/loginnotifications.h>
 #include <update/updatenotifications.h>
 
+#include <common/classtitle.h>
 #include <common/systeminfo.h>
 
 #include <corekit/commonconstants.h>
@@ -21,6 +25,8 @@
 #include <corekit/systemutils.h>
 
 #include <pulsekit/facade.h>
+
+#include <webhost/bridgeorigins.h>
 
 #include <wirelink/wirelink.h>
 
@@ -71,6 +77,7 @@ LoginMediator::~LoginMediator()
     dropDialog(m_pCodeDialog);
     dropDialog(m_pPersonalPanel.data());
     dropDialog(m_pSchedulePage.data());
+    dropDialog(m_pTitleBar.data());
 }
 
 void LoginMediator::handleNotification(INotification *notification)
@@ -80,6 +87,8 @@ void LoginMediator::handleNotification(INotification *notification)
         onAppInit();
     } else if (notify::is<notify::DoLogin>(notification)) {
         onDoLogin();
+    } else if (notify::is<notify::AppStarted>(notification)) {
+        onAppStarted();
     } else if (const HttpResponseInfo *reply = notify::bodyOf<notify::ApiPwdkey>(notification)) {
         onPwdKey(*reply);
     } else if (const HttpResponseInfo *reply = notify::bodyOf<notify::ApiLoginByPwd>(notification)) {
@@ -90,6 +99,8 @@ void LoginMediator::handleNotification(INotification *notification)
         onSmsReply(*reply);
     } else if (notify::is<notify::LoginOut>(notification)) {
         signOut(false);
+    } else if (const QString *reply = notify::bodyOf<notify::QueryAllStudents>(notification)) {
+        onQueryAllStudents(*reply);
     }
     // The room's notifications are the room side's; "get_live_info" asks for nothing.
 }
@@ -102,6 +113,13 @@ void LoginMediator::onAppInit()
     WireLink::teacherLoginServeIp = ini->value(group + IniKey::TeacherLoginDomain).toString();
     if (m_pLoginProxy)
         m_pLoginProxy->setLoginDomain(isStudentClient() ? WireLink::studentLoginServeIp : WireLink::teacherLoginServeIp);
+    // Only the service's pages may talk to the program through the bridge.
+    QStringList hosts = BridgeOrigins::Instance().serviceHosts();
+    for (const QString &host : serviceHosts()) {
+        if (!hosts.contains(host))
+            hosts.append(host);
+    }
+    BridgeOrigins::Instance().setServiceHosts(hosts);
     recordeSystemLog();
 }
 
@@ -148,6 +166,18 @@ void LoginMediator::onDoLogin()
         && !ini->value(QStringLiteral("/debug/entry")).toString().isEmpty()) {
         notify::send<notify::LoginSuccess>();
         return;
+    }
+
+    // A web start logs in with what its URL hands over; a URL that cannot log in shows the dialog.
+    m_webStartAccepted = false;
+    if (DataSingleton::Instance()->getAppStartType() == GlobalEnum::enStartFromWeb) {
+        totalcommon::clearSavedPassward();
+        setAutoLogin(false);
+        if (updateLoginInfosFromWeb(DataSingleton::Instance()->getAwakeFromWebUrl())) {
+            m_webStartAccepted = true;
+            notify::send<notify::LoginSuccess>();
+            return;
+        }
     }
 
     if (isStudentClient()) {
@@ -218,10 +248,10 @@ void LoginMediator::signOut(bool ask)
             mask->hideMasking(nullptr);
         window->hide();
     }
-    for (QPointer<QWidget> *view : {&m_pPersonalPanel, &m_pSchedulePage}) {
-        dropDialog(view->data());
-        view->clear();
-    }
+    dropDialog(m_pPersonalPanel.data());
+    m_pPersonalPanel.clear();
+    dropDialog(m_pSchedulePage.data());
+    m_pSchedulePage.clear();
     if (m_pPasswordDialog)
         m_pPasswordDialog->clearInputs();
     if (!isStudentClient()) {

@@ -2,7 +2,13 @@
 // replies and the sign-out; the spine of the class life cycle.
 #pragma once
 
+#include "changeaccountwidget.h"
 #include "loginsession.h"
+#include "personalinfowidget.h"
+#include "schedulewidget.h"
+#include "usericon.h"
+
+#include <common/classtitle.h>
 
 #include <pulsekit/mediator.h>
 
@@ -17,6 +23,7 @@ class KXPasswordLoginDialog;
 class KXVerificationCodeLoginDialog;
 class LoginProxy;
 class QWidget;
+
 
 // Registered as "login_media" after its proxy, which its constructor looks up. GUI thread only;
 // the phase of the program follows from the last notification, no state variable holds it. The
@@ -46,8 +53,27 @@ public:
     KXVerificationCodeLoginDialog *codeDialog() const { return m_pCodeDialog; }
     const LoginSession &session() const { return m_session; }
 
+    // The landing screen: the schedule page (made anew) and the personal panel (made once a login).
+    void showLanding();
+    // The schedule page's address: the debug entry, or the session's landing page with a new auth token.
+    QString landingPageUrl();
+    QString updateAuthToken();
+    // Reads a web start's URL into the session and the room record; false (nothing read) when it
+    // is no "tavora://" URL or lacks "ticket" or "user_id".
+    bool updateLoginInfosFromWeb(const QString &startUrl);
+    QJsonObject webUrlToJoinData(const QString &startUrl);
+    void queryStudents(const QString &userId, const QString &authToken);
+    void enterMomentRoom();
+
+    PersonalInfoWidget *personalPanel() const { return m_pPersonalPanel; }
+    ScheduleWidget *schedulePage() const { return m_pSchedulePage; }
+    ClassTitle *titleBar() const { return m_pTitleBar; }
+    QString authTokenText() const { return m_auth_token; }
+    QJsonObject webJoinData() const { return m_webJoinData; }
+
 public slots:
     void doJoinRoom_Before(QJsonObject joinData);
+    void onPrepare4Live(QJsonObject data);
     void onUsePasswordOrVerificationClick();
     void onCheckNamePwd(QString account, QString password);
     void onClickSecndMessageButton(QString phone);
@@ -64,12 +90,21 @@ private:
     void onLoginReply(const HttpResponseInfo &reply, bool byPassword);
     bool judgeLoginReply(const HttpResponseInfo &reply);
     void rememberPassword();
+    void onAppStarted();
+    void onQueryAllStudents(const QString &response);
+    void onPersonChanged(const ChangeAccountWidget::PersonInfo &person);
+    void makePersonalPanel();
+    QStringList serviceHosts() const;
 
     KXPasswordLoginDialog *m_pPasswordDialog = nullptr;     // owned
     KXVerificationCodeLoginDialog *m_pCodeDialog = nullptr; // owned
     LoginProxy *m_pLoginProxy = nullptr;                    // the facade's
-    QPointer<QWidget> m_pPersonalPanel; // the landing screen's, made after the login
-    QPointer<QWidget> m_pSchedulePage;
+    QPointer<UserIcon> m_pUserIcon;          // the room's badge (one a process)
+    QPointer<PersonalInfoWidget> m_pPersonalPanel; // the landing screen's, made after the login
+    QPointer<ScheduleWidget> m_pSchedulePage;
+    QPointer<ClassTitle> m_pTitleBar;
     LoginSession m_session;
+    QString m_auth_token;
     QJsonObject m_webJoinData;
+    bool m_webStartAccepted = false; // the web start's URL logged in
 };

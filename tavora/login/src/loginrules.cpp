@@ -274,6 +274,22 @@ QJsonObject joinDataOfStartUrl(const QString &startUrl)
     return data;
 }
 
+QStringList hostsOf(const QStringList &addresses)
+{
+    QStringList hosts;
+    for (const QString &address : addresses) {
+        const QString text = address.trimmed();
+        if (text.isEmpty())
+            continue;
+        // A bare "host[:port]" is read as an address of that host.
+        const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
+        const QString host = url.isValid() ? url.host().toLower() : QString();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
+    return hosts;
+}
+
 WebLogin webLoginOfStartUrl(const QString &startUrl, const QStringList &allowedHosts)
 {
     WebLogin login;

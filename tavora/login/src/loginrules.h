@@ -91,6 +91,10 @@ struct WebLogin
     QString landingPage;     // only an https address on an allowed host; empty otherwise
     bool landingPageIgnored = false; // one was given and refused
 };
+// The host names of service addresses ("https://host:port/..." or a bare "host[:port]"), lower
+// case, each once, in order; empty and unreadable addresses give none.
+QStringList hostsOf(const QStringList &addresses);
+
 WebLogin webLoginOfStartUrl(const QString &startUrl, const QStringList &allowedHosts);
 
 // The fixed message-server list after the draw: one draw in three (2 modulo 3) moves the first

@@ -6,7 +6,11 @@
 #include <corekit/resourcefiles.h>
 #include <corekit/systemutils.h>
 
+#include <mirrow/mirrow.h>
+
 #include <testsupport/reportlog.h>
+
+#include <wirelink/joinroominfo.h>
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +83,16 @@ void click(QWidget *widget)
 void forgetSavedInfo()
 {
     QFile::remove(totalcommon::getSavedInfoFilePath());
+}
+
+void forgetUser()
+{
+    JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
+    room->user_id.clear();
+    room->nickname.clear();
+    room->avatar_url.clear();
+    room->token.clear();
+    room->user_type = 0;
 }
 
 bool saveToGallery(const QString &name, QWidget *widget)

@@ -21,6 +21,8 @@ void type(QWidget *dialog, const QString &name, const QString &text);
 void click(QWidget *widget);
 // The saved-info file of the test process, removed.
 void forgetSavedInfo();
+// The current room record without a user (id, nickname, avatar, token, user type 0).
+void forgetUser();
 // The widget over a grey backdrop in the gallery folder (build/tests/gallery or TAVORA_GALLERY_DIR).
 bool saveToGallery(const QString &name, QWidget *widget);
 // The ACTION records since the mark as "function|actionname".

@@ -154,3 +154,20 @@ TEST(LandingRules, WebLoginNeedsTicketAndUserAndASafeLandingPage)
             EXPECT_EQ(login.values.value(QStringLiteral("user_id")), QStringLiteral("1001"));
     }
 }
+
+TEST(LandingRules, ServiceHostsOfTheAddresses)
+{
+    const struct
+    {
+        QStringList addresses;
+        QStringList hosts;
+    } cases[] = {
+        {{QStringLiteral("https://127.0.0.1:4431"), QStringLiteral("https://Login.Example.org/api"),
+          QStringLiteral("localhost:8443"), QStringLiteral("https://127.0.0.1:4432/pages/temp-classroom")},
+         {QStringLiteral("127.0.0.1"), QStringLiteral("login.example.org"), QStringLiteral("localhost")}},
+        {{QString(), QStringLiteral("   "), QStringLiteral("http://")}, {}},
+        {{QStringLiteral("classroom.local")}, {QStringLiteral("classroom.local")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hostsOf(c.addresses), c.hosts) << c.addresses.join(QLatin1Char(' ')).toStdString();
+}

@@ -55,12 +55,7 @@ protected:
         ASSERT_NE(loginservice::service().httpsPort(), 0);
         loginservice::reset();
         logintest::forgetSavedInfo();
-        JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
-        room->user_id.clear();
-        room->nickname.clear();
-        room->avatar_url.clear();
-        room->token.clear();
-        room->user_type = 0;
+        logintest::forgetUser();
         setIni(QStringLiteral("server/teacher-login-domain"), loginservice::loginDomain());
         setIni(QStringLiteral("server/student-login-domain"), loginservice::loginDomain());
         useClientType(2);

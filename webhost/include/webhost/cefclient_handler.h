@@ -69,7 +69,11 @@ public:
                                         const CefString &requestingOrigin, uint32 requestedPermissions,
                                         CefRefPtr<CefMediaAccessCallback> callback) override;
 
-    // CefRequestHandler
+    // CefRequestHandler. A certificate the engine rejected is accepted only when its chain verifies, host name
+    // included, against the program's own CA list (Qt's default TLS configuration: the system's and the "ca"
+    // folder's); nothing else about it is ignored.
+    bool OnCertificateError(CefRefPtr<CefBrowser> browser, cef_errorcode_t certError, const CefString &requestUrl,
+                            CefRefPtr<CefSSLInfo> sslInfo, CefRefPtr<CefRequestCallback> callback) override;
     bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
                         bool userGesture, bool isRedirect) override;
 

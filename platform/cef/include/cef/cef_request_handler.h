@@ -1,6 +1,8 @@
 // Navigation, authentication, certificate and render-process events of a browser.
 #pragma once
 
+#include <string>
+
 #include <cef/cef_browser.h>
 #include <cef/cef_request.h>
 
@@ -16,6 +18,15 @@ class CefRequestCallback : public virtual CefBaseRefCounted
 public:
     virtual void Continue(bool allow) = 0;
     virtual void Cancel() = 0;
+};
+
+// The certificates a server presented, leaf first, each in DER form.
+class CefSSLInfo : public virtual CefBaseRefCounted
+{
+public:
+    virtual size_t GetChainSize() = 0;
+    // The bytes of the certificate at the position; empty outside the chain.
+    virtual std::string GetDEREncoded(size_t index) = 0;
 };
 
 class CefRequestHandler : public virtual CefBaseRefCounted
@@ -36,7 +47,7 @@ public:
     }
     // False cancels the request; certificate errors are never ignored unless this allows it.
     virtual bool OnCertificateError(CefRefPtr<CefBrowser>, cef_errorcode_t, const CefString &,
-                                    CefRefPtr<CefRequestCallback>)
+                                    CefRefPtr<CefSSLInfo>, CefRefPtr<CefRequestCallback>)
     {
         return false;
     }

@@ -36,6 +36,11 @@ struct LoginResult { static constexpr const char *name = "login_result"; using B
 struct RejoinRoom { static constexpr const char *name = "rejoin_room"; using Body = JoinRoomInfo; };
 struct GetLiveInfo { static constexpr const char *name = "get_live_info"; using Body = course_info; };
 struct GetLiveConfigRes { static constexpr const char *name = "get_live_config_res"; using Body = LiveConfigInfo; };
+// The landing screen's personal panel and the start: the device check (true from the panel and
+// a first web start, false on a normal start), the update check, the cloud disk (false from the panel).
+struct DoSystemCheck { static constexpr const char *name = "do_system_check"; using Body = bool; };
+struct DoUpdateManual { static constexpr const char *name = "do_update_manual"; using Body = void; };
+struct OpenCloudDisk { static constexpr const char *name = "open_cloud_disk"; using Body = bool; };
 // Class over and class begin of an open class: the recording frame is shown and taken away.
 struct ClassFrameAdd { static constexpr const char *name = "class_frame_add"; using Body = void; };
 struct ClassFrameRemove { static constexpr const char *name = "class_frame_remove"; using Body = void; };
