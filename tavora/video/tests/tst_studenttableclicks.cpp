@@ -153,3 +153,23 @@ TEST_F(StudentTableClicks, RowRemovedDuringTheStageLockIsNotTouched)
     EXPECT_TRUE(other->isEnabled());
     EXPECT_EQ(rowIds(), QStringList{QStringLiteral("2002")});
 }
+
+TEST_F(StudentTableClicks, PressAndReleaseRaiseTheView)
+{
+    // A sibling laid over the view, as another module view of the main window would be.
+    auto *cover = new QWidget(window.get());
+    cover->setGeometry(0, 0, 60, 60);
+    cover->show();
+    const auto topChild = [&] {
+        QWidget *top = nullptr;
+        for (QObject *child : window->children()) {
+            if (auto *widget = qobject_cast<QWidget *>(child))
+                top = widget;
+        }
+        return top;
+    };
+    ASSERT_EQ(topChild(), cover);
+    // On the view's own surface below the table.
+    widgetprobe::click(view, QPoint(300, 530));
+    EXPECT_EQ(topChild(), view);
+}
