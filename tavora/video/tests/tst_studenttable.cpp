@@ -174,7 +174,7 @@ TEST_F(StudentTable, AuthoriseCellOfAnUnlistedDeviceIsEmptyAndIgnoresClicks)
     EXPECT_EQ(qobject_cast<ClickableLabel *>(cell), nullptr);
     auto *label = qobject_cast<QLabel *>(cell);
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->pixmap() == nullptr || label->pixmap()->isNull());
+    EXPECT_TRUE(label->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_NE(button("2002", Authorize), nullptr);
 
     QSignalSpy authorize(view, &StudentManagementView::sigAuthorize);
@@ -224,7 +224,7 @@ TEST_F(StudentTable, SettersUpdateRecordAndButtonAndIgnoreUnknownIds)
     ASSERT_NE(mark, nullptr);
     view->setHandsUp(QStringLiteral("2002"), true);
     EXPECT_TRUE(view->students().at(1).handsUp);
-    EXPECT_TRUE(mark->pixmap() && !mark->pixmap()->isNull());
+    EXPECT_FALSE(mark->pixmap(Qt::ReturnByValue).isNull());
     view->setHandsUp(QStringLiteral("2002"), false);
     EXPECT_TRUE(!mark->pixmap() || mark->pixmap()->isNull());
 

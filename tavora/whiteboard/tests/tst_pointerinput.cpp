@@ -176,8 +176,9 @@ protected:
         msg.wParam = id;
         long result = -1;
         const bool consumed = filter.nativeEventFilter("windows_generic_MSG", &msg, &result);
-        if (consumed)
+        if (consumed) {
             EXPECT_EQ(result, 0);
+        }
         return consumed;
     }
     void down(UINT32 flags = POINTER_FLAG_FIRSTBUTTON, POINTER_BUTTON_CHANGE_TYPE change = POINTER_CHANGE_FIRSTBUTTON_DOWN)
