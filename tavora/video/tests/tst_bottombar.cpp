@@ -139,17 +139,19 @@ TEST_F(BottomBarTest, TheLevelBarShowsTheVolume)
 {
     BottomBar *bar = makeBar(ShortName, 200);
     auto *volume = part<ProgressBar>(bar, "volumeBar");
-    const QColor lit(0x4c, 0xe0, 0x8a);
+    // The lit picture covers the dim track from the left: the louder, the less of the track shows.
+    const QColor track(0x0b, 0x3a, 0x63);
     int last = -1;
     for (int value : {0, 20, 50}) {
         bar->setVolume(value, 50);
         EXPECT_TRUE(volume->isVisible());
         const QImage picture = widgetprobe::shot(volume);
-        const int litPixels = widgetprobe::countNear(picture, picture.rect(), lit, 30);
-        if (value == 0)
-            EXPECT_EQ(litPixels, 0);
-        else
-            EXPECT_GT(litPixels, last) << value;
-        last = litPixels;
+        const int trackPixels = widgetprobe::countNear(picture, picture.rect(), track, 30);
+        if (value == 0) {
+            EXPECT_GT(trackPixels, 0);
+        } else {
+            EXPECT_LT(trackPixels, last) << value;
+        }
+        last = trackPixels;
     }
 }
