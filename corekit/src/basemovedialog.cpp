@@ -19,6 +19,11 @@ void BaseMoveDialog::setCanMove(bool canMove)
     m_canMove = canMove;
 }
 
+bool BaseMoveDialog::canMove() const
+{
+    return m_canMove;
+}
+
 bool BaseMoveDialog::isMoving() const
 {
     return m_moving;

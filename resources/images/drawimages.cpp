@@ -2,13 +2,15 @@
 // the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
 // bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
-// surface's cursors, marker and buttons, the floating controls over the courseware) and the programs'
-// window icon.
+// surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
+// pictures in videoimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
 // ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
+#include "videoimages.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -1508,7 +1510,20 @@ std::optional<Image> imageFor(const QString &path)
             return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
         }
     }
+    if (const std::optional<DrawnImage> video = videoImageFor(path))
+        return Image{"", video->width, video->height, video->draw};
     return std::nullopt;
+}
+
+// How many entries draw the path: two would leave it to the order of the tables which one is seen.
+int drawingsOf(const QString &path)
+{
+    int count = videoImageFor(path) ? 1 : 0;
+    for (const Image &candidate : images) {
+        if (path == QLatin1String(candidate.path))
+            ++count;
+    }
+    return count;
 }
 
 // Qt reads GIF but does not write it, so the emoticons are written here: one frame, a 256-entry
@@ -1598,6 +1613,10 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
+        if (drawingsOf(path) > 1) {
+            std::fprintf(stderr, "drawimages: more than one drawing for %s\n", argv[i]);
+            return 1;
+        }
         const std::optional<Image> found = imageFor(path);
         if (!found) {
             std::fprintf(stderr, "drawimages: no drawing for %s\n", argv[i]);

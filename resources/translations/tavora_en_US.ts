@@ -730,4 +730,66 @@ error:%1, status:%2</translation>
         <translation>Got it</translation>
     </message>
 </context>
+<context>
+    <name>BottomBar</name>
+    <message>
+        <source>mute</source>
+        <translation>mute</translation>
+    </message>
+</context>
+<context>
+    <name>OVSixVideoView</name>
+    <message>
+        <source>Reward student</source>
+        <translation>Reward student</translation>
+    </message>
+    <message>
+        <source>Deauthorization</source>
+        <translation>Deauthorization</translation>
+    </message>
+    <message>
+        <source>Authorization this student</source>
+        <translation>Authorization this student</translation>
+    </message>
+    <message>
+        <source>Unmute all students</source>
+        <translation>Unmute all students</translation>
+    </message>
+    <message>
+        <source>Mute all students</source>
+        <translation>Mute all students</translation>
+    </message>
+    <message>
+        <source>Unmute this student</source>
+        <translation>Unmute this student</translation>
+    </message>
+    <message>
+        <source>Mute this student</source>
+        <translation>Mute this student</translation>
+    </message>
+    <message>
+        <source>Unmute myself</source>
+        <translation>Unmute myself</translation>
+    </message>
+    <message>
+        <source>Mute myself</source>
+        <translation>Mute myself</translation>
+    </message>
+    <message>
+        <source>Enable student's camera</source>
+        <translation>Enable student's camera</translation>
+    </message>
+    <message>
+        <source>Disable student's camera</source>
+        <translation>Disable student's camera</translation>
+    </message>
+    <message>
+        <source>Enable my camera</source>
+        <translation>Enable my camera</translation>
+    </message>
+    <message>
+        <source>Disable my camera</source>
+        <translation>Disable my camera</translation>
+    </message>
+</context>
 </TS>

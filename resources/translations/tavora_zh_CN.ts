@@ -730,4 +730,66 @@ error:%1, status:%2</source>
         <translation>知道了</translation>
     </message>
 </context>
+<context>
+    <name>BottomBar</name>
+    <message>
+        <source>mute</source>
+        <translation>静音</translation>
+    </message>
+</context>
+<context>
+    <name>OVSixVideoView</name>
+    <message>
+        <source>Reward student</source>
+        <translation>奖励学生</translation>
+    </message>
+    <message>
+        <source>Deauthorization</source>
+        <translation>取消授权</translation>
+    </message>
+    <message>
+        <source>Authorization this student</source>
+        <translation>授权该学生</translation>
+    </message>
+    <message>
+        <source>Unmute all students</source>
+        <translation>全体学生取消静音</translation>
+    </message>
+    <message>
+        <source>Mute all students</source>
+        <translation>全体学生静音</translation>
+    </message>
+    <message>
+        <source>Unmute this student</source>
+        <translation>取消该学生静音</translation>
+    </message>
+    <message>
+        <source>Mute this student</source>
+        <translation>将该学生静音</translation>
+    </message>
+    <message>
+        <source>Unmute myself</source>
+        <translation>取消我的静音</translation>
+    </message>
+    <message>
+        <source>Mute myself</source>
+        <translation>将我静音</translation>
+    </message>
+    <message>
+        <source>Enable student's camera</source>
+        <translation>打开学生摄像头</translation>
+    </message>
+    <message>
+        <source>Disable student's camera</source>
+        <translation>关闭学生摄像头</translation>
+    </message>
+    <message>
+        <source>Enable my camera</source>
+        <translation>打开我的摄像头</translation>
+    </message>
+    <message>
+        <source>Disable my camera</source>
+        <translation>关闭我的摄像头</translation>
+    </message>
+</context>
 </TS>

@@ -129,4 +129,12 @@ QList<QJsonObject> withFunction(const QList<QJsonObject> &records, const QString
     return out;
 }
 
+QList<QString> actionNames(qint64 mark, const QString &function)
+{
+    QList<QString> names;
+    for (const QJsonObject &record : withFunction(since(mark, QStringLiteral("ACTION")), function))
+        names.append(record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionname")).toString());
+    return names;
+}
+
 } // namespace reportlog

@@ -33,6 +33,14 @@ public:
     QStringList groups;
 };
 
+// Notes that the client has taken a package of the type it was registered for.
+class Marker : public IMessageProcesser
+{
+public:
+    void procMessage(kodec::MsgType, Context *) override { ++seen; }
+    int seen = 0;
+};
+
 } // namespace
 
 WireLink *pointAt(const ClassroomService &service)
@@ -92,6 +100,20 @@ bool joinAs(WireLink *link, const QString &userId, int timeoutMs)
     room->token = answer.token;
     room->groups = answer.groups;
     return answered;
+}
+
+bool drain(WireLink *link, ClassroomService &service, int timeoutMs)
+{
+    Marker marker;
+    link->registerMsgResponseCall({kodec::HANDS_UP_RES}, &marker);
+    const QJsonObject pushed = service.call(
+        QStringLiteral("push"),
+        {{QStringLiteral("msg_type"), int(kodec::HANDS_UP_RES)},
+         {QStringLiteral("message"), QJsonObject{{QStringLiteral("hands_up_res"), QJsonObject{{QStringLiteral("operation"), 1}}}}}});
+    const bool taken = pushed.value(QStringLiteral("ok")).toBool()
+                       && testsupport::waitUntil([&] { return marker.seen > 0; }, timeoutMs);
+    link->unregisterMsgResponseCall(&marker);
+    return taken;
 }
 
 void takeOff(WireLink *link, ClassroomService &service)

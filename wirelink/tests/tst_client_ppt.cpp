@@ -369,7 +369,8 @@ TEST_F(ClientPPtRequests, EachRequestCarriesItsMemberAndItsReport)
          },
          kodec::TEACHER_SCREEN_TO_ASSISTANT_REQ, "teacher_screen_to_assistant_req",
          {{QStringLiteral("screen_url"), QStringLiteral("https://upload.classroom.local/shot-3.png")},
-          {QStringLiteral("page"), 3}},
+          {QStringLiteral("courseware_id"), QStringLiteral("ppt-501")}, {QStringLiteral("page"), 3},
+          {QStringLiteral("description"), QStringLiteral("screenshot")}},
          report(QStringLiteral("TEACHER_SCREEN_TO_ASSISTANT_REQ"), 1310), nullptr},
         {"an automatic screenshot",
          [&] {
@@ -379,7 +380,8 @@ TEST_F(ClientPPtRequests, EachRequestCarriesItsMemberAndItsReport)
          },
          kodec::TEACHER_SCREEN_TO_ASSISTANT_REQ, "teacher_screen_to_assistant_req",
          {{QStringLiteral("screen_url"), QStringLiteral("https://upload.classroom.local/shot-4.png")},
-          {QStringLiteral("page"), 4}, {QStringLiteral("is_auto_screen"), true}},
+          {QStringLiteral("courseware_id"), QStringLiteral("ppt-501")}, {QStringLiteral("page"), 4},
+          {QStringLiteral("is_auto_screen"), true}, {QStringLiteral("description"), QStringLiteral("screenshot")}},
          report(QStringLiteral("TEACHER_SCREEN_TO_ASSISTANT_REQ"), 1310), nullptr},
     };
 

@@ -23,6 +23,7 @@ public:
 
     // Takes effect at the next mouse event; a drag in progress stops at once when switched off.
     void setCanMove(bool canMove);
+    bool canMove() const;
     bool isMoving() const;
     // The area in which the window's position is held, in the coordinates move() uses.
     void setRectOfCanMove(const QRect &rect);

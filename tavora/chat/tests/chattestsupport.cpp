@@ -88,14 +88,6 @@ const QStringList &chatNames()
     return names;
 }
 
-// Notes that the client has taken one package of a type the chat does not take.
-class Marker : public IMessageProcesser
-{
-public:
-    void procMessage(kodec::MsgType, Context *) override { ++seen; }
-    int seen = 0;
-};
-
 } // namespace
 
 ClassroomService &avatarService()
@@ -204,11 +196,7 @@ QJsonArray ChatRoomTest::waitRequests(int type, int count, int since)
 
 void ChatRoomTest::drain()
 {
-    Marker marker;
-    link->registerMsgResponseCall({kodec::HANDS_UP_RES}, &marker);
-    push(kodec::HANDS_UP_RES, {{QStringLiteral("hands_up_res"), QJsonObject{{QStringLiteral("operation"), 1}}}});
-    EXPECT_TRUE(testsupport::waitUntil([&] { return marker.seen > 0; }, 10000)) << "the client took nothing";
-    link->unregisterMsgResponseCall(&marker);
+    EXPECT_TRUE(roomclient::drain(link, service)) << "the client took nothing";
 }
 
 QList<Seen> ChatRoomTest::seenFrom(int from) const

@@ -163,7 +163,8 @@ TEST(ChatToolbar, WithoutAnAnswerTheGuardEnablesTheLockAgainUnchanged)
     b.press("m_pLock");
     ASSERT_FALSE(b.button("m_pLock")->isEnabled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return b.button("m_pLock")->isEnabled(); }, 20000));
-    EXPECT_GE(clock.elapsed(), 4900) << "the guard holds for 5000 ms";
+    // A coarse timer, as Qt makes them by default, may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 4750) << "the guard holds for 5000 ms";
     EXPECT_EQ(viewtest::shown(b.button("m_pLock")), viewtest::picture(QStringLiteral(":/res/chat/jinyan.png")));
     EXPECT_EQ(b.tipOf("m_pLock")->text(), QStringLiteral("closechat"));
     b.press("m_pLock");

@@ -71,10 +71,7 @@ void press(ClickableLabel *label)
 
 QList<QString> actions(qint64 mark, const QString &function)
 {
-    QList<QString> names;
-    for (const QJsonObject &record : reportlog::withFunction(reportlog::since(mark, QStringLiteral("ACTION")), function))
-        names.append(record.value(QStringLiteral("content")).toObject().value(QStringLiteral("actionname")).toString());
-    return names;
+    return reportlog::actionNames(mark, function);
 }
 
 } // namespace dialogtest

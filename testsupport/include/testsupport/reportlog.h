@@ -32,4 +32,7 @@ QList<QJsonObject> since(qint64 mark, const QString &category = QStringLiteral("
 // The records whose "function" is the given one.
 QList<QJsonObject> withFunction(const QList<QJsonObject> &records, const QString &function);
 
+// The "actionname" values of the ACTION records with that function, reported after the mark.
+QList<QString> actionNames(qint64 mark, const QString &function);
+
 } // namespace reportlog

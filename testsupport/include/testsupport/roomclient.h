@@ -22,6 +22,9 @@ void fillMemberRecord(JoinRoomInfo *info, const QString &userId);
 // awaited (up to timeoutMs) and its token and groups kept in the room record. False when no
 // answer came.
 bool joinAs(WireLink *link, const QString &userId, int timeoutMs = 10000);
+// Whatever the service sent the client before has been handled once this gives true: the
+// service pushes one more answer, of a type no feature takes, and the client takes packages in order.
+bool drain(WireLink *link, ClassroomService &service, int timeoutMs = 10000);
 // The end of a test's use of the service: the client leaves, the service stops, the connection
 // is gone (checked), what it had queued is delivered to nobody, and the client is neither
 // kicked nor holding a room record.

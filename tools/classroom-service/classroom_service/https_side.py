@@ -12,15 +12,21 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
   POST /i/temporary-room/aync-course  app_id, live_id, sign, timestamp     -> "wait_time"
   POST /i/temporary-room/copy-course  app_id, avatar_url, live_id, nickname, sign, timestamp, user_id
                                                                            -> the join data
+  POST /i/logical/common-file/upload  multipart/form-data, the file as "common_file", the header
+                                      "message-token" a token of the room -> {"data": {"uri"}}
+                                      (unsigned; the file is kept and served at /common-file/<n>)
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
 
-Every request is logged as an "https_request" event (method, path, query, fields in order, the
+Every request is logged as an "https_request" event (an upload without its bytes: a
+"common_file_upload" event tells the file's name, size and first bytes) (method, path, query, fields in order, the
 body as sent, content type) and its answer as "https_reply" (path, status, forced). The control
 port steers the next replies of a path (https_control.py).
 """
 
 import asyncio
+import email.parser
+import email.policy
 import hashlib
 import hmac
 import json
@@ -35,6 +41,8 @@ from .pages import Pages
 
 # A signed request's timestamp may be this far from the service's clock.
 SIGN_WINDOW_MS = 10 * 60 * 1000
+UPLOAD_PATH = "/i/logical/common-file/upload"
+UNAUTHORISED_CODE = 401
 
 
 def sign_text(params):
@@ -72,6 +80,7 @@ class HttpsSide:
         self.settings = Settings()
         self.forced = {}          # path -> [reply spec, ...], the next replies of that path
         self.synchronised = set()  # live ids whose course synchronisation was asked for
+        self.common_files = {}    # name -> (content type, bytes) of the uploaded files
         self._runner = None
         self.pages = Pages(self)
         self.routes = {
@@ -82,6 +91,7 @@ class HttpsSide:
             ("POST", "/i/session/get"): self._session_get,
             ("POST", "/i/temporary-room/aync-course"): self._aync_course,
             ("POST", "/i/temporary-room/copy-course"): self._copy_course,
+            ("POST", UPLOAD_PATH): self._common_file_upload,
             ("GET", "/pages/schedule"): self.pages.schedule,
             ("GET", "/pages/temp-classroom"): self.pages.temp_classroom,
         }
@@ -107,9 +117,11 @@ class HttpsSide:
 
     async def _serve(self, request):
         raw = await request.read()
-        body = raw.decode("utf-8", "replace")
+        request["raw"] = raw
+        is_upload = request.path == UPLOAD_PATH
+        body = "" if is_upload else raw.decode("utf-8", "replace")
         query = request.query_string
-        is_form = request.method == "POST"
+        is_form = request.method == "POST" and not is_upload
         fields = urllib.parse.parse_qsl(body if is_form else query, keep_blank_values=True)
         self.events.add("https_request", method=request.method, path=request.path, query=query,
                         fields=[[k, v] for k, v in fields], body=body,
@@ -117,6 +129,8 @@ class HttpsSide:
         params = dict(fields)
         if request.path == "/pages/click" and request.method == "POST":
             return self.pages.click(request, body)
+        if request.path.startswith("/common-file/") and request.method == "GET":
+            return self._common_file(request)
         if request.path.startswith("/avatar/") and request.method == "GET":
             picture = self.pages.avatar(request)
             self.events.add("https_reply", path=request.path, status=picture.status, forced=False)
@@ -277,3 +291,37 @@ class HttpsSide:
                 "app_id": self.accounts.keys.get(0, "")}
         join["sign"] = sign({k: str(v) for k, v in join.items()}, self.accounts.keys.get(1, ""))
         return {"code": 0, "msg": "", "data": join}
+
+    # -- common files ------------------------------------------------------------------
+
+    def _common_file_upload(self, request, params):
+        """The file of the form's "common_file" part, from a member of the room (its token in
+        the "message-token" header); its address comes back as "uri"."""
+        token = request.headers.get("message-token", "")
+        if token not in self.room.tokens:
+            self.events.add("common_file_upload", accepted=False, token_known=False)
+            return {"code": UNAUTHORISED_CODE, "msg": "unknown message token"}
+        content_type = request.headers.get("Content-Type", "")
+        form = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + request["raw"])
+        part = next((p for p in (form.iter_parts() if form.is_multipart() else [])
+                     if p.get_param("name", header="content-disposition") == "common_file"), None)
+        if part is None:
+            self.events.add("common_file_upload", accepted=False, token_known=True)
+            return {"code": 400, "msg": "no common_file in the form"}
+        data = part.get_payload(decode=True) or b""
+        name = "%d-%s" % (len(self.common_files) + 1, urllib.parse.quote(part.get_filename() or "file", safe=".-_{}"))
+        self.common_files[name] = (part.get_content_type(), data)
+        uri = self.url("/common-file/" + name)
+        self.events.add("common_file_upload", accepted=True, token_known=True, user_id=self.room.tokens[token],
+                        file_name=part.get_filename() or "", size=len(data), head_hex=data[:8].hex(), uri=uri)
+        return {"code": 0, "msg": "", "data": {"uri": uri}}
+
+    def _common_file(self, request):
+        name = request.path[len("/common-file/"):]
+        kept = self.common_files.get(name)
+        if kept is None:
+            self.events.add("https_reply", path=request.path, status=404, forced=False)
+            return web.Response(status=404, text="no such file")
+        self.events.add("https_reply", path=request.path, status=200, forced=False)
+        return web.Response(status=200, body=kept[1], content_type=kept[0])

@@ -19,6 +19,7 @@ import urllib.parse
 import urllib.request
 
 import test_rtc_room as rtc
+from servicecase import ServiceCase
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 from classroom_service.accounts import CASTER_MOBILE, PARENT_MOBILE, encipher  # noqa: E402
@@ -251,35 +252,10 @@ if __name__ == "__main__":
     unittest.main()
 
 
-class AvatarsOnTheHttpsSide(unittest.TestCase):
+class AvatarsOnTheHttpsSide(ServiceCase):
     """The members' pictures, and the addresses that --serve-avatars points at them."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        args = [rtc.SERVICE, "--stdin-quits", "--ca-dir", os.path.join(cls.folder.name, "ca"), "--serve-avatars"]
-        if rtc.SCHEMA_DIR:
-            args += ["--schema-dir", rtc.SCHEMA_DIR]
-        cls.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        cls.ports = json.loads(cls.process.stdout.readline())
-        cls.control_lines = rtc.Lines(cls.ports["control_port"])
-        with open(cls.ports["ca_file"], "rb") as der:
-            cls.context = ssl.create_default_context(cadata=ssl.DER_cert_to_PEM_cert(der.read()))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.control_lines.close()
-        cls.process.stdin.close()
-        cls.process.wait(10)
-        cls.process.stdout.close()
-        cls.folder.cleanup()
-
-    def control(self, cmd, **args):
-        args["cmd"] = cmd
-        self.control_lines.send(args)
-        answer = self.control_lines.read()
-        self.assertTrue(answer["ok"], answer)
-        return answer
+    SERVICE_ARGS = ("--serve-avatars",)
 
     def url(self, path, host="127.0.0.1"):
         return "https://%s:%d%s" % (host, self.ports["https_port"], path)

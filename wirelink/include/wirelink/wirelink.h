@@ -124,8 +124,8 @@ public:
     void sendCoursewareExerciseStopReq(QString exerciseId, QString msgNo);
     void getCoursewareExerciseStatusReq(QString msgNo);
     void getCoursewareExerciseAnalysisReq(QString exerciseId, int questionIndex);
-    // Hands the teacher's screenshot of a page to the assistant. The courseware id and the
-    // description are the caller's context; the request carries the address, page and flag.
+    // Hands the teacher's screenshot of a page to the assistant: its address, the courseware
+    // and page it shows, the automatic flag and the description.
     void sendShotScreenInfo(QString screenUrl, QString coursewareId, int page, bool isAutoScreen,
                             QString description);
 

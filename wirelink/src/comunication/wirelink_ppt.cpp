@@ -377,12 +377,12 @@ void WireLink::getCoursewareExerciseAnalysisReq(QString exerciseId, int question
 void WireLink::sendShotScreenInfo(QString screenUrl, QString coursewareId, int page, bool isAutoScreen,
                                   QString description)
 {
-    // The request names the page; the courseware and the description stay with the caller.
-    Q_UNUSED(coursewareId)
-    Q_UNUSED(description)
+    // The assistant learns which courseware the page belongs to; an empty text is not sent.
     sendRequest(kodec::TEACHER_SCREEN_TO_ASSISTANT_REQ, [&](kodec::RequestMessage &body) {
         auto *shot = body.mutable_teacher_screen_to_assistant_req();
         shot->set_screen_url(screenUrl.toStdString());
+        shot->set_courseware_id(coursewareId.toStdString());
+        shot->set_description(description.toStdString());
         shot->set_page(quint32(page));
         shot->set_is_auto_screen(isAutoScreen);
     });

@@ -1,6 +1,72 @@
 // The notifications that the feature of courseware display sends, each with its body type (app/notify.h).
+// Bodies belong to the sender for the delivery only: copy what you keep.
 #pragma once
 
+#include <wirelink/board_struct.h>
+#include <wirelink/changeboard.h>
+#include <wirelink/changepptpage.h>
+#include <wirelink/context.h>
+#include <wirelink/coursewareexercise.h>
+#include <wirelink/coursewareinfo.h>
+#include <wirelink/getmediainfo.h>
+#include <wirelink/getpptinfo.h>
+#include <wirelink/grant_user_info.h>
+#include <wirelink/penlist.h>
+#include <wirelink/undoredores_struct.h>
+
+#include <QPoint>
+#include <QString>
+
 namespace notify {
-// None yet: they come with the feature.
+
+// The room's courseware and its current page, the media list, the interactive courseware.
+struct PptStartLoad { static constexpr const char *name = "ppt_startLoad"; using Body = getPptInfo; };
+struct MediaStartLoad { static constexpr const char *name = "media_startLoad"; using Body = getMediaInfo; };
+struct InteractivePptStartLoad { static constexpr const char *name = "interactiveppt_startLoad"; using Body = getCoursewareInfo; };
+
+// A page change: the answer to the own request (its message number in the base's extra text)
+// and the room's broadcast; the animation step of a page.
+struct ChangePptPageRes { static constexpr const char *name = "CHANGE_PPT_PAGE_RES"; using Body = changePptPage; };
+struct ChangePptPageBroadcast { static constexpr const char *name = "CHANGE_PPT_PAGE_BROADCAST"; using Body = changePptPage; };
+struct GetPptPageSteps { static constexpr const char *name = "get_ppt_page_steps"; using Body = ppt; };
+// The board shown now, answer and broadcast alike.
+struct ChangeBoard { static constexpr const char *name = "change_board"; using Body = changeBoard; };
+
+// The elements of a page or a board, whole or after a pencil id.
+struct GetPencilListRes { static constexpr const char *name = "GET_PENCIL_LIST_RES"; using Body = PenList; };
+struct GetBoardPencilListRes { static constexpr const char *name = "GET_BOARD_PENCIL_LIST_RES"; using Body = PenList; };
+// An element somebody else drew on a courseware page or a board: a device_struct or a text_struct.
+struct PencilBroadcast { static constexpr const char *name = "PENCIL_BROADCAST"; using Body = board_struct; };
+// The protocol's spelling.
+struct AddBoardPencilBroadcast { static constexpr const char *name = "ADD_BOARD_PENCIL_BORADCAST"; using Body = board_struct; };
+
+// The own clear of a courseware page or a board was done; then the page's tools come back.
+struct ClearRes { static constexpr const char *name = "clear_res"; using Body = void; };
+struct WhiteBoardClear { static constexpr const char *name = "whiteBoard_clear"; using Body = void; };
+struct RestorePptUi { static constexpr const char *name = "restorePptUi"; using Body = void; };
+
+// The answers to the own undo and redo requests; the body is null when the answer carried no record.
+struct PptPencilUndoRes { static constexpr const char *name = "ppt_pencil_undo_res"; using Body = undoredores_struct; };
+struct PptPencilRedoRes { static constexpr const char *name = "ppt_pencil_redo_res"; using Body = undoredores_struct; };
+struct BoardPencilUndoRes { static constexpr const char *name = "board_pencil_undo_res"; using Body = undoredores_struct; };
+struct BoardPencilRedoRes { static constexpr const char *name = "board_pencil_redo_res"; using Body = undoredores_struct; };
+
+// Drawing privileges: the room's broadcasts (the privilege in code, the user in msg) and the
+// grant or revocation addressed to this user. The chat sends a notification of the revocation's
+// name with the same body.
+struct CoursewareGrantBroadcast { static constexpr const char *name = "grant_privilege_broadcast"; using Body = Context; };
+struct CoursewareRevokeBroadcast { static constexpr const char *name = "revoke_grant_privilege_broadcast"; using Body = Context; };
+struct GrantUserId { static constexpr const char *name = "grant_user_id"; using Body = grant_user_info; };
+
+// The exercises of interactive courseware: started, stopped, their status.
+struct InteractivePptStartExercise { static constexpr const char *name = "interactiveppt_start_exercise"; using Body = coursewareExerciseStartRes; };
+struct InteractivePptStopExercise { static constexpr const char *name = "interactiveppt_stop_exercise"; using Body = coursewareExerciseStartRes; };
+struct InteractivePptExerciseStatus { static constexpr const char *name = "interactiveppt_exercise_status"; using Body = CoursewareExerciseStatus; };
+
+// Somebody's laser point, in 1/10000 of the surface's width and height as sent ((-1, -1): none).
+struct ProcLaserPoint { static constexpr const char *name = "procLaserPoint"; using Body = QPoint; };
+// A reply or broadcast of the message server for a web page: the JSON envelope
+// {"data":{"msg_type":<type>,"protobuf":<Base64 frame>,"window_id":<id>},"msg_type":"socket_proxy_response"}.
+struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_questinStatic"; using Body = QString; };
+
 } // namespace notify

@@ -5,8 +5,13 @@ the screenshot hand-over; the laser pointer's frames are relayed to the others o
 Every element gets its pencil id from the service, counted per courseware page (courseware id,
 page and inner index) or per board from 1. Answers go to the requester under its message number,
 broadcasts to the others. Another member of the room draws, turns the page, switches the board or
-answers an exercise through the control port's "as_user"; "pens" shows the elements kept.
+answers an exercise through the control port's "as_user"; "draw" and "laser" play a member's
+element and laser point in short, "pens" shows the elements kept. The teacher's screenshot
+hand-over is recorded as a "screenshot" event.
 """
+
+import base64
+import struct
 
 from google.protobuf import json_format
 
@@ -328,6 +333,10 @@ class CoursewareFamily(Family):
     def _on_screen_to_assistant(self, session, package, request):
         if self.refuse_unless_staff(session, package):
             return
+        shot = request.teacher_screen_to_assistant_req
+        self.server.events.add("screenshot", user_id=session.user_id, screen_url=shot.screen_url,
+                               courseware_id=shot.courseware_id, page=shot.page, is_auto_screen=shot.is_auto_screen,
+                               description=shot.description)
         self.server.send_package(session, self.answer(session, package))
         # The room's assistants hear of it in the teacher's name.
         for member in self.room.members.values():
@@ -347,6 +356,51 @@ class CoursewareFamily(Family):
             if other.joined and other is not session and not other.closing:
                 self.server.send_free(other, free.tp, free.d, free.ct)
 
+    def _laser_to_clients(self, x, y):
+        """A laser point in the frame the clients send: x, then y, 32 bits little-endian each."""
+        d = struct.pack("<ii", int(x), int(y))
+        laser = self.schema.kodec.Free.Type.Value("LASERPEN")
+        for other in list(self.server.sessions.values()):
+            if other.joined and not other.closing:
+                self.server.send_free(other, laser, d)
+
+    # -- what a member the service plays draws -----------------------------------------
+
+    @command("draw")
+    def cmd_draw(self, request):
+        """A member ("user_id", default the student 2001) draws one element on a board
+        ("board_id") or a courseware page ("ppt_id", "page_num", "inner_index"): "type" (default
+        3, a pencil stroke), "points" ([[x, y], ...]), "line_width", "color" ("#rrggbb"),
+        "width" and "height" (the surface, default 1280 x 720), "content" (a text's). It is kept,
+        given its pencil id and broadcast as a client's element is; the answer tells the id."""
+        kind = int(request.get("type", 3))
+        element = {"type": kind, "width": int(request.get("width", 1280)), "height": int(request.get("height", 720))}
+        color = str(request.get("color", "#d0021b")).lstrip("#")
+        element["color"] = base64.b64encode(bytes.fromhex(color) + b"\xff").decode()
+        points = [{"x": int(p[0]), "y": int(p[1])} for p in request.get("points", [[100, 100], [300, 200]])]
+        if kind == 9:
+            element["text_pencil"] = {"content": str(request.get("content", "")), "points": points[:2]}
+        else:
+            element["shape_pencil"] = {"line_width": int(request.get("line_width", 4)), "points": points}
+        user_id = str(request.get("user_id", "2001"))
+        if "board_id" in request:
+            element["board_id"] = int(request["board_id"])
+            self.play(user_id, "ADD_BOARD_PENCIL_REQ", {"add_board_pencil": element})
+            kept = self.boards.get((element["board_id"],), [])
+        else:
+            element.update(ppt_id=str(request.get("ppt_id", "")), page_num=int(request.get("page_num", 0)),
+                           inner_index=int(request.get("inner_index", 0)))
+            self.play(user_id, "PENCIL_REQ", {"pencil": element})
+            kept = self.pages.get((element["ppt_id"], element["page_num"], element["inner_index"]), [])
+        return {"pencil_id": kept[-1].pencil_id if kept and kind != CLEAR else 0}
+
+    @command("laser")
+    def cmd_laser(self, request):
+        """A member's laser point ("x", "y" in 1/10000 of the surface; -1, -1 hides it) to every
+        connected client of the room."""
+        self._laser_to_clients(request.get("x", -1), request.get("y", -1))
+        return {}
+
     # -- what the service keeps --------------------------------------------------------
 
     @command("pens")
@@ -356,7 +410,7 @@ class CoursewareFamily(Family):
         if "board_id" in request:
             elements = self.boards.get((int(request["board_id"]),), [])
         else:
-            elements = self.pages.get((request.get("ppt_id", ""), int(request.get("page_num", 0)),
+            elements = self.pages.get((str(request.get("ppt_id", "")), int(request.get("page_num", 0)),
                                        int(request.get("inner_index", 0))), [])
         return {"pencils": [self._as_dict(e) for e in elements], "board_id": self.board_id}
 

@@ -1,0 +1,43 @@
+"""A test case class with one classroom service for the whole class: started with its CA written
+into a temporary "ca" folder, its control port open, its CA trusted by `context`."""
+
+import json
+import os
+import ssl
+import subprocess
+import tempfile
+import unittest
+
+import test_rtc_room as rtc
+
+
+class ServiceCase(unittest.TestCase):
+    # Further arguments of the service, for a class to set.
+    SERVICE_ARGS = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        args = [rtc.SERVICE, "--stdin-quits", "--ca-dir", os.path.join(cls.folder.name, "ca")] + list(cls.SERVICE_ARGS)
+        if rtc.SCHEMA_DIR:
+            args += ["--schema-dir", rtc.SCHEMA_DIR]
+        cls.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        cls.ports = json.loads(cls.process.stdout.readline())
+        cls.control_lines = rtc.Lines(cls.ports["control_port"])
+        with open(cls.ports["ca_file"], "rb") as der:
+            cls.context = ssl.create_default_context(cadata=ssl.DER_cert_to_PEM_cert(der.read()))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.control_lines.close()
+        cls.process.stdin.close()
+        cls.process.wait(10)
+        cls.process.stdout.close()
+        cls.folder.cleanup()
+
+    def control(self, cmd, **args):
+        args["cmd"] = cmd
+        self.control_lines.send(args)
+        answer = self.control_lines.read()
+        self.assertTrue(answer["ok"], answer)
+        return answer
