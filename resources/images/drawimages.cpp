@@ -685,6 +685,39 @@ void drawDeleteNotice(QPainter &p)
     p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
 }
 
+// The user list's marks. Forbidden to chat: a red disc with a white bar, over an avatar's corner.
+void drawForbidChatMark(QPainter &p)
+{
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(QColor(0xf0, 0x3c, 0x3c));
+    p.drawEllipse(QRectF(0.5, 0.5, 10, 10));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 5.5), QPointF(8, 5.5));
+}
+
+// On a phone: a small handset outline with its screen.
+void drawPhoneMark(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x64, 0x68, 0x6d), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 6, 10), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x64, 0x68, 0x6d));
+    p.drawRect(QRectF(2.5, 8, 2, 1));
+}
+
+// Holding the grant: a blue pen over a disc.
+void drawGrantMark(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0xcd, 0xf0));
+    p.drawEllipse(QRectF(0, 0, 16, 16));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 11), QPointF(11, 5));
+    p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 12), QPointF(4.5, 11.5));
+}
+
 // A per-user menu's ground: a white card with a soft edge and shadow, sized for its rows.
 void drawMenuCard(QPainter &p, const QSizeF &size)
 {
@@ -1270,6 +1303,123 @@ void drawNameTip(QPainter &p)
     p.drawPath(roundedRect(QRectF(0.5, 0.5, 39, 34), 8));
 }
 
+// The teacher's student table: its check box, period box, close button and the row buttons,
+// drawn for a white ground. A banned switch turns red and is struck through.
+const QColor TableInk(0x25, 0x47, 0x5c), TableAccent(0x00, 0xb0, 0xf2), TableBanned(0xe8, 0x4a, 0x4a);
+
+void drawTableCheck(QPainter &p, bool ticked)
+{
+    p.setPen(QPen(ticked ? TableAccent : QColor(0xa8, 0xb4, 0xbc), 1.2));
+    p.setBrush(ticked ? TableAccent : Qt::white);
+    p.drawPath(roundedRect(QRectF(1, 1, 14, 14), 3));
+    if (ticked) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11), QPointF(12, 5)}));
+    }
+}
+
+void drawSelectListGround(QPainter &p)
+{
+    p.setPen(QPen(QColor(0xa8, 0xb4, 0xbc), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, 69, 27), 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(TableInk);
+    p.drawPolygon(QPolygonF({QPointF(56, 11), QPointF(64, 11), QPointF(60, 16)}));
+}
+
+void drawTableClose(QPainter &p)
+{
+    p.setPen(QPen(TableInk, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void strikeThrough(QPainter &p)
+{
+    p.setPen(QPen(TableBanned, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(20, 20));
+}
+
+void drawTableHand(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xb3, 0x2e));
+    for (int finger = 0; finger < 4; ++finger)
+        p.drawPath(roundedRect(QRectF(6 + finger * 3.2, 3 + (finger == 0 || finger == 3 ? 2 : 0), 2.6, 10), 1.3));
+    p.drawPath(roundedRect(QRectF(6, 10, 12.2, 10), 3));
+    p.save();
+    p.translate(6, 14);
+    p.rotate(-40);
+    p.drawPath(roundedRect(QRectF(-6, -1.5, 7, 3), 1.5));
+    p.restore();
+}
+
+void drawTableMic(QPainter &p, bool banned)
+{
+    const QColor ink = banned ? TableBanned : TableInk;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(roundedRect(QRectF(9, 3, 6, 11), 3));
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 6, 12, 11), 200 * 16, 140 * 16);
+    p.drawLine(QPointF(12, 17), QPointF(12, 21));
+    p.drawLine(QPointF(9, 21), QPointF(15, 21));
+    if (banned)
+        strikeThrough(p);
+}
+
+void drawTableCamera(QPainter &p, bool banned)
+{
+    const QColor ink = banned ? TableBanned : TableInk;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(roundedRect(QRectF(2, 7, 14, 10), 2));
+    p.drawPolygon(QPolygonF({QPointF(17, 11), QPointF(22, 8), QPointF(22, 16), QPointF(17, 13)}));
+    if (banned)
+        strikeThrough(p);
+}
+
+void drawTableAuthorize(QPainter &p, bool granted)
+{
+    // A pen: outlined while not granted, filled in the accent colour once granted.
+    const QColor ink = granted ? TableAccent : TableInk;
+    p.save();
+    p.translate(12, 12);
+    p.rotate(45);
+    p.setPen(QPen(ink, 1.4));
+    p.setBrush(granted ? ink : QColor(Qt::white));
+    p.drawRect(QRectF(-2.5, -9, 5, 13));
+    p.drawPolygon(QPolygonF({QPointF(-2.5, 4), QPointF(2.5, 4), QPointF(0, 9)}));
+    p.restore();
+}
+
+void drawTableReward(QPainter &p)
+{
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 ? 4.2 : 10;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(12 + radius * qCos(angle), 12.5 + radius * qSin(angle));
+    }
+    p.setPen(QPen(QColor(0xe6, 0xa5, 0x26), 1));
+    p.setBrush(QColor(0xff, 0xd5, 0x4a));
+    p.drawPolygon(star);
+}
+
+void drawTableStage(QPainter &p, bool down)
+{
+    // Up: an accent pill with an arrow up; down: an outlined pill with an arrow down.
+    p.setPen(QPen(TableAccent, 1.2));
+    p.setBrush(down ? QColor(Qt::white) : TableAccent);
+    p.drawPath(roundedRect(QRectF(1, 2, 34, 20), 10));
+    p.setPen(QPen(down ? TableAccent : QColor(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal tip = down ? 16 : 7, base = down ? 7 : 16, wing = down ? 12 : 11;
+    p.drawLine(QPointF(18, base), QPointF(18, tip));
+    p.drawPolyline(QPolygonF({QPointF(14, wing), QPointF(18, tip), QPointF(22, wing)}));
+}
+
 struct Image
 {
     const char *path;
@@ -1367,6 +1517,9 @@ const Image images[] = {
     {"res/interactive/group_pk.png", 26, 26, drawGroupPkIcon},
     {"res/tooltips1.png", 86, 38, drawToolTipBelow},
     {"res/chat/delete_notice.png", 14, 14, drawDeleteNotice},
+    {"res/chat/forbid_chat.png", 11, 11, drawForbidChatMark},
+    {"res/chat/phone.png", 7, 11, drawPhoneMark},
+    {"res/chat/grant.png", 16, 16, drawGrantMark},
     {"res/chat/4c4c.png", 106, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(106, 105)); }},
     {"res/chat/4c2c.png", 86, 105, [](QPainter &p) { drawMenuCard(p, QSizeF(86, 105)); }},
     {"res/chat/3c4c.png", 113, 84, [](QPainter &p) { drawMenuCard(p, QSizeF(113, 84)); }},
@@ -1472,6 +1625,20 @@ const Image images[] = {
     {"res/ppt/instruments-icons/board_label_select_btn.png", 50, 120, [](QPainter &p) { drawBoardLabel(p, QSizeF(50, 120), true); }},
     {"res/ppt/instruments-icons/board_label_close_btn.png", 14, 14, drawLabelClose},
     {"res/tooltips2.png", 40, 35, drawNameTip},
+    {"res/video/studentmanagement/video_polling_checkbox_normal.png", 16, 16, [](QPainter &p) { drawTableCheck(p, false); }},
+    {"res/video/studentmanagement/video_polling_checkbox_check.png", 16, 16, [](QPainter &p) { drawTableCheck(p, true); }},
+    {"res/video/studentmanagement/selectlist_bg.png", 70, 28, drawSelectListGround},
+    {"res/video/studentmanagement/close_button.png", 24, 24, drawTableClose},
+    {"res/video/studentmanagement/handsup.png", 24, 24, drawTableHand},
+    {"res/video/studentmanagement/mic_normal.png", 24, 24, [](QPainter &p) { drawTableMic(p, false); }},
+    {"res/video/studentmanagement/mic_mute.png", 24, 24, [](QPainter &p) { drawTableMic(p, true); }},
+    {"res/video/studentmanagement/video_normal.png", 24, 24, [](QPainter &p) { drawTableCamera(p, false); }},
+    {"res/video/studentmanagement/video_mute.png", 24, 24, [](QPainter &p) { drawTableCamera(p, true); }},
+    {"res/video/studentmanagement/unauthorized.png", 24, 24, [](QPainter &p) { drawTableAuthorize(p, false); }},
+    {"res/video/studentmanagement/authorized.png", 24, 24, [](QPainter &p) { drawTableAuthorize(p, true); }},
+    {"res/video/studentmanagement/reward.png", 24, 24, drawTableReward},
+    {"res/video/studentmanagement/stage_up.png", 36, 24, [](QPainter &p) { drawTableStage(p, false); }},
+    {"res/video/studentmanagement/stage_down.png", 36, 24, [](QPainter &p) { drawTableStage(p, true); }},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };

@@ -239,6 +239,24 @@
     </message>
 </context>
 <context>
+    <name>UserList</name>
+    <message>
+        <source>pre_page</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>next_page</source>
+        <translation>Next</translation>
+    </message>
+</context>
+<context>
+    <name>UserListItem</name>
+    <message>
+        <source>oper</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
     <name>UserOperation</name>
     <message>
         <source>forbid</source>
@@ -790,6 +808,49 @@ error:%1, status:%2</translation>
     <message>
         <source>Disable my camera</source>
         <translation>Disable my camera</translation>
+    </message>
+</context>
+<context>
+    <name>StudentManagementView</name>
+    <message>
+        <source>student management</source>
+        <translation>Student management</translation>
+    </message>
+    <message>
+        <source>start video polling</source>
+        <translation>Polling</translation>
+    </message>
+    <message>
+        <source>number of per second</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>student(%1)</source>
+        <translation>Students (%1)</translation>
+    </message>
+    <message>
+        <source>handsup</source>
+        <translation>Hands up</translation>
+    </message>
+    <message>
+        <source>microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>authorize</source>
+        <translation>Authorize</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>Reward</translation>
+    </message>
+    <message>
+        <source>stage up and down</source>
+        <translation>Stage</translation>
     </message>
 </context>
 </TS>

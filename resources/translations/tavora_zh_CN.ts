@@ -239,6 +239,24 @@
     </message>
 </context>
 <context>
+    <name>UserList</name>
+    <message>
+        <source>pre_page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>next_page</source>
+        <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>UserListItem</name>
+    <message>
+        <source>oper</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
     <name>UserOperation</name>
     <message>
         <source>forbid</source>
@@ -790,6 +808,49 @@ error:%1, status:%2</source>
     <message>
         <source>Disable my camera</source>
         <translation>关闭我的摄像头</translation>
+    </message>
+</context>
+<context>
+    <name>StudentManagementView</name>
+    <message>
+        <source>student management</source>
+        <translation>学生管理</translation>
+    </message>
+    <message>
+        <source>start video polling</source>
+        <translation>开启视频轮播</translation>
+    </message>
+    <message>
+        <source>number of per second</source>
+        <translation>秒/次</translation>
+    </message>
+    <message>
+        <source>student(%1)</source>
+        <translation>学生(%1)</translation>
+    </message>
+    <message>
+        <source>handsup</source>
+        <translation>举手</translation>
+    </message>
+    <message>
+        <source>microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>摄像头</translation>
+    </message>
+    <message>
+        <source>authorize</source>
+        <translation>授权</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>stage up and down</source>
+        <translation>上下台</translation>
     </message>
 </context>
 </TS>

@@ -56,7 +56,7 @@ TEST(VideoRecords, StartWithTheirInitialValues)
     const RtcUserInfo member;
     EXPECT_TRUE(member.user_id.isEmpty() && member.nickname.isEmpty() && member.avatar_url.isEmpty());
     EXPECT_EQ(member.channel_user_id + member.device_type + member.user_type + member.seq, 0u);
-    EXPECT_FALSE(member.is_hands_up || member.is_mic_disabled || member.is_video_disabled || member.is_offline
+    EXPECT_FALSE(member.is_hands_up || member.is_mic_disabled || member.is_video_disabled || member.is_authorized || member.is_offline
                  || member.is_seated || member.is_stood_out);
     EXPECT_EQ(member.code, 0);
 

@@ -56,9 +56,10 @@ TEST_F(WorkerPing, EveryThreeSecondsWhileJoinedCarryingTheSecondGroup)
         EXPECT_LE(times.at(i) - times.at(i - 1), 3000 + kLate) << i;
     }
 
-    // Every ping is answered; the service counts one joined user.
+    // Every ping is answered with the room's online count: the joined user and the five members
+    // the service plays as present.
     ASSERT_TRUE(testsupport::waitUntil([&] { return pongs.count() >= 3; }));
-    EXPECT_EQ(pongs.first().at(0).toUInt(), 1u);
+    EXPECT_EQ(pongs.first().at(0).toUInt(), 6u);
     EXPECT_EQ(reports(QStringLiteral("SocketWorker::sendPing")).size(), 3);
 }
 

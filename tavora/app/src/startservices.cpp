@@ -8,8 +8,8 @@
 #include <corekit/systemutils.h>
 #include <corekit/totalcommon.h>
 
-#include <tablet/kistabletsupportwin8.h>
-#include <tablet/wintabsupport.h>
+#include <whiteboard/kistabletsupportwin8.h>
+#include <whiteboard/wintabsupport.h>
 
 #include <cef/cef_types.h>
 
@@ -17,20 +17,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 namespace startup {
-
-namespace {
-
-void logLine(const QString &text)
-{
-    CoreKit::Instance()->logMsg(text, QStringLiteral("tavora"));
-}
-
-} // namespace
 
 void startDaemonAndReport()
 {
@@ -61,17 +53,17 @@ TabletInput setupTabletInput(QApplication *app)
     const bool windowsInk = QSettings().value(QStringLiteral("settings/input/windowsink"), true).toBool();
     if (windowsInk) {
         auto *filter = new KisTabletSupportWin8;
-        if (filter->init()) {
+        if (filter->tabletSupportActive()) {
             app->installNativeEventFilter(filter); // for the rest of the program, never deleted
-            logLine(QStringLiteral("Using Win8 Pointer Input for tablet support"));
+            qDebug() << "Using Win8 Pointer Input for tablet support";
             return TabletInput::PointerInput;
         }
-        logLine(QStringLiteral("No Win8 Pointer Input available"));
+        qWarning() << "No Win8 Pointer Input available";
         delete filter;
     } else {
-        logLine(QStringLiteral("Win8 Pointer Input disabled"));
+        qDebug() << "Win8 Pointer Input disabled";
     }
-    logLine(QStringLiteral("Enabling custom Wintab support"));
+    qDebug() << "Enabling custom Wintab support";
     WintabSupport::init();
     return TabletInput::CustomTablet;
 }

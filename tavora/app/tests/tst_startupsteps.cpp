@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <testsupport/messagelog.h>
 #include <testsupport/reportlog.h>
 
 #include <gtest/gtest.h>
@@ -292,14 +293,33 @@ TEST(BrowserCaches, TheEnginesSettings)
     ini->remove(QStringLiteral("/debug/remote-debugging-port"));
 }
 
+// Linux has no pointer input for pens: with the setting on (the default) the start-up tries it and
+// falls back to the driver library beside the programs; with it off it goes there at once.
 TEST(TabletInput, TheWindowsInkSettingChoosesThePath)
 {
     QSettings native;
     native.remove(QStringLiteral("settings/input/windowsink"));
-    EXPECT_EQ(setupTabletInput(apptest::application().get()), TabletInput::PointerInput) << "on by default";
+    {
+        testsupport::MessageLog log;
+        EXPECT_EQ(setupTabletInput(apptest::application().get()), TabletInput::CustomTablet) << "on by default";
+        EXPECT_TRUE(log.inOrder({QStringLiteral("Failed to load user32.dll! This really should not happen."),
+                                 QStringLiteral("No Win8 Pointer Input available"),
+                                 QStringLiteral("Enabling custom Wintab support"),
+                                 QStringLiteral("Opened tablet context")}))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(log.has(QStringLiteral("Using Win8 Pointer Input for tablet support")));
+        EXPECT_FALSE(log.has(QStringLiteral("Failed to initialize Wintab")));
+    }
     native.setValue(QStringLiteral("settings/input/windowsink"), false);
     native.sync();
-    EXPECT_EQ(setupTabletInput(apptest::application().get()), TabletInput::CustomTablet);
+    {
+        testsupport::MessageLog log;
+        EXPECT_EQ(setupTabletInput(apptest::application().get()), TabletInput::CustomTablet);
+        EXPECT_TRUE(log.inOrder({QStringLiteral("Win8 Pointer Input disabled"),
+                                 QStringLiteral("Enabling custom Wintab support")}))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(log.has(QStringLiteral("user32")));
+    }
     native.remove(QStringLiteral("settings/input/windowsink"));
 }
 

@@ -24,13 +24,6 @@ constexpr int kRowBlock = 205;
 // A row or a kept message more than this makes the oldest go first.
 constexpr int kKeepBeforeAdding = chatrules::MaxChatRows - 1;
 
-const char *const kScrollBarStyle =
-    "QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
-    "QScrollBar::handle:vertical { width: 8px; background: rgba(0, 0, 0, 25%); border-radius: 4px; min-height: 20px; }"
-    "QScrollBar::handle:vertical:hover { background: rgba(0, 0, 0, 50%); }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0px; height: 0px; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: rgba(0, 0, 0, 10%); border-radius: 4px; }";
-
 } // namespace
 
 ChatForm::ChatForm(const ChatFormSetup &setup, QWidget *parent)
@@ -52,7 +45,7 @@ ChatForm::ChatForm(const ChatFormSetup &setup, QWidget *parent)
     m_pScrollArea->setBackgroundRole(QPalette::Base);
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setWidget(listWidget);
-    m_pScrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    m_pScrollArea->verticalScrollBar()->setStyleSheet(chatrules::thinScrollBarStyle());
     m_pMainLayout->addWidget(m_pScrollArea);
 
     m_pToolbar = new ChatToolbar(m_teacherOnly, setup.roomLocked, setup.isTeacher, this);

@@ -1,5 +1,7 @@
 #include "chatrules.h"
 
+#include <cmath>
+
 #include <QUrl>
 
 #include <msg_type.pb.h>
@@ -141,6 +143,39 @@ int userMenuOffsetY(int classType, bool localTeacher, int deviceType)
     default:
         return -21;
     }
+}
+
+QString thinScrollBarStyle()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }"
+        "QScrollBar::handle:vertical { width: 8px; background: rgba(0, 0, 0, 25%); border-radius: 4px; min-height: 20px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(0, 0, 0, 50%); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0px; height: 0px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: rgba(0, 0, 0, 10%); border-radius: 4px; }");
+}
+
+int userListPageCount(int totalCount)
+{
+    // The total comes from the online count; plus one, read unsigned, as the list always counted.
+    return int(std::ceil(double(quint32(totalCount + 1)) / 20.0));
+}
+
+bool userListPreviousEnabled(int currentPage)
+{
+    return currentPage != 1;
+}
+
+bool userListNextEnabled(int currentPage, int totalCount)
+{
+    return currentPage < userListPageCount(totalCount);
+}
+
+int userListMenuOffsetY(int classType, bool localTeacher, int deviceType)
+{
+    if (!localTeacher || classType == 3)
+        return -18;
+    return deviceType == 0 ? -64 : -42;
 }
 
 } // namespace chatrules

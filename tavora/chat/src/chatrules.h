@@ -87,4 +87,18 @@ int userMenuOffsetY(int classType, bool localTeacher, int deviceType);
 // oldest goes.
 constexpr int MaxChatRows = 201;
 
+// The program's thin vertical scroll bar of the chat's lists: 6 px, transparent track, a handle of
+// translucent black (darker when hovered), rounded, no arrow buttons.
+QString thinScrollBarStyle();
+
+// The user list's page buttons: pages of 20 counted from the online total plus one (so 19 users
+// give one page and 20 give two); the previous page is offered off page 1, the next one below
+// the count.
+int userListPageCount(int totalCount);
+bool userListPreviousEnabled(int currentPage);
+bool userListNextEnabled(int currentPage, int totalCount);
+
+// Where the user list's menu opens, vertically from a row's top.
+int userListMenuOffsetY(int classType, bool localTeacher, int deviceType);
+
 } // namespace chatrules

@@ -2,10 +2,10 @@
 
 #include "chatrules.h"
 #include "clabel.h"
+#include "roundavatar.h"
 
 #include <common/downloadurl.h>
 #include <common/filedownloader2.h>
-#include <common/pictures.h>
 
 #include <corekit/clickablelabel.h>
 #include <corekit/commonconstants.h>
@@ -14,32 +14,15 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QNetworkReply>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-
-constexpr int kAvatarSize = 24;
 
 QFont chatFont()
 {
     QFont font(UiStyle::DefaultFontFamily);
     font.setPixelSize(14);
     return font;
-}
-
-// The picture scaled to the avatar's square and cut round; null when there is no picture.
-QPixmap *roundAvatar(const QPixmap &picture)
-{
-    auto *scaled = new QPixmap(picture.scaled(kAvatarSize, kAvatarSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    if (scaled->isNull()) {
-        // A picture that did not decode: a transparent circle, as an empty picture cut round.
-        *scaled = QPixmap(kAvatarSize, kAvatarSize);
-        scaled->fill(Qt::transparent);
-    }
-    QPainterPath circle;
-    circle.addEllipse(0, 0, kAvatarSize, kAvatarSize);
-    return corekit::makeRoundedPixmap(scaled, circle);
 }
 
 } // namespace
@@ -71,7 +54,7 @@ void MessageRender::updateInformation(QString userId, QString nickname, QString 
 
     m_pUserPic = new ClickableLabel(this, false);
     m_pUserPic->setObjectName(QStringLiteral("m_pUserPic"));
-    m_pUserPic->resize(kAvatarSize, kAvatarSize);
+    m_pUserPic->resize(chatavatar::kAvatarSize, chatavatar::kAvatarSize);
     m_pUserPic->raise();
     m_userId = userId;
     m_deviceType = deviceType;
@@ -202,7 +185,7 @@ void MessageRender::onAvatarClicked()
 void MessageRender::setAvatarPicture(const QPixmap &picture)
 {
     if (m_pUserPic)
-        m_pUserPic->setIcons(roundAvatar(picture), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        m_pUserPic->setIcons(chatavatar::roundAvatar(picture), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void MessageRender::dropAvatarReply()

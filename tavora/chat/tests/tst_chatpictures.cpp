@@ -1,9 +1,10 @@
 // Pictures of the chat's rows, the message entry, the chat panel with its tool bar and notice,
-// the per-user menus and the notice dialog, for a person to look at, in the gallery
+// the per-user menus, the notice dialog and the teacher's user list, for a person to look at, in the gallery
 // (testsupport/gallery.h); the sheets are the pictures of docs/.
 #include "chatform.h"
 #include "chattestsupport.h"
 #include "chattoolbar.h"
+#include "chatuserlistview.h"
 #include "cnotificationboard.h"
 #include "cnotificationpub.h"
 #include "cplaintextedit.h"
@@ -11,6 +12,8 @@
 #include "messagerender.h"
 #include "promptgrantrender.h"
 #include "promptmessagerender.h"
+#include "userlist.h"
+#include "userlistitem.h"
 #include "useroperation.h"
 #include "useroperation_open.h"
 #include "useroperation_six.h"
@@ -34,6 +37,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -329,4 +334,69 @@ TEST_F(ChatPictures, TheMenusAndTheNoticesInEnglish)
 {
     menusAndNotices(QStringLiteral("en_US"), QStringLiteral("tavora-chat-menus-and-notices-en"),
                     QStringLiteral("The per-user menus, the notice dialog and the notice banner, in English"));
+}
+
+// The teacher's user list in its tab, in Chinese (the narrow buttons' language): the granted student on top, a forbidden phone
+// student, a pad student, a long nickname, the menu open over a row.
+TEST_F(ChatPictures, TheUserListWithItsMarks)
+{
+    gallery::Translation chinese(QStringLiteral("tavora_zh_CN"));
+    ASSERT_TRUE(chinese.loaded());
+    widgetprobe::Window window(QSize(420, 560), gallery::Backdrop);
+
+    ChatUserListView view(QSize(280, 345), 0, &window);
+    ChatFormSetup formSetup;
+    formSetup.isTeacher = true;
+    formSetup.topWidget = &window;
+    auto *form = new ChatForm(formSetup);
+    UserListSetup listSetup;
+    listSetup.topWidget = &window;
+    auto *list = new UserList(listSetup);
+    view.setTabs({QStringLiteral("聊天"), QStringLiteral("学员")}, {}, {form, list}, 10);
+    view.setChatView(form);
+    view.setUserListView(list);
+    view.setViewGeometry(20, 20, 280, 520);
+    view.setCurrentIndex(1);
+    view.show();
+
+    UserStates states;
+    states.classBegun = true;
+    states.grantUser = QStringLiteral("2001");
+    states.forbidden = {QStringLiteral("2002"), QStringLiteral("2005")};
+    list->setUserStates(states);
+    // Two more members of the service's room, with pictures of their own.
+    for (const char *id : {"2005", "2006"})
+        chattest::avatarService().call(QStringLiteral("enter"), {{"user_id", id}});
+    const auto student = [&](const char *id, const QString &nickname, quint32 device) {
+        room_user u;
+        u.user_id = QString::fromLatin1(id);
+        u.nickname = nickname;
+        u.avatar_url = avatar(id);
+        u.user_type = 1;
+        u.device_type = device;
+        return u;
+    };
+    list->setGrantUser(student("2001", QStringLiteral("Chen Yu"), 0));
+    list->addUser(student("2002", QStringLiteral("Wang Fang"), 1));
+    list->addUser(student("2003", QStringLiteral("Li Hao"), 2));
+    list->addUser(student("2004", QStringLiteral("Zhou Jie"), 0));
+    list->addUser(student("2005", QStringLiteral("Alexandra Konstantinopoulou"), 0));
+    list->addUser(student("2006", QStringLiteral("Sun Lei"), 0));
+    list->setCurrentPage(1);
+    list->setTotalCount(26);
+    list->setActive(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->rows().size() == 6; }, 5000)) << "a tick of the list's timer";
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const QList<UserListItem *> rows = list->rows();
+            return std::all_of(rows.begin(), rows.end(), [](UserListItem *r) { return r->avatarIsRound(); });
+        },
+        20000))
+        << "the avatars did not come";
+    testsupport::waitUntil([] { return false; }, 100);
+    widgetprobe::click(list->rows().at(3)->operationButton(), QPoint(15, 10));
+    ASSERT_TRUE(list->operationMenu()->isVisible());
+    testsupport::waitUntil([] { return false; }, 100);
+
+    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-chat-userlist"), window.grab()).isEmpty());
 }

@@ -111,6 +111,27 @@ int TabControl::count() const
     return m_tabs.size();
 }
 
+QWidget *TabControl::pageArea() const
+{
+    return m_pPageArea;
+}
+
+QSize TabControl::pageAreaSize() const
+{
+    return m_pageAreaSize;
+}
+
+void TabControl::setPageAreaSize(const QSize &size)
+{
+    m_pageAreaSize = size;
+    m_pPageArea->resize(size);
+}
+
+int TabControl::tabHeight() const
+{
+    return m_tabPictures.isEmpty() ? 0 : m_tabPictures.first().first.height();
+}
+
 void TabControl::onTabPress()
 {
     const int index = m_tabs.indexOf(qobject_cast<BGLabel *>(sender()));

@@ -71,8 +71,9 @@ TEST(WindowOperation, NarrowAndWideLayouts)
         first = false;
         EXPECT_EQ(strip.size(), QPixmap(QString::fromLatin1(c.picture)).size());
         EXPECT_EQ(setting->isVisible(), c.settingVisible);
-        if (c.settingVisible)
+        if (c.settingVisible) {
             EXPECT_EQ(setting->pos(), QPoint(50, 15));
+        }
         EXPECT_TRUE(minimize->isVisible());
         EXPECT_EQ(minimize->pos(), c.minimizeAt);
         EXPECT_EQ(close->pos(), c.closeAt);

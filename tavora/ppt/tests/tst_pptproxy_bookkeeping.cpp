@@ -17,17 +17,6 @@
 
 using ppttest::Seen;
 
-namespace {
-
-QStringList ids(int from, int to, const QString &suffix = {})
-{
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QString::number(i) + suffix;
-    return out;
-}
-
-} // namespace
 
 class PptProxyBookkeeping : public ppttest::PptRoomTest
 {

@@ -37,7 +37,8 @@ ClickableLabel *button(QWidget *bar, const char *member)
 
 bool shows(ClickableLabel *label, const char *picture)
 {
-    return label->pixmap() && label->pixmap()->toImage() == QPixmap(Icons + QLatin1String(picture)).toImage();
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    return !shown.isNull() && shown.toImage() == QPixmap(Icons + QLatin1String(picture)).toImage();
 }
 
 class ToolBars : public ::testing::Test

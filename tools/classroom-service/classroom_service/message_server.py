@@ -21,7 +21,7 @@ class Settings:
         self.join_code = 0          # result code of join-room and re-join answers
         self.join_msg = "refused"   # their text when the code is not 0
         self.groups = [1, 2]        # the groups of a join-room answer
-        self.pong_user_size = None  # None: the number of joined sessions
+        self.pong_user_size = None  # None: the members in the room (online_count)
         self.answer_pings = True
         self.compress = "auto"      # responses: "auto" (above 65 bytes), "always", "never"
 
@@ -84,6 +84,9 @@ class MessageServer:
         self.page_request_handler = None
         # Called with a session whose stay ends: the leave command or a lost connection.
         self.on_left = None
+        # The online count the pongs carry: the classroom counts its members in the room (the
+        # connected clients and the members the control port plays); without one, the joined sessions.
+        self.online_count = lambda: sum(1 for s in self.sessions.values() if s.joined)
         # Called with a session and each free frame (kodec.Free) it sends.
         self.on_free = None
 
@@ -331,7 +334,7 @@ class MessageServer:
         if cmd.tp == kodec.Cmd.PING and self.settings.answer_pings:
             size = self.settings.pong_user_size
             if size is None:
-                size = sum(1 for s in self.sessions.values() if s.joined)
+                size = self.online_count()
             pong = kodec.Cmd.Pong(userSize=int(size))
             self.send_cmd(session, kodec.Cmd.PONG, pong.SerializeToString())
         elif cmd.tp == kodec.Cmd.LEAVEROOM:

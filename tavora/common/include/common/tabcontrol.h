@@ -40,6 +40,12 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // For views that lay the page area out themselves: its widget, its size (painted and given
+    // to the widget) and the height of the tab row, 0 without tabs.
+    QWidget *pageArea() const;
+    QSize pageAreaSize() const;
+    void setPageAreaSize(const QSize &size);
+    int tabHeight() const;
 
 private:
     int m_nCurrentIndex = 0;

@@ -158,8 +158,7 @@ class Family:
     def in_room(self):
         """The members in the room now, in the room's order: the connected clients' users and
         the members the control port plays who are present."""
-        joined = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
-        return [m for m in self.room.members.values() if m.user_id in joined or m.user_id in self.room.present]
+        return self.classroom.in_room()
 
     def played_students(self):
         """The students in the room whom no client plays: those the service answers for."""
@@ -228,6 +227,13 @@ class Classroom:
         server.page_request_handler = self._on_page_request
         server.on_left = self._on_left
         server.on_free = self._on_free
+        server.online_count = lambda: len(self.in_room())
+
+    def in_room(self):
+        """The members in the room now, in the room's order: the connected clients' users and
+        the members the control port plays who are present."""
+        joined = {s.user_id for s in self.server.sessions.values() if s.joined and not s.closing}
+        return [m for m in self.room.members.values() if m.user_id in joined or m.user_id in self.room.present]
 
     def family(self, cls):
         """The room's family of the class."""

@@ -2,7 +2,9 @@
 
 A join announces the user to the others of the room (USER_LIST_CHANGE_BROADCAST), and so does
 the end of the stay. The control port plays the members who are not connected: "enter" and
-"leave" move one into or out of the room with the same broadcast.
+"leave" move one into or out of the room with the same broadcast; "fill_students" seats many
+students at once, without a broadcast, as if they had been there before the client came (the
+user list's pages and the online count of the pongs then count them).
 """
 
 import time
@@ -134,6 +136,22 @@ class RoomFamily(Family):
             self.room.present.append(member.user_id)
         self._announce(member, enter=True)
         return {"member": member.as_dict()}
+
+    @command("fill_students")
+    def _fill_students(self, request):
+        """count [, first_id]: that many students (ids first_id, first_id + 1, ...; default 3001)
+        are in the room, none announced."""
+        count = int(request["count"])
+        if count < 0 or count > 10000:
+            raise ValueError("count must lie between 0 and 10000")
+        first = int(request.get("first_id", 3001))
+        ids = []
+        for number in range(first, first + count):
+            member = self.room.member(str(number), "Student %d" % number, 1)
+            if member.user_id not in self.room.present:
+                self.room.present.append(member.user_id)
+            ids.append(member.user_id)
+        return {"user_ids": ids, "in_room": len(self.in_room())}
 
     @command("leave")
     def _leave(self, request):

@@ -31,6 +31,7 @@ struct RtcUserInfo : public virtual Context
         is_hands_up = other.is_hands_up;
         is_mic_disabled = other.is_mic_disabled;
         is_video_disabled = other.is_video_disabled;
+        is_authorized = other.is_authorized;
         is_offline = other.is_offline;
         is_seated = other.is_seated;
         is_stood_out = other.is_stood_out;
@@ -49,6 +50,7 @@ struct RtcUserInfo : public virtual Context
     bool is_mic_disabled = false;
     bool is_video_disabled = false;
     // The program's video feature sets these from the room's lists; no answer carries them.
+    bool is_authorized = false; // the member holds the room's grant
     bool is_offline = false;   // the member left the RTC room
     bool is_seated = false;    // the member sits in a seat window
     bool is_stood_out = false; // the member's window stands over the courseware
