@@ -789,6 +789,35 @@ void drawComboArrow(QPainter &p)
     p.drawPolyline(QPolygonF({QPointF(1.5, 2), QPointF(5, 5.5), QPointF(8.5, 2)}));
 }
 
+// A class-mode picture (154 x 92): a card with a small screen; the courseware mode shows a slide
+// inside a window frame, the full-screen mode the slide filling the screen. A selected card is
+// bright with a yellow rim; an unselected one is dimmed, as the dialog writes the caption over it.
+void drawClassMode(QPainter &p, bool fullScreen, bool selected)
+{
+    const QRectF card(2, 2, 150, 88);
+    p.setPen(selected ? QPen(QColor(0xff, 0xc8, 0x2e), 3) : QPen(QColor(0xd5, 0xe4, 0xe8), 1));
+    p.setBrush(selected ? QColor(0x1a, 0x9e, 0x93) : QColor(0x7f, 0x9e, 0xa6));
+    p.drawPath(roundedRect(card, 10));
+
+    const QRectF screen(37, 12, 80, 50);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x24, 0x33, 0x3a));
+    p.drawRoundedRect(screen, 3, 3);
+    p.drawRect(QRectF(71, 62, 12, 6));
+    p.drawRoundedRect(QRectF(61, 67, 32, 4), 2, 2);
+    const QRectF slide = fullScreen ? screen.adjusted(3, 3, -3, -3) : QRectF(50, 22, 54, 32);
+    // Unselected, the slide is dark enough for the white caption written over it.
+    p.setBrush(selected ? QColor(0xff, 0xff, 0xff) : QColor(0x4f, 0x63, 0x6b));
+    p.drawRect(slide);
+    p.setBrush(selected ? QColor(0xff, 0xd5, 0x4a) : QColor(0x66, 0x7a, 0x82));
+    p.drawRect(QRectF(slide.left() + 4, slide.top() + 4, slide.width() * 0.5, 5));
+    if (!fullScreen) {
+        p.setPen(QPen(QColor(0xff, 0xd5, 0x4a), 1.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(slide.adjusted(-2, -2, 2, 2));
+    }
+}
+
 // The countdown's face: a teal stopwatch with its crown, on which the time is written in white.
 void drawCountdown(QPainter &p)
 {
@@ -1426,6 +1455,14 @@ const Image images[] = {
     {"res/pop_blue_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueHover, BlueLip, false); }},
     {"res/pop_blue_btn_press.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BluePress, BlueLip, true); }},
     {"res/pop_blue_btn_disable.png", 146, 46, [](QPainter &p) { drawLargeButton(p, QColor(0xe4, 0xe8, 0xeb), QColor(0xc4, 0xcb, 0xd0), false); }},
+    // The class-mode dialog's confirm button and its two mode pictures.
+    {"res/popup/big_yellow_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowFace, YellowLip, false); }},
+    {"res/popup/big_yellow_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowHover, YellowLip, false); }},
+    {"res/popup/big_yellow_btn_pressed.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowPress, YellowLip, true); }},
+    {"res/popup/window_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, true); }},
+    {"res/popup/window_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, false); }},
+    {"res/popup/full_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, true); }},
+    {"res/popup/full_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, false); }},
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},

@@ -561,6 +561,25 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>CClassModeSelectDialog</name>
+    <message>
+        <source>select class mode please</source>
+        <translation>Please select the class mode</translation>
+    </message>
+    <message>
+        <source>ppt screen</source>
+        <translation>Courseware screen</translation>
+    </message>
+    <message>
+        <source>full screen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
     <name>CTempClassRoomPopup</name>
     <message>
         <source>temporary_classroom</source>

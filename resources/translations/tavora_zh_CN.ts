@@ -561,6 +561,25 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>CClassModeSelectDialog</name>
+    <message>
+        <source>select class mode please</source>
+        <translation>请选择上课模式</translation>
+    </message>
+    <message>
+        <source>ppt screen</source>
+        <translation>课件画面</translation>
+    </message>
+    <message>
+        <source>full screen</source>
+        <translation>全屏画面</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>CTempClassRoomPopup</name>
     <message>
         <source>temporary_classroom</source>

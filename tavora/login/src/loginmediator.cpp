@@ -26,6 +26,8 @@
 
 #include <pulsekit/facade.h>
 
+#include <mirrow/mirrow.h>
+
 #include <webhost/bridgeorigins.h>
 
 #include <wirelink/wirelink.h>
@@ -101,6 +103,9 @@ void LoginMediator::handleNotification(INotification *notification)
         signOut(false);
     } else if (const QString *reply = notify::bodyOf<notify::QueryAllStudents>(notification)) {
         onQueryAllStudents(*reply);
+    } else if (const LiveConfigInfo *config = notify::bodyOf<notify::GetLiveConfigRes>(notification)) {
+        // The answer's record belongs to the sender: the room keeps a copy.
+        Mirrow::getInstance()->m_liveConfigInfo = *config;
     }
     // The room's notifications are the room side's; "get_live_info" asks for nothing.
 }

@@ -35,7 +35,7 @@ public:
     void SetUp() override
     {
         const QString bin = qEnvironmentVariable("TAVORA_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-        const QStringList failed = ResourceFiles::registerFiles(bin, {QStringLiteral("appres.rcc")});
+        const QStringList failed = ResourceFiles::registerFiles(bin, {QStringLiteral("appres.rcc"), QStringLiteral("reward.rcc")});
         ASSERT_TRUE(failed.isEmpty()) << "not registered from " << qPrintable(bin);
         // The saved-info file lives in a per-user folder of this process alone.
         m_config = std::make_unique<QTemporaryDir>();

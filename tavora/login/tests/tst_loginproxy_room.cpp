@@ -2,6 +2,7 @@
 // list and its draw, HTTP-DNS over the service's plain-HTTP servers (success, the client's own
 // address first, every server failing into the fixed list, one "comunication_ok" per lookup),
 // and the room requests with their answers turned into notifications.
+#include "loginmediator.h"
 #include "loginproxy.h"
 #include "loginrules.h"
 #include "loginservice.h"
@@ -309,3 +310,32 @@ TEST_F(MessageServerLookupTest, RoomRequestsAndTheirAnswersAsNotifications)
 }
 
 } // namespace
+
+// The login mediator keeps the room's live configuration as the service answers it.
+TEST_F(MessageServerLookupTest, TheMediatorKeepsACopyOfTheLiveConfiguration)
+{
+    RoomAnswersLog answers;
+    auto *mediator = new LoginMediator;
+    Facade::getInstance()->registerMediator(mediator);
+    Mirrow::getInstance()->m_liveConfigInfo = LiveConfigInfo();
+    set(QStringLiteral("/msn/ips"), QStringLiteral("127.0.0.1"));
+    proxy->useBackMsnIps();
+    ASSERT_EQ(oks(), 1);
+
+    JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
+    roomclient::fillTeacherRecord(room);
+    proxy->joinRoom(room);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("login_result:token")); }));
+    proxy->getLiveConfigInfo();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("get_live_config_res:config")); }));
+
+    const LiveConfigInfo &kept = Mirrow::getInstance()->m_liveConfigInfo;
+    EXPECT_EQ(kept.cdn_upload_file_host, QStringLiteral("https://upload.classroom.local"));
+    EXPECT_EQ(kept.reactive_host, QStringLiteral("https://courseware.classroom.local"));
+    EXPECT_FALSE(kept.stream_items.isEmpty());
+
+    proxy->leaveRoom();
+    Facade::getInstance()->removeMediator(mediator->getMediatorName());
+    delete mediator;
+    Mirrow::getInstance()->m_liveConfigInfo = LiveConfigInfo();
+}
