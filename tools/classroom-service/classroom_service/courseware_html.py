@@ -117,7 +117,8 @@ FRAMES = """<!DOCTYPE html>
 html, body { margin: 0; height: 100%%; background: #f4f1ea; overflow: hidden; font-family: sans-serif; }
 #page { border: 0; width: 100%%; height: 100%%; display: block; }
 #bar { position: absolute; right: 12px; bottom: 12px; }
-#bar button { border: 0; border-radius: 14px; padding: 6px 16px; margin-left: 8px; background: #00a38c; color: #fff; }
+#bar button { border: 0; border-radius: 18px; padding: 10px 22px; margin-left: 10px; background: #00a38c; color: #fff;
+              font: 18px sans-serif; }
 #waiting { position: absolute; top: 45%%; width: 100%%; text-align: center; color: #7a7a7a; }
 </style></head>
 <body><p id="waiting">waiting for the page list</p><iframe id="page"></iframe>
@@ -186,10 +187,10 @@ html, body { margin: 0; height: 100%%; background: #f4f1ea; overflow: hidden; fo
 REACTIVE_PAGE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>%(name)s</title>
 <style>
-body { margin: 0; padding: 28px 36px; font-family: sans-serif; background: #fffdf6; color: #3b3b3b; }
-h1 { margin: 0 0 6px; font-size: 26px; color: #00806e; }
-p { margin: 0 0 18px; color: #8a8a8a; }
-li { margin-bottom: 10px; font-size: 18px; }
+body { margin: 0; padding: 40px 56px; font-family: sans-serif; background: #fffdf6; color: #3b3b3b; }
+h1 { margin: 0 0 8px; font-size: 44px; color: #00806e; }
+p { margin: 0 0 28px; font-size: 20px; color: #8a8a8a; }
+li { margin-bottom: 16px; font-size: 30px; }
 </style></head>
 <body data-steps="%(steps)d" data-question="%(question)s">
 <h1>%(courseware)s</h1><p>page %(page)d / %(count)d &middot; %(name)s</p>
