@@ -12,6 +12,12 @@
 #include <corekit/totalcommon.h>
 
 #include <testsupport/waituntil.h>
+#include <webhost/bridgeorigins.h>
+#include <testsupport/localhttpserver.h>
+#include <testsupport/reportlog.h>
+#include <testsupport/testcertificates.h>
+
+#include <QTemporaryDir>
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -160,4 +166,58 @@ TEST_F(PptWindowLoading, ACoursewareIdStaysOnePathSegment)
         EXPECT_EQ(heads.at(0).toObject().value(QStringLiteral("path")).toString(), c.path) << c.id.toStdString();
         EXPECT_EQ(heads.at(0).toObject().value(QStringLiteral("query")).toString(), QString()) << c.id.toStdString();
     }
+}
+
+TEST_F(PptWindowLoading, OnlyTheCoursewareHostsAndTheFramesPageTalkThroughTheBridge)
+{
+    const QStringList saved = BridgeOrigins::Instance().serviceHosts();
+    BridgeOrigins::Instance().setServiceHosts({});
+    // The same host under another name ("localhost", which its certificate names too) is no
+    // courseware host: its page runs, but what it sends is dropped.
+    QSignalSpy finished(m_window->webView(), &KxWebEngineView::sig_pptSlideFinish);
+    DataSingleton::Instance()->setPPtPageStepChangeByBtnClicked(false);
+    const QString elsewhere = viewerUrl(QStringLiteral("ppt_cn"), QStringLiteral("ppt-501"))
+                                  .replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    int since = service().nextSeq();
+    m_window->setCurrentPptID(QStringLiteral("ppt-501"));
+    m_window->setUrl(elsewhere, false);
+    ASSERT_EQ(sentMessages(QStringLiteral("pptLoadingEnd"), since).size(), 1);
+    since = service().nextSeq();
+    m_window->gotoSlide(2, 0, 0, QString());
+    ASSERT_EQ(sentMessages(QStringLiteral("pptSlideChangeFinished"), since).size(), 1);
+    EXPECT_FALSE(finished.wait(1000));
+    EXPECT_FALSE(BridgeOrigins::Instance().serviceHosts().contains(QStringLiteral("localhost")));
+
+    // The courseware host's own page is heard.
+    loadViewer(QStringLiteral("ppt-501"), 1);
+    m_window->gotoSlide(2, 0, 0, QString());
+    EXPECT_TRUE(finished.wait(20000));
+    EXPECT_EQ(BridgeOrigins::Instance().serviceHosts(), QStringList{QStringLiteral("127.0.0.1")});
+    BridgeOrigins::Instance().setServiceHosts(saved);
+}
+
+TEST_F(PptWindowLoading, AHostWhoseCertificateDoesNotChainToTheProgramsCasIsNeitherAskedNorShown)
+{
+    QTemporaryDir folder;
+    testsupport::TestCertificates stranger(folder.path());
+    ASSERT_TRUE(stranger.makeCa());
+    ASSERT_TRUE(stranger.makeServer(QStringLiteral("host"), QStringLiteral("IP:127.0.0.1"), true));
+    LocalHttpServer server;
+    server.setTls(stranger.certificate(QStringLiteral("host")), stranger.key(QStringLiteral("host")));
+    ASSERT_TRUE(server.start());
+    server.routePage(QStringLiteral("/ppt/x/x.html"), "<!DOCTYPE html><body></body>");
+    const qint64 mark = reportlog::mark();
+    m_window->setUrl(server.url(QStringLiteral("/ppt/x/x.html")), false);
+    // No answer to the HEAD request (status 0): the address is loaded, and the engine refuses it too.
+    QList<QJsonObject> checked;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            checked = reportlog::withFunction(reportlog::since(mark, QStringLiteral("FLAG")),
+                                              QStringLiteral("PPTWindow::slot_checkReply"));
+            return !checked.isEmpty();
+        },
+        20000));
+    EXPECT_EQ(checked.at(0).value(QStringLiteral("content")).toObject().value(QStringLiteral("statusCode")).toVariant().toInt(), 0);
+    EXPECT_EQ(m_window->webView()->url(), server.url(QStringLiteral("/ppt/x/x.html")) + QStringLiteral("?start_num=0"));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, 4000));
 }
