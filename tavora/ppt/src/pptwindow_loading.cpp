@@ -76,6 +76,8 @@ void PPTWindow::setUrl(QString url, bool reactive)
     }
     QNetworkReply *reply = m_pRequest->requestUrlByHead(m_strUrl);
     connect(reply, &QNetworkReply::finished, this, &PPTWindow::slot_checkReply);
+    // Released also when the window is gone before the answer.
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 void PPTWindow::slot_checkReply()
