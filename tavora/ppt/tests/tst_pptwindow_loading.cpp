@@ -68,23 +68,31 @@ TEST_F(PptWindowLoading, AnUnreachableHostIsSwitchedForTheOtherDomainUntilOneAns
     m_window->setCurrentPage(2);
     m_window->setUrl(viewerUrl(other, QStringLiteral("ppt-501")), false);
 
-    // First 404 here, then the own region's domain, then the other's again.
-    ASSERT_EQ(requests(where(other, QStringLiteral("HEAD")), since).size(), 1);
-    ASSERT_EQ(requests(where(own, QStringLiteral("HEAD")), since).size(), 1);
+    // First 404 here, then the own region's domain, then the other's again, a second apart.
+    ASSERT_GE(requests(where(other, QStringLiteral("HEAD")), since).size(), 1);
+    ASSERT_GE(requests(where(own, QStringLiteral("HEAD")), since).size(), 1);
     setHostDown(other, false);
-    const QJsonArray heads = requests(where(other, QStringLiteral("HEAD")), since, 2);
-    ASSERT_EQ(heads.size(), 2);
-    EXPECT_EQ(heads.at(1).toObject().value(QStringLiteral("status")).toInt(), 200);
+    QJsonObject answered = where(other, QStringLiteral("HEAD"));
+    answered.insert(QStringLiteral("status"), 200);
+    ASSERT_EQ(requests(answered, since).size(), 1);
     const QJsonArray loads = requests(where(other, QStringLiteral("GET")), since);
     ASSERT_GE(loads.size(), 1);
     EXPECT_EQ(loads.at(0).toObject().value(QStringLiteral("path")).toString(), QStringLiteral("/ppt//ppt-501/ppt-501.html"));
     EXPECT_EQ(loads.at(0).toObject().value(QStringLiteral("query")).toString(), QStringLiteral("start_num=2"));
     EXPECT_EQ(m_window->url(), viewerUrl(other, QStringLiteral("ppt-501")) + QStringLiteral("?start_num=2"));
 
-    // The rewritten address in between named the own region's host.
-    const QJsonObject ownHead = requests(where(own, QStringLiteral("HEAD")), since).at(0).toObject();
-    EXPECT_EQ(ownHead.value(QStringLiteral("path")).toString(), QStringLiteral("/ppt//ppt-501/ppt-501.html"));
-    EXPECT_EQ(ownHead.value(QStringLiteral("status")).toInt(), 404);
+    // Every check before named the hosts in turn, the same page on each, and found it missing.
+    const QJsonArray heads = service().events({{QStringLiteral("event"), QStringLiteral("courseware_request")},
+                                               {QStringLiteral("method"), QStringLiteral("HEAD")}},
+                                              since);
+    ASSERT_GE(heads.size(), 3);
+    for (int i = 0; i < heads.size(); ++i) {
+        const QJsonObject head = heads.at(i).toObject();
+        const bool last = i == heads.size() - 1;
+        EXPECT_EQ(head.value(QStringLiteral("host")).toString(), i % 2 == 0 ? other : own) << i;
+        EXPECT_EQ(head.value(QStringLiteral("path")).toString(), QStringLiteral("/ppt//ppt-501/ppt-501.html")) << i;
+        EXPECT_EQ(head.value(QStringLiteral("status")).toInt(), last ? 200 : 404) << i;
+    }
 }
 
 TEST_F(PptWindowLoading, ASwitchDueAfterTheWindowIsGoneDoesNotRun)
