@@ -46,6 +46,8 @@ QByteArray picture(int page, const char *format, bool slide)
 
 Courseware::Courseware()
 {
+    static int made = 0;
+    m_folder = QStringLiteral("/s%1").arg(++made);
     EXPECT_TRUE(m_server.start());
 }
 
@@ -71,22 +73,22 @@ void Courseware::serveInteractive(int pages, bool slides)
 
 QString Courseware::classicalRoot() const
 {
-    return m_server.url(QStringLiteral("/c"));
+    return m_server.url(m_folder + QStringLiteral("/c"));
 }
 
 QString Courseware::interactiveRoot() const
 {
-    return m_server.url(QStringLiteral("/i/"));
+    return m_server.url(m_folder + QStringLiteral("/i/"));
 }
 
-QString Courseware::pagePath(const QString &encodedId, int page)
+QString Courseware::pagePath(const QString &encodedId, int page) const
 {
-    return QStringLiteral("/c/%1/image/%2.jpg").arg(encodedId, QString::number(page));
+    return m_folder + QStringLiteral("/c/%1/image/%2.jpg").arg(encodedId, QString::number(page));
 }
 
-QString Courseware::interactivePath(int page)
+QString Courseware::interactivePath(int page) const
 {
-    return QStringLiteral("/i/%1/assets/thumbnail.png").arg(page, 2, 10, QLatin1Char('0'));
+    return m_folder + QStringLiteral("/i/%1/assets/thumbnail.png").arg(page, 2, 10, QLatin1Char('0'));
 }
 
 Strip::Strip(int height)

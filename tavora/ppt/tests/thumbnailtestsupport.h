@@ -23,22 +23,25 @@ QColor colourOf(int page);
 // A picture of the page: its colour, or a slide with a title band for the gallery.
 QByteArray picture(int page, const char *format, bool slide = false);
 
+// Each object's paths start with a folder of its own, so that a request that a strip of an
+// earlier test still had under way never counts here.
 class Courseware
 {
 public:
     Courseware();
-    // Classical pages under /c/<id>/image/<n>.jpg (the id as the server sees it, encoded).
+    // Classical pages under <folder>/c/<id>/image/<n>.jpg (the id as the server sees it, encoded).
     void servePages(const QString &encodedId, int pages, bool slides = false);
-    // Interactive pages under /i/<nn>/assets/thumbnail.png.
+    // Interactive pages under <folder>/i/<nn>/assets/thumbnail.png.
     void serveInteractive(int pages, bool slides = false);
     QString classicalRoot() const;
     QString interactiveRoot() const;
-    static QString pagePath(const QString &encodedId, int page);
-    static QString interactivePath(int page);
+    QString pagePath(const QString &encodedId, int page) const;
+    QString interactivePath(int page) const;
     LocalHttpServer &server() { return m_server; }
 
 private:
     LocalHttpServer m_server;
+    QString m_folder;
 };
 
 // A strip of the mediator's make (the thumbnails' picture, borders 20, 10 x 500, vertical, the

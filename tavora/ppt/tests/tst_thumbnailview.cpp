@@ -36,11 +36,20 @@ QColor at(const QImage &image, int x, int y)
     return image.pixelColor(x, y);
 }
 
+bool havePictures(const Strip &strip, int from, int to)
+{
+    for (int page = from; page <= to; ++page) {
+        if (!strip.hasPicture(page))
+            return false;
+    }
+    return true;
+}
+
 int hitsOfPages(Courseware &c, const QString &id, int from, int to)
 {
     int hits = 0;
     for (int page = from; page <= to; ++page)
-        hits += c.server().hits(Courseware::pagePath(id, page));
+        hits += c.server().hits(c.pagePath(id, page));
     return hits;
 }
 
@@ -91,12 +100,12 @@ TEST(ThumbnailView, PicturesAreAskedForOnlyOnScreenAndOnceEach)
     strip.showClassical(c.classicalRoot(), QStringLiteral("abc"), 20, 1);
 
     // 84 high and 5 apart: pages 1 to 6 start above the strip's lower edge at 500.
-    ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(6) && strip.hasPicture(1); }));
+    ASSERT_TRUE(waitUntil([&] { return havePictures(strip, 1, 6); }));
     for (int page = 1; page <= 6; ++page) {
-        EXPECT_EQ(c.server().hits(Courseware::pagePath(QStringLiteral("abc"), page)), 1) << page;
+        EXPECT_EQ(c.server().hits(c.pagePath(QStringLiteral("abc"), page)), 1) << page;
         EXPECT_TRUE(widgetprobe::near(at(strip.pictureOf(page), 20, 60), colourOf(page), 12)) << page;
     }
-    const LocalHttpServer::Request &first = c.server().requests().first();
+    const LocalHttpServer::Request &first = c.server().requests().last();
     EXPECT_TRUE(first.target.endsWith("?x-oss-process=image/resize,m_fill,h_90,w_120")) << first.target.constData();
     for (int i = 0; i < 3; ++i)
         strip.view()->repaint();
@@ -105,7 +114,7 @@ TEST(ThumbnailView, PicturesAreAskedForOnlyOnScreenAndOnceEach)
 
     // At the end of the bar the last item ends at the lower edge: pages 15 to 20 are on screen.
     strip.bar()->setValue(99);
-    ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(15) && strip.hasPicture(20); }));
+    ASSERT_TRUE(waitUntil([&] { return havePictures(strip, 15, 20); }));
     settle();
     EXPECT_EQ(hitsOfPages(c, QStringLiteral("abc"), 7, 14), 0);
     EXPECT_EQ(hitsOfPages(c, QStringLiteral("abc"), 15, 20), 6);
@@ -121,8 +130,8 @@ TEST(ThumbnailView, APictureThatIsNoImageShowsTheDefaultOneWithItsBadge)
     LocalHttpServer::Reply text;
     text.body = "<html>no picture here</html>";
     text.contentType = "text/html";
-    c.server().route(Courseware::pagePath(QStringLiteral("abc"), 2), text);
-    c.server().route(Courseware::pagePath(QStringLiteral("abc"), 3), {404, "gone"});
+    c.server().route(c.pagePath(QStringLiteral("abc"), 2), text);
+    c.server().route(c.pagePath(QStringLiteral("abc"), 3), {404, "gone"});
     Strip strip;
     strip.showClassical(c.classicalRoot(), QStringLiteral("abc"), 3, 1);
     ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(1) && strip.hasPicture(2) && strip.hasPicture(3); }));
@@ -148,8 +157,8 @@ TEST(ThumbnailView, TheMarkMovesAndBothPicturesAreAskedForAgain)
     Strip strip;
     strip.showClassical(c.classicalRoot(), QStringLiteral("abc"), 20, 1);
     ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(1) && strip.hasPicture(3); }));
-    const QString p1 = Courseware::pagePath(QStringLiteral("abc"), 1), p3 = Courseware::pagePath(QStringLiteral("abc"), 3),
-                  p4 = Courseware::pagePath(QStringLiteral("abc"), 4);
+    const QString p1 = c.pagePath(QStringLiteral("abc"), 1), p3 = c.pagePath(QStringLiteral("abc"), 3),
+                  p4 = c.pagePath(QStringLiteral("abc"), 4);
     const QColor orange(0xe8, 0x7b, 0x1c);
     EXPECT_TRUE(widgetprobe::near(at(strip.pictureOf(1), 50, 35), orange, 16)) << "page 1 carries the mark";
 
@@ -165,7 +174,7 @@ TEST(ThumbnailView, TheMarkMovesAndBothPicturesAreAskedForAgain)
     // The page already marked: nothing; the next move asks for 3 once more and for 4.
     strip.view()->updatePageNum(3);
     strip.view()->updatePageNum(4);
-    ASSERT_TRUE(waitUntil([&] { return c.server().hits(p4) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return c.server().hits(p4) == 2 && c.server().hits(p3) >= 3; }));
     settle();
     EXPECT_EQ(c.server().hits(p3), 3);
     EXPECT_EQ(c.server().hits(p1), 2);
@@ -244,9 +253,9 @@ TEST(ThumbnailView, InteractiveBadgesAndTheSummary)
     strip.view()->repaint();
     EXPECT_EQ(labelTexts(strip.view()), QStringList({QStringLiteral("already published:0/3"), QStringLiteral("can publish:3")}));
 
-    ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(1) && strip.hasPicture(5); }));
+    ASSERT_TRUE(waitUntil([&] { return havePictures(strip, 1, 5); }));
     settle();
-    EXPECT_EQ(c.server().hits(Courseware::interactivePath(3)), 1);
+    EXPECT_EQ(c.server().hits(c.interactivePath(3)), 1);
 
     const QRect badge(32, 59, 48, 22);
     const QPoint inBadge(36, 70);
@@ -259,7 +268,7 @@ TEST(ThumbnailView, InteractiveBadgesAndTheSummary)
     const QImage before = strip.pictureOf(3);
     strip.view()->setPublishedPages({3});
     EXPECT_EQ(labelTexts(strip.view()), QStringList({QStringLiteral("already published:1/3"), QStringLiteral("can publish:3")}));
-    ASSERT_TRUE(waitUntil([&] { return c.server().hits(Courseware::interactivePath(3)) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return c.server().hits(c.interactivePath(3)) == 2; }));
     ASSERT_TRUE(waitUntil([&] { return strip.pictureOf(3) != before; }));
     const QImage after = strip.pictureOf(3);
     int changedOutside = 0, changedInside = 0;
@@ -293,6 +302,8 @@ TEST(ThumbnailView, AClickAsksForThatPage)
     strip.showClassical(c.classicalRoot(), QStringLiteral("abc"), 6, 1);
     DataSingleton::Instance()->setPPtPageStepChangeByBtnClicked(false);
     QSignalSpy asked(strip.view(), &CPptThumbnailView::sig_changePptNum);
+    // The strip lays its thumbnails out and shows them when it paints.
+    ASSERT_TRUE(waitUntil([&] { return strip.button(4)->isVisible(); }));
     const qint64 mark = reportlog::mark();
     widgetprobe::click(strip.button(4), QPoint(56, 42));
     ASSERT_TRUE(waitUntil([&] { return asked.size() == 1; }));
@@ -309,11 +320,11 @@ TEST(ThumbnailView, PicturesOfTheCoursewareBeforeAreDropped)
     slow.body = thumbtest::picture(9, "JPG");
     slow.contentType = "image/jpeg";
     slow.delayMs = 1500;
-    c.server().route(Courseware::pagePath(QStringLiteral("before"), 1), slow);
+    c.server().route(c.pagePath(QStringLiteral("before"), 1), slow);
     c.servePages(QStringLiteral("after"), 1);
     Strip strip;
     strip.showClassical(c.classicalRoot(), QStringLiteral("before"), 1, 0);
-    ASSERT_TRUE(waitUntil([&] { return c.server().hits(Courseware::pagePath(QStringLiteral("before"), 1)) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return c.server().hits(c.pagePath(QStringLiteral("before"), 1)) == 1; }));
 
     strip.showClassical(c.classicalRoot(), QStringLiteral("after"), 1, 0);
     ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(1); }));
@@ -331,8 +342,14 @@ TEST(ThumbnailView, TheCoursewareIdIsOnePathSegmentOfTheAddress)
     Strip strip;
     strip.showClassical(c.classicalRoot(), QStringLiteral("a?b/../c#d"), 1, 0);
     ASSERT_TRUE(waitUntil([&] { return strip.hasPicture(1); }));
-    ASSERT_EQ(c.server().requests().size(), 1);
-    EXPECT_EQ(c.server().requests().first().target,
-              QByteArray("/c/a%3Fb%2F..%2Fc%23d/image/1.jpg?x-oss-process=image/resize,m_fill,h_90,w_120"));
+    const QByteArray folder = c.classicalRoot().mid(c.classicalRoot().indexOf(QLatin1String("/s"))).toUtf8();
+    QList<QByteArray> targets;
+    for (const LocalHttpServer::Request &request : c.server().requests()) {
+        if (request.target.startsWith(folder))
+            targets.append(request.target);
+    }
+    ASSERT_EQ(targets.size(), 1);
+    EXPECT_EQ(targets.first(), c.pagePath(encoded, 1).toUtf8() + "?x-oss-process=image/resize,m_fill,h_90,w_120");
+    EXPECT_TRUE(targets.first().contains("/c/a%3Fb%2F..%2Fc%23d/image/1.jpg?"));
     EXPECT_TRUE(widgetprobe::near(at(strip.pictureOf(1), 20, 60), colourOf(1), 12));
 }
