@@ -45,7 +45,7 @@ TEST(OpenClassPictures, TheWindowsAndTheList)
     gallery::Sheet sheet(QStringLiteral("Open class"), 1120);
 
     // The teacher window, hovered (the switches show), then with the camera off.
-    OpenClassVideoView teacher(QSize(320, 240), QStringLiteral("Teacher Liu"));
+    OpenClassVideoView teacher(QSize(320, 240), QStringLiteral("Liu Fang"));
     teacher.showOnTop();
     teacher.move(0, 0);
     ASSERT_TRUE(showsGround(teacher.findChild<KXCameraView *>(), groundOf(0)));
@@ -79,7 +79,7 @@ TEST(OpenClassPictures, TheWindowsAndTheList)
     student.hide();
 
     // The hands-up list: a marked row, one on stage, one greyed, a long name, and the tip.
-    widgetprobe::Window window(QSize(300, 660), QColor(Qt::white));
+    widgetprobe::Window window(QSize(390, 660), QColor(Qt::white));
     DataSingleton::Instance()->m_pTopWidget = &window;
     LianmaiViewList list;
     list.setParent(&window);
@@ -107,14 +107,14 @@ TEST(OpenClassPictures, TheWindowsAndTheList)
     closed.move(10, 8);
     SecondCameraSwitcher open(&strip);
     open.move(10, 46);
-    widgetprobe::click(&open, QPoint(60, 15));
     useCameras({QStringLiteral("teacher-cam")});
     SecondCameraSwitcher greyed(&strip);
     greyed.move(10, 84);
-    strip.show();
     closed.show();
     open.show();
     greyed.show();
+    widgetprobe::click(&open, QPoint(60, 15));
+    ASSERT_TRUE(open.isOpen());
     const QPixmap switches = shotOf(&strip);
     gallery::save(QStringLiteral("open-class-second-camera-switch"), switches);
     sheet.add(QStringLiteral("Second camera: closed, open, one camera only"), switches);
