@@ -56,6 +56,8 @@ ButtonIcon *pageFace(const QString &text)
 
 LianmaiViewList::LianmaiViewList()
 {
+    // The rows' record travels by signal, queued connections and signal spies included.
+    qRegisterMetaType<HandsUpUserInfo>("HandsUpUserInfo");
     resize(ListWidth, PanelHeight);
 
     m_pScrollArea = new QScrollArea(this);

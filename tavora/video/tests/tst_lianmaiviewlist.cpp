@@ -30,7 +30,6 @@ class HandsUpList : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qRegisterMetaType<HandsUpUserInfo>();
         DataSingleton::Instance()->m_pTopWidget = &window;
         list.setParent(&window);
         list.move(10, 10);
