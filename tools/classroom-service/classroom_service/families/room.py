@@ -9,7 +9,6 @@ user list's pages and the online count of the pongs then count them).
 
 import time
 
-from ..events import now_ms
 from ..room import date_text
 from .base import Family, command, handles, register
 
@@ -50,7 +49,7 @@ class RoomFamily(Family):
             body.groups.extend(int(g) for g in settings.groups)
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
@@ -92,7 +91,7 @@ class RoomFamily(Family):
             body.token = session.token
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
