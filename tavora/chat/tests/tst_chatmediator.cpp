@@ -104,10 +104,45 @@ TEST_P(ChatMediatorViews, ByRoleAndClassType)
         EXPECT_EQ(mediator->tabView()->count(), 3);
         EXPECT_EQ(mediator->tabView()->currentIndex(), 2);
         EXPECT_EQ(tabText(2), QStringLiteral("raise hand"));
+
+        // The list's page, its co-streaming student, and its signals as notifications.
+        LianmaiViewList *list = mediator->handsUpList();
+        PublicClassQueryHandsUpUserList page;
+        HandsUpUserInfo raised;
+        raised.user_id = QStringLiteral("2003");
+        raised.nickname = QStringLiteral("Wang Lei");
+        page.user_list << raised;
+        page.total_num = 1;
+        send("lian_mai_query_list", &page);
+        ASSERT_EQ(list->shownUsers().size(), 1);
+        QPair<QString, bool> opened{QStringLiteral("2003"), true};
+        send("public_class_lian_mai_success_or_end", &opened);
+        EXPECT_FALSE(list->isUserSelected("2003")) << "selected = not opened";
+        QPair<QString, bool> closed{QStringLiteral("2003"), false};
+        send("public_class_lian_mai_success_or_end", &closed);
+        EXPECT_TRUE(list->isUserSelected("2003"));
+        const int from = sent->seen.size();
+        emit list->toStageReq(raised, true);
+        emit list->toStageReq(raised, false);
+        emit list->queryPage(2);
+        emit list->stopLianmaiTask();
+        EXPECT_EQ(sent->from(from), (QStringList{"public_class_pick_hands_up_user_to_stage:2003",
+                                                 "public_class_let_student_stage_down_btn_clicked",
+                                                 "lian_mai_query_hands_up_user_list_req:2",
+                                                 "public_class_stop_lianmai_task"}));
+        int ended = 0;
+        send("lian_mai_btn_clicked", &ended);
+        EXPECT_EQ(mediator->tabView()->currentIndex(), 0);
+        mediator->tabView()->setCurrentIndex(2);
+
         int hide = 0;
         send("hide_or_show_lianmai_tab", &hide);
         EXPECT_EQ(mediator->tabView()->count(), 2);
         EXPECT_EQ(mediator->tabView()->currentIndex(), 0);
+    } else {
+        int show = 1;
+        send("hide_or_show_lianmai_tab", &show);
+        EXPECT_EQ(mediator->tabView()->count(), c.tabs) << "no list, no tab of it";
     }
 
     send("leave_liveroom");
