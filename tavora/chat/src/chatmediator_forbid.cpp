@@ -59,11 +59,15 @@ void ChatMediator::onChatForbid(INotification *n)
         forbidEnded(forbid->user_id, forbid->nickname);
         return;
     }
+    // The requester hears of its forbid twice, by the answer and by the room's broadcast: the
+    // panel tells it once.
+    const bool known = DataSingleton::Instance()->getForbidChatSet().contains(forbid->user_id);
     DataSingleton::Instance()->addForbidChatItem(forbid->user_id);
     if (m_pChatForm) {
         if (forbid->user_id == ownUserId())
             m_pChatForm->setChatForbidden(true);
-        m_pChatForm->addForbidNotice(false, true, forbid->user_id, forbid->nickname);
+        if (!known)
+            m_pChatForm->addForbidNotice(false, true, forbid->user_id, forbid->nickname);
     }
     if (!m_forbidCountdowns.contains(forbid->user_id)) {
         const int seconds = int(forbid->timeout / 1000);
@@ -147,7 +151,8 @@ void ChatMediator::startCountdown(const QString &userId, qint64 ms, bool ownEnd)
 void ChatMediator::forbidEnded(const QString &userId, const QString &nickname)
 {
     DataSingleton *data = DataSingleton::Instance();
-    if (data->getForbidChatSet().contains(userId))
+    const bool known = data->getForbidChatSet().contains(userId);
+    if (known)
         data->removeForbidChatItem(userId);
     m_forbidCountdowns.remove(userId);
     if (QTimer *timer = m_forbidTimers.take(userId)) {
@@ -158,7 +163,8 @@ void ChatMediator::forbidEnded(const QString &userId, const QString &nickname)
     if (m_pChatForm) {
         if (userId == ownUserId())
             m_pChatForm->setChatForbidden(false);
-        m_pChatForm->addForbidNotice(false, false, userId, nickname);
+        if (known) // a lift's answer and broadcast, or a countdown that ran out first: told once
+            m_pChatForm->addForbidNotice(false, false, userId, nickname);
     }
     repaintUserRow(userId);
     refreshUserStates();

@@ -7,6 +7,7 @@
 #include "chatuserlistview.h"
 #include "cplaintextedit.h"
 #include "messageinput.h"
+#include "promptmessagerender.h"
 
 #include <chat/chatnotifications.h>
 #include <corekit/datasingleton.h>
@@ -33,6 +34,14 @@ forbidChat forbidOf(const QString &userId, quint32 operation, quint32 timeoutMs)
     return forbid;
 }
 
+int promptLines(const ChatForm *form)
+{
+    int lines = 0;
+    for (QWidget *row : form->rows())
+        lines += qobject_cast<PromptMessageRender *>(row) != nullptr;
+    return lines;
+}
+
 bool forbidden(const QString &userId)
 {
     return DataSingleton::Instance()->getForbidChatSet().contains(userId);
@@ -53,8 +62,11 @@ TEST_F(ChatForbidBookkeeping, ATeachersTimedForbidRunsOutWithoutARequest)
     ASSERT_TRUE(testsupport::waitUntil([] { return forbidden("2002"); }, 10000)) << "the broadcast";
     EXPECT_TRUE(mediator->hasForbidTimer("2002"));
     EXPECT_EQ(mediator->forbidCountdowns().value("2002"), ChatMediator::Countdown("Li Na", 2));
+    drain(); // the answer and the broadcast: one forbid line
+    EXPECT_EQ(promptLines(mediator->chatForm()), 1);
     // Its end lifts the forbid here only: the service lifts its own at its expiry.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !forbidden("2002"); }, 15000));
+    EXPECT_EQ(promptLines(mediator->chatForm()), 2) << "the lifted line";
     EXPECT_FALSE(mediator->hasForbidTimer("2002"));
     EXPECT_FALSE(mediator->forbidCountdowns().contains("2002"));
     EXPECT_EQ(requestTypes(since).count(kodec::FORBID_CHAT_REQ), 1);

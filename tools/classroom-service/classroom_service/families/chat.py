@@ -89,9 +89,10 @@ class ChatFamily(Family):
         """user_id, content [, chat_id]: a member in the room sends a chat message, as the member's
         own client would (CHAT_REQ from the teacher or an assistant, STUDENT_CHAT_REQ from a
         student): answered, broadcast, refused or shielded as such a request is."""
-        member = self.room.members.get(request["user_id"])
+        user_id = str(request["user_id"])  # a person types the id as a number
+        member = self.room.members.get(user_id)
         if member is None:
-            raise LookupError("no member %s" % request["user_id"])
+            raise LookupError("no member %s" % user_id)
         mt = self.schema.msg_type
         msg_type = mt.CHAT_REQ if member.user_type in (2, 3) else mt.STUDENT_CHAT_REQ
         body = self.schema.logical.RequestMessage()

@@ -73,7 +73,7 @@ class NoticeFamily(Family):
     def _hand(self, request):
         """user_id [, up (1 raises, 0 lowers; default 1)]: a student in the room raises or lowers a
         hand, as the student's own client would."""
-        member = self.room.members.get(request["user_id"])
+        member = self.room.members.get(str(request["user_id"]))
         if member is None or member.user_id not in self.room.present:
             raise LookupError("%s is not in the room" % request["user_id"])
         self.play(member.user_id, "HANDS_UP_REQ", {"hands_up": {"operation": int(request.get("up", 1))}})

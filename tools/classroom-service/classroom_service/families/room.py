@@ -130,7 +130,8 @@ class RoomFamily(Family):
     @command("enter")
     def _enter(self, request):
         """user_id [, nickname, user_type]: a member the control port plays comes into the room."""
-        member = self.room.member(request["user_id"], request.get("nickname", ""), int(request.get("user_type", 1)))
+        member = self.room.member(str(request["user_id"]), str(request.get("nickname", "")),
+                                  int(request.get("user_type", 1)))
         if member.user_id not in self.room.present:
             self.room.present.append(member.user_id)
         self._announce(member, enter=True)
@@ -155,7 +156,7 @@ class RoomFamily(Family):
     @command("leave")
     def _leave(self, request):
         """user_id: a member the control port plays leaves the room."""
-        member = self.room.members.get(request["user_id"])
+        member = self.room.members.get(str(request["user_id"]))
         if member is None or member.user_id not in self.room.present:
             raise LookupError("%s is not in the room" % request["user_id"])
         self.room.present.remove(member.user_id)
