@@ -162,6 +162,12 @@ void CCscrollBarWidget::setScrollBarStyleSheet(const QString &styleSheet)
     update();
 }
 
+void CCscrollBarWidget::setScrollBarMargins(int left, int top, int right, int bottom)
+{
+    m_pScrollBar->setContentsMargins(left, top, right, bottom);
+    update();
+}
+
 void CCscrollBarWidget::setScrollBarGeometry(int x, int y, int width, int height)
 {
     if (vertical())

@@ -211,6 +211,15 @@ TEST(CCscrollBarWidget, ClearCurrentGoesBackToTheFirstItem)
     EXPECT_EQ(items.first()->y(), 0);
 }
 
+TEST(CCscrollBarWidget, TheBarKeepsItsMarginsUnderAStyleSheet)
+{
+    auto c = container();
+    c->setScrollBarMargins(1, 1, 10, 10);
+    c->setScrollBarStyleSheet(QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; }"));
+    EXPECT_EQ(bar(*c)->contentsMargins(), QMargins(1, 1, 10, 10));
+    EXPECT_EQ(bar(*c)->contentsRect(), bar(*c)->rect().marginsRemoved(QMargins(1, 1, 10, 10)));
+}
+
 TEST(CCscrollBarWidget, TheWheelMovesTheBarByTheDeltaOverFifteen)
 {
     auto c = container();

@@ -43,6 +43,8 @@ public:
     void setViewHeight(int height);
 
     void setScrollBarStyleSheet(const QString &styleSheet);
+    // The bar's own contents margins: the room kept between its edges and its groove.
+    void setScrollBarMargins(int left, int top, int right, int bottom);
     // The bar takes the length along its orientation and moves to (x, y).
     void setScrollBarGeometry(int x, int y, int width, int height);
     // False, and nothing placed, when the widget is smaller than the margins.
