@@ -166,6 +166,40 @@
     </message>
 </context>
 <context>
+    <name>ChatMediator</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Students(0)</source>
+        <translation>Students(0)</translation>
+    </message>
+    <message>
+        <source>Students(%1)</source>
+        <translation>Students(%1)</translation>
+    </message>
+    <message>
+        <source>raise hand</source>
+        <translation>Raised hands</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>Down</translation>
+    </message>
+</context>
+<context>
     <name>ChatToolbar</name>
     <message>
         <source>clearAll</source>

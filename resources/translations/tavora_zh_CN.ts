@@ -166,6 +166,40 @@
     </message>
 </context>
 <context>
+    <name>ChatMediator</name>
+    <message>
+        <source>Chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message>
+        <source>Students(0)</source>
+        <translation>学生(0)</translation>
+    </message>
+    <message>
+        <source>Students(%1)</source>
+        <translation>学生(%1)</translation>
+    </message>
+    <message>
+        <source>raise hand</source>
+        <translation>举手</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>stop</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>下台</translation>
+    </message>
+</context>
+<context>
     <name>ChatToolbar</name>
     <message>
         <source>clearAll</source>

@@ -24,6 +24,7 @@ class Settings:
         self.pong_user_size = None  # None: the members in the room (online_count)
         self.answer_pings = True
         self.compress = "auto"      # responses: "auto" (above 65 bytes), "always", "never"
+        self.clock_offset_ms = 0    # the service's clock ahead of the machine's (negative: behind)
 
     def update(self, values):
         for key, value in values.items():

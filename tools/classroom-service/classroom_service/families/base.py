@@ -20,6 +20,7 @@ import asyncio
 
 from google.protobuf import json_format
 
+from ..events import now_ms
 from ..room import Room
 
 # Teacher-side operations; a student's session is refused them.
@@ -123,6 +124,11 @@ class Family:
             setattr(self, key, value)
 
     # -- helpers ----------------------------------------------------------------------
+
+    def server_now_ms(self):
+        """The service's own clock in ms since the epoch: the machine's moved by the setting
+        clock_offset_ms, so that a test can play a server whose clock is not the client's."""
+        return now_ms() + float(self.server.settings.clock_offset_ms)
 
     def answer(self, session, package, code=0, msg=""):
         """The answer to a request: the next type, its message number, to the requester, with the

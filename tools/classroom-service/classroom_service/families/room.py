@@ -9,7 +9,6 @@ user list's pages and the online count of the pongs then count them).
 
 import time
 
-from ..events import now_ms
 from ..room import date_text
 from .base import Family, command, handles, register
 
@@ -50,7 +49,7 @@ class RoomFamily(Family):
             body.groups.extend(int(g) for g in settings.groups)
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
@@ -92,7 +91,7 @@ class RoomFamily(Family):
             body.token = session.token
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
@@ -131,7 +130,8 @@ class RoomFamily(Family):
     @command("enter")
     def _enter(self, request):
         """user_id [, nickname, user_type]: a member the control port plays comes into the room."""
-        member = self.room.member(request["user_id"], request.get("nickname", ""), int(request.get("user_type", 1)))
+        member = self.room.member(str(request["user_id"]), str(request.get("nickname", "")),
+                                  int(request.get("user_type", 1)))
         if member.user_id not in self.room.present:
             self.room.present.append(member.user_id)
         self._announce(member, enter=True)
@@ -156,7 +156,7 @@ class RoomFamily(Family):
     @command("leave")
     def _leave(self, request):
         """user_id: a member the control port plays leaves the room."""
-        member = self.room.members.get(request["user_id"])
+        member = self.room.members.get(str(request["user_id"]))
         if member is None or member.user_id not in self.room.present:
             raise LookupError("%s is not in the room" % request["user_id"])
         self.room.present.remove(member.user_id)
