@@ -71,6 +71,23 @@ int nearestTo(const QPoint &centre, const QList<QWidget *> &list)
     return nearest;
 }
 
+RtcRoomWindowInfo windowInfo(const BaseVideoView *tile)
+{
+    RtcRoomWindowInfo info;
+    info.window_id = tile->windowId();
+    info.user_id = tile->userId();
+    return info;
+}
+
+// (window id, user id) of every video tile of the list, in order.
+void appendWindowInfos(QVector<RtcRoomWindowInfo> &out, const QList<QWidget *> &list)
+{
+    for (QWidget *widget : list) {
+        if (const BaseVideoView *tile = videoTile(widget))
+            out.append(windowInfo(tile));
+    }
+}
+
 void appendOnce(QList<QWidget *> &list, QWidget *tile)
 {
     if (!list.contains(tile))
@@ -204,30 +221,15 @@ void VideoListComponent::updateTileScores()
 QVector<RtcRoomWindowInfo> VideoListComponent::allWindowList() const
 {
     QVector<RtcRoomWindowInfo> out;
-    for (const QList<QWidget *> *list : {&m_standOutList, &m_stripList}) {
-        for (QWidget *widget : *list) {
-            if (BaseVideoView *tile = videoTile(widget)) {
-                RtcRoomWindowInfo info;
-                info.window_id = tile->windowId();
-                info.user_id = tile->userId();
-                out.append(info);
-            }
-        }
-    }
+    appendWindowInfos(out, m_standOutList);
+    appendWindowInfos(out, m_stripList);
     return out;
 }
 
 QVector<RtcRoomWindowInfo> VideoListComponent::stripWindowList() const
 {
     QVector<RtcRoomWindowInfo> out;
-    for (QWidget *widget : m_stripList) {
-        if (BaseVideoView *tile = videoTile(widget)) {
-            RtcRoomWindowInfo info;
-            info.window_id = tile->windowId();
-            info.user_id = tile->userId();
-            out.append(info);
-        }
-    }
+    appendWindowInfos(out, m_stripList);
     return out;
 }
 
@@ -241,12 +243,8 @@ QVector<RtcRoomWindowInfo> VideoListComponent::uniqueStripWindowList() const
         const bool known = std::any_of(out.cbegin(), out.cend(), [&](const RtcRoomWindowInfo &info) {
             return info.window_id == tile->windowId() && info.user_id == tile->userId();
         });
-        if (known)
-            continue;
-        RtcRoomWindowInfo info;
-        info.window_id = tile->windowId();
-        info.user_id = tile->userId();
-        out.append(info);
+        if (!known)
+            out.append(windowInfo(tile));
     }
     return out;
 }

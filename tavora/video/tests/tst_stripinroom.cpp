@@ -246,16 +246,12 @@ protected:
     // The body member of the last request of the type since `since`.
     QJsonObject lastRequest(int type, const char *member, int since)
     {
-        const QJsonArray events = service.waitEvents({{"event", "request"}, {"msg_type", type}}, 1, since);
-        if (events.isEmpty())
-            return {};
-        return events.last().toObject().value("body").toObject().value(QString::fromLatin1(member)).toObject();
+        const QJsonArray bodies = roomclient::requestBodies(service, type, 1, since);
+        return bodies.isEmpty() ? QJsonObject() : bodies.last().toObject().value(QString::fromLatin1(member)).toObject();
     }
     void asAssistant(int type, const QJsonObject &message)
     {
-        const QJsonObject answer =
-            service.call("as_user", {{"user_id", "1002"}, {"msg_type", type}, {"message", message}});
-        EXPECT_TRUE(answer.value("ok").toBool()) << answer.value("error").toString().toStdString();
+        roomclient::control(service, "as_user", {{"user_id", "1002"}, {"msg_type", type}, {"message", message}});
     }
     void drain() { EXPECT_TRUE(roomclient::drain(link, service)); }
 

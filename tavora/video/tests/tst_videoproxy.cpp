@@ -5,6 +5,7 @@
 #include "wiringsupport.h"
 
 #include <testsupport/qtprinters.h>
+#include <testsupport/roomclient.h>
 #include <testsupport/waituntil.h>
 
 #include <wirelink/wirelink.h>
@@ -110,9 +111,9 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
         {"the teacher joins the RTC room", [&] { proxy->joinRtcRoom(1001); }, kodec::JOIN_RTC_ROOM_REQ,
          {{"join_rtc_room", QJsonObject{{"channel_user_id", 1001}}}},
          {{"join_rtc_room_res", {{"users", QJsonArray{"1001"}}}}}},
-        {"a student joins it", [&] { control("video_join", {{"user_id", "2001"}}); }, 0, {},
+        {"a student joins it", [&] { roomclient::control(service, "video_join", {{"user_id", "2001"}}); }, 0, {},
          {{"join_rtc_room_broadcast", {{"user_id", "2001"}, {"channel_user_id", 2001}}}}},
-        {"the student's hand goes up", [&] { control("video_hand", {{"user_id", "2001"}, {"operation", 1}}); }, 0, {},
+        {"the student's hand goes up", [&] { roomclient::control(service, "video_hand", {{"user_id", "2001"}, {"operation", 1}}); }, 0, {},
          {{"rtc_hands_up_broadcast", {{"user_id", "2001"}, {"is_hands_up", true}}}}},
         {"a microphone banned", [&] { proxy->forbidMic("2001", "Chen Yu", 2001, true); }, kodec::FORBID_RTC_MIC_REQ,
          {{"forbid_rct_mic", QJsonObject{{"user_id", "2001"}, {"nickname", "Chen Yu"}, {"channel_user_id", 2001}}}},
@@ -148,7 +149,7 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
          {{"get_media_device_status", {{"mic", true}, {"camera", false}}}}},
         {"a stage opened", [&] { proxy->publicClassStartStageUpReq(); }, kodec::PUBLIC_CLASS_START_STAGE_UP_REQ, {},
          {{"c_public_class_start_stage_up_res", {{"code", 0}, {"msg", "stage-1"}}}}},
-        {"a hand raised for it", [&] { control("stage_hand", {{"user_id", "2002"}}); }, 0, {}, {}},
+        {"a hand raised for it", [&] { roomclient::control(service, "stage_hand", {{"user_id", "2002"}}); }, 0, {}, {}},
         {"the hands asked for", [&] { proxy->publicClassQueryHandsUpUserList(proxy->stageId(), 1, 10); },
          kodec::PUBLIC_CLASS_QUERY_HANDS_UP_USER_LIST_REQ,
          {{"public_class_query_hands_up_user_list_req", QJsonObject{{"stage_id", "stage-1"}, {"page_num", 1}, {"page_size", 10}}}},
@@ -158,9 +159,9 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
          {{"public_class_pick_hands_up_user_to_stage_req",
            QJsonObject{{"stage_id", "stage-1"}, {"user_id", "2002"}, {"channel_teacher_id", 1001}}}},
          {{"public_class_pick_hands_up_user_to_stage_res", {{"code", 0}, {"msg", ""}}}}},
-        {"the student goes up", [&] { control("stage_up", {{"user_id", "2002"}}); }, 0, {},
+        {"the student goes up", [&] { roomclient::control(service, "stage_up", {{"user_id", "2002"}}); }, 0, {},
          {{"c_PublicClassUserStageUpBroadcast", {{"stage_id", "stage-1"}, {"user_id", "2002"}}}}},
-        {"and loses the connection", [&] { control("stage_offline", {{"user_id", "2002"}}); }, 0, {},
+        {"and loses the connection", [&] { roomclient::control(service, "stage_offline", {{"user_id", "2002"}}); }, 0, {},
          {{"stage_user_off_line", {{"stage_id", "stage-1"}, {"user_id", "2002"}}}}},
         {"a student let down", [&] { proxy->publicClassLetUserStageDown(proxy->stageId(), "2002"); },
          kodec::PUBLIC_CLASS_LET_USER_STAGE_DOWN_REQ,
@@ -169,18 +170,18 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
          {{"public_class_stop_stage_up_req", QJsonObject{{"stage_id", "stage-1"}}}}, {}},
         {"the older microphone ban",
          [&] {
-             push(kodec::FORBID_MIC_BROADCAST, {{"forbid_mic_broadcast", QJsonObject{{"user_id", "2003"}, {"operation", 1}}}});
+             roomclient::push(service, kodec::FORBID_MIC_BROADCAST, {{"forbid_mic_broadcast", QJsonObject{{"user_id", "2003"}, {"operation", 1}}}});
          },
          0, {}, {{"forbid_mic_broadcast", {{"user_id", "2003"}, {"is_forbid", true}}}}},
         {"the answer to a raised hand",
-         [&] { push(kodec::HANDS_UP_RES, {{"hands_up_res", QJsonObject{{"operation", 2}}}}); }, 0, {},
+         [&] { roomclient::push(service, kodec::HANDS_UP_RES, {{"hands_up_res", QJsonObject{{"operation", 2}}}}); }, 0, {},
          {{"hands_up_res", {{"window_id", ""}, {"operation", 2}}}}},
         {"a hand in the room",
-         [&] { push(kodec::HANDS_UP_BROADCAST, {{"hands_up_broadcast", QJsonObject{{"window_id", "w2"}, {"operation", 1}}}}); },
+         [&] { roomclient::push(service, kodec::HANDS_UP_BROADCAST, {{"hands_up_broadcast", QJsonObject{{"window_id", "w2"}, {"operation", 1}}}}); },
          0, {}, {{"hands_up_op", {{"window_id", "w2"}, {"operation", 1}}}}},
         // Registered types without a notification; WireLink builds no record for them either.
-        {"the stage answer", [&] { push(kodec::STAGE_UP_RES); }, 0, {}, {}},
-        {"the stage-down notice", [&] { push(kodec::STAGE_DOWN_P2P, {{"stage_down_p2p", QJsonObject{{"window_id", "w1"}}}}); },
+        {"the stage answer", [&] { roomclient::push(service, kodec::STAGE_UP_RES); }, 0, {}, {}},
+        {"the stage-down notice", [&] { roomclient::push(service, kodec::STAGE_DOWN_P2P, {{"stage_down_p2p", QJsonObject{{"window_id", "w1"}}}}); },
          0, {}, {}},
     };
     for (const auto &row : rows) {
@@ -189,12 +190,13 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
         const int from = recorder->seen.size();
         row.act();
         if (row.requestType) {
-            const QJsonArray requests = waitRequests(row.requestType, 1, since);
+            const QJsonArray requests = roomclient::requestBodies(service, row.requestType, 1, since);
             ASSERT_EQ(requests.size(), 1);
             EXPECT_TRUE(containsAll(requests.first(), row.request)) << text(requests.first()).toStdString();
         }
-        if (!row.expected.isEmpty())
+        if (!row.expected.isEmpty()) {
             EXPECT_TRUE(recorder->waitFor(from + row.expected.size()));
+        }
         drain();
         EXPECT_EQ(recorder->seen.mid(from), row.expected);
     }
@@ -205,7 +207,7 @@ TEST_F(VideoProxyRoom, ResultsAndRequests)
 TEST_F(VideoProxyRoom, GoneProxyHearsNothing)
 {
     proxy.reset();
-    control("video_join", {{"user_id", "2003"}});
+    roomclient::control(service, "video_join", {{"user_id", "2003"}});
     drain();
     EXPECT_TRUE(recorder->seen.isEmpty());
 }

@@ -169,32 +169,6 @@ void VideoRoomTest::joinAs(const QString &userId)
     ASSERT_TRUE(roomclient::joinAs(link, userId)) << "no join-room answer";
 }
 
-QJsonObject VideoRoomTest::control(const QString &cmd, const QJsonObject &args)
-{
-    const QJsonObject answer = service.call(cmd, args);
-    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool())
-        << cmd.toStdString() << ": " << answer.value(QStringLiteral("error")).toString().toStdString();
-    return answer;
-}
-
-void VideoRoomTest::push(int type, const QJsonObject &message)
-{
-    QJsonObject args{{QStringLiteral("msg_type"), type}};
-    if (!message.isEmpty())
-        args.insert(QStringLiteral("message"), message);
-    control(QStringLiteral("push"), args);
-}
-
-QJsonArray VideoRoomTest::waitRequests(int type, int count, int since)
-{
-    QJsonArray bodies;
-    const QJsonArray events = service.waitEvents(
-        {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}}, count, since);
-    for (const QJsonValue &event : events)
-        bodies.append(event.toObject().value(QStringLiteral("body")));
-    return bodies;
-}
-
 void VideoRoomTest::drain()
 {
     EXPECT_TRUE(roomclient::drain(link, service)) << "the client took nothing";

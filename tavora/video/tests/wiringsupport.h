@@ -57,11 +57,6 @@ protected:
     void TearDown() override;
 
     void joinAs(const QString &userId);
-    QJsonObject control(const QString &cmd, const QJsonObject &args = {});
-    // The service sends the client a response package (message: JSON of a ResponseMessage).
-    void push(int type, const QJsonObject &message = {});
-    // The bodies of the requests of the type from `since` on, once there are `count`.
-    QJsonArray waitRequests(int type, int count, int since);
     // Whatever was pushed before has been handled once this returns.
     void drain();
 
