@@ -45,6 +45,17 @@ void hover(QWidget *widget, QPoint pos)
     testsupport::waitUntil([] { return false; }, 30);
 }
 
+void drag(QWidget *widget, QPoint from, QPoint by, int steps)
+{
+    QWidget *window = widget->window();
+    const QPoint start = widget->mapTo(window, from);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, start + by * i / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + by);
+}
+
 QImage shot(QWidget *widget)
 {
     testsupport::waitUntil([] { return false; }, 30);

@@ -24,6 +24,9 @@ public:
 void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Moves the pointer onto a point of the widget (enter and hover events follow).
 void hover(QWidget *widget, QPoint pos);
+// A left-button drag through the window system: a press at `from` of the widget, moves in steps
+// by `by` (in the window, which the widget may move in), a release there.
+void drag(QWidget *widget, QPoint from, QPoint by, int steps = 8);
 
 // The widget as it is on screen, with its children, after pending paints.
 QImage shot(QWidget *widget);
