@@ -112,12 +112,7 @@ void CPptSelectView::setPptList(bool whiteboardShown, QMap<QString, ppt> ppts)
 {
     QMutexLocker locker(m_pLock);
     m_pptInfos = ppts;
-    QSet<QString> wanted;
-    for (const QString &id : m_pptInfos.keys())
-        wanted.insert(PptPrefix + id);
-    for (const QString &id : m_coursewareInfos.keys())
-        wanted.insert(PptPrefix + id);
-    pruneTiles({PptPrefix}, wanted);
+    pruneTiles({PptPrefix}, wantedCoursewareKeys());
 
     const QStringList present = itemKeys();
     for (auto it = ppts.cbegin(); it != ppts.cend(); ++it) {
@@ -137,12 +132,7 @@ void CPptSelectView::setCoursewareList(bool whiteboardShown, QMap<QString, cours
 {
     QMutexLocker locker(m_pLock);
     m_coursewareInfos = coursewares;
-    QSet<QString> wanted;
-    for (const QString &id : m_pptInfos.keys())
-        wanted.insert(PptPrefix + id);
-    for (const QString &id : m_coursewareInfos.keys())
-        wanted.insert(PptPrefix + id);
-    pruneTiles({PptPrefix}, wanted);
+    pruneTiles({PptPrefix}, wantedCoursewareKeys());
 
     const QStringList present = itemKeys();
     for (auto it = coursewares.cbegin(); it != coursewares.cend(); ++it) {
@@ -359,6 +349,17 @@ void CPptSelectView::pruneTiles(const QStringList &prefixes, const QSet<QString>
             relayout();
         }
     }
+}
+
+// Both courseware kinds share the prefix: a tile stays while either map holds its id.
+QSet<QString> CPptSelectView::wantedCoursewareKeys() const
+{
+    QSet<QString> wanted;
+    for (const QString &id : m_pptInfos.keys())
+        wanted.insert(PptPrefix + id);
+    for (const QString &id : m_coursewareInfos.keys())
+        wanted.insert(PptPrefix + id);
+    return wanted;
 }
 
 void CPptSelectView::placeScrollBar()

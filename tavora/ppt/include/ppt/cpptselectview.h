@@ -79,6 +79,7 @@ private:
 
     CMediaClickable *tile(const QString &key) const;
     CMediaClickable *addTile(const QString &key, const QString &id, Kind kind, bool selected);
+    QSet<QString> wantedCoursewareKeys() const;
     void pruneTiles(const QStringList &prefixes, const QSet<QString> &wanted);
     void placeScrollBar();
     void redrawTile(const QString &key);
