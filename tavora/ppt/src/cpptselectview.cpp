@@ -1,6 +1,8 @@
 // The courseware list: its tiles, their pictures, the selection and the clicks.
 #include <ppt/cpptselectview.h>
 
+#include <ppt/coursewareaddress.h>
+
 #include "cmediaclickable.h"
 
 #include <common/filedownloaderctrl.h>
@@ -17,7 +19,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -35,16 +36,11 @@ const int PictureWidth = 120;
 const int PictureHeight = 90;
 const int PictureRadius = 10;
 
-// An id as one path segment: "/", "?", "#" or ".." in a server's id cannot move the address.
-QString segment(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
-
-// The same for a picture address: the downloader decodes its address once before it parses it.
+// The id as one path segment of a picture address: the downloader decodes its address once
+// before it parses it.
 QString downloadSegment(const QString &id)
 {
-    return segment(segment(id));
+    return coursewareaddress::idSegment(coursewareaddress::idSegment(id));
 }
 
 // The tile's picture: the source at the top, the name under it, cut at the right end.
@@ -420,9 +416,7 @@ void CPptSelectView::pptClicked(CMediaClickable *item)
     const ppt record = m_pptInfos.value(id); // a receiver may refill the list
     DataSingleton::Instance()->setPPtPageStepChangeByBtnClicked(true);
     savePptStatus(id, record.page_num, record.step, 0);
-    emit sig_changePptUrl(m_strCoursewareRoot + QLatin1Char('/') + segment(record.ppt_id) + QLatin1Char('/')
-                              + segment(record.ppt_id) + QStringLiteral(".html"),
-                          false);
+    emit sig_changePptUrl(coursewareaddress::pageUrl(m_strCoursewareRoot, record.ppt_id), false);
     emit sig_changePpt(record.ppt_id, record.page_num, record.step, 0, record.page_count, record.ppt_name);
 }
 

@@ -17,6 +17,7 @@ from . import avatars, dns_control, families, https_control, media_pictures, rtc
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
+from .courseware_side import CoursewareControl, CoursewareSide
 from .dns_control import DnsControl
 from .dns_side import DnsSide
 from .events import EventLog
@@ -77,9 +78,12 @@ def parse_args(argv):
     parser.add_argument("--serve-avatars", action="store_true",
                         help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
                              "serves (it serves them in any case)")
+    parser.add_argument("--serve-courseware", action="store_true",
+                        help="point the room's courseware addresses (page base address, interactive courseware host "
+                             "and frames page) at the first courseware host (it serves them in any case)")
     parser.add_argument("--serve-media-pictures", action="store_true",
                         help="point the room's video cover addresses at the pictures the HTTPS side draws (it "
-                             "serves them, and the interactive courseware's first-page thumbnails, in any case)")
+                             "serves them in any case)")
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
@@ -117,6 +121,11 @@ async def serve(args):
     accounts = Accounts(args.account_password, read_keys(args.keys_file))
     https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
+    courseware = CoursewareSide(events, classroom, args.host)
+    await courseware.start(tls.server_context(certificate, key, ca))
+    if args.serve_courseware:
+        courseware.point_here()
+    control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
         avatars.point_here(https, classroom.room, accounts)
     pictures = media_pictures.MediaPictures(https, classroom)
@@ -137,9 +146,11 @@ async def serve(args):
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
+                      "courseware_ports": courseware.ports,
                       "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()
     await dns.stop()
+    await courseware.stop()
     await https.stop()
     await rtc_room.stop()
 

@@ -17,8 +17,7 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
                                       (unsigned; the file is kept and served at /common-file/<n>)
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
-Pictures (media_pictures.py): the media covers and the interactive courseware's first-page
-thumbnails, through the GET handlers in `get_handlers`.
+Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
 
 Every request is logged as an "https_request" event (an upload without its bytes: a
 "common_file_upload" event tells the file's name, size and first bytes) (method, path, query, fields in order, the

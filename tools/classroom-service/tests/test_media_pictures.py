@@ -1,4 +1,4 @@
-"""The media covers and the interactive courseware's first-page thumbnails of the HTTPS side.
+"""The video covers of the HTTPS side.
 
 Run by CTest (classroom_service_media_tests) with CLASSROOM_SERVICE and CLASSROOM_SCHEMA_DIR set.
 """
@@ -38,31 +38,21 @@ class MediaPictures(ServiceCase):
             last = room["thumbnail_base_url"] + video["img_relative_path"] + "_%d.jpg" % video["thumb_num"]
             self.assertNotEqual(self.fetch(last)[1], data, "another cover of the same video")
 
-    def test_the_first_page_of_each_interactive_courseware(self):
-        for courseware in self.room()["courseware_config"]:
-            content_type, data = self.fetch(self.url(courseware["base_url"] + "01/assets/thumbnail.png"))
-            self.assertEqual(content_type, "image/png")
-            self.assertEqual(Image.open(io.BytesIO(data)).size, (240, 180))
-
-    def test_a_video_or_courseware_added_through_the_control_port(self):
+    def test_a_video_added_through_the_control_port(self):
         before = self.room()
         self.control("set_room", videos=[{"video_id": "v-9", "video_name": "Added", "img_relative_path": "v-9/",
-                                          "thumb_num": 1, "video_src_high": "v-9.mp4"}],
-                     courseware_config=[{"courseware_id": "cw-9", "base_url": "/reactive/cw-9/",
-                                         "courseware_name": "Added quiz", "page_count": 1}])
+                                          "thumb_num": 1, "video_src_high": "v-9.mp4"}])
         try:
             self.assertEqual(self.fetch(self.url("/media-thumbs/v-9/_1.jpg"))[0], "image/jpeg")
-            self.assertEqual(self.fetch(self.url("/reactive/cw-9/01/assets/thumbnail.png"))[0], "image/png")
         finally:
-            self.control("set_room", videos=before["videos"], courseware_config=before["courseware_config"])
+            self.control("set_room", videos=before["videos"])
 
     def test_unknown_pictures_are_not_found(self):
         room = self.room()
         video = room["videos"][0]
         for path in ("/media-thumbs/nothing/_1.jpg", "/media-thumbs/%s_0.jpg" % video["img_relative_path"],
                      "/media-thumbs/%s_%d.jpg" % (video["img_relative_path"], video["thumb_num"] + 1),
-                     "/media-thumbs/%s_1.png" % video["img_relative_path"],
-                     "/reactive/cw-none/01/assets/thumbnail.png"):
+                     "/media-thumbs/%s_1.png" % video["img_relative_path"]):
             with self.subTest(path=path), self.assertRaises(urllib.error.HTTPError) as refused:
                 self.fetch(self.url(path))
             self.assertEqual(refused.exception.code, 404)
