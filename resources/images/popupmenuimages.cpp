@@ -1,4 +1,4 @@
-// The courseware list's ground, media pictures and selection mark; the interactions menu's item
+// The courseware list's ground and media pictures (its selection mark is the thumbnails' one); the interactions menu's item
 // faces and grounds; the question-bank pop-up's grounds.
 #include "popupmenuimages.h"
 
@@ -77,17 +77,6 @@ void drawMedia(QPainter &p, bool video)
     p.drawLine(QPointF(78.5, 53), QPointF(78.5, 23));
     p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(56.5, 29), QPointF(78.5, 25));
-}
-
-// The mark of the courseware on the board: a tick in a disc, 20 x 20.
-void drawSelectMark(QPainter &p)
-{
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(QColor(0x2e, 0xc2, 0x6a));
-    p.drawEllipse(QRectF(1, 1, 18, 18));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(5.5, 10), QPointF(8.5, 13.5), QPointF(14.5, 6.5)}));
 }
 
 enum class Item { Timer, Vote, Race, Reward, Notice, Phonetic, Reading, Lucky, Lianmai, LianmaiEnd };
@@ -182,7 +171,6 @@ std::vector<Entry> entries()
         {"res/ppt/instruments-icons/pptselectbackground.png", 60, 60, drawListGround},
         {"res/ppt/instruments-icons/video.png", 120, 90, [](QPainter &p) { drawMedia(p, true); }},
         {"res/ppt/instruments-icons/audio.png", 120, 90, [](QPainter &p) { drawMedia(p, false); }},
-        {"res/ppt/instruments-icons/select.png", 20, 20, drawSelectMark},
         {"res/ppt/instruments-icons/popbackground4Rows_left.png", 253, 230,
          [](QPainter &p) { drawPointing(p, QSizeF(253, 230), true, 7, 10); }},
         {"res/ppt/instruments-icons/popbackground4Rows_right.png", 253, 230,

@@ -23,7 +23,7 @@ const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 200, 0);
 const QColor Yellow(250, 220, 0);
-const QColor Mark(0x2e, 0xc2, 0x6a); // the selection mark's disc, at (100, 70) of a tile
+const QColor Mark(0xe8, 0x7b, 0x1c); // the selection mark's disc, at (100, 70) of a tile
 const QColor VideoGround(0x2c, 0x3e, 0x50); // the fixed video picture's ground
 
 class PptSelectViewTest : public ::testing::Test
