@@ -977,4 +977,67 @@ error:%1, status:%2</translation>
         <translation>Stage</translation>
     </message>
 </context>
+<context>
+    <name>CameraBG</name>
+    <message>
+        <source>Camera is disable</source>
+        <translation>Camera is off</translation>
+    </message>
+</context>
+<context>
+    <name>OpenClassVideoView</name>
+    <message>
+        <source>vertical</source>
+        <translation>Flip vertically</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>Flip horizontally</translation>
+    </message>
+</context>
+<context>
+    <name>SecondCameraSwitcher</name>
+    <message>
+        <source>open camera</source>
+        <translation>Camera 2</translation>
+    </message>
+    <message>
+        <source>close camera</source>
+        <translation>Close cam</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewItem</name>
+    <message>
+        <source>onStage</source>
+        <translation>Pick</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>preBtn</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>nextBtn</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>stop lianmai</source>
+        <translation>Stop co-streaming</translation>
+    </message>
+    <message>
+        <source>Click too fast, please click 2 seconds later</source>
+        <translation>Wait 2 seconds</translation>
+    </message>
+</context>
 </TS>

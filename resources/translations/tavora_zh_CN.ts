@@ -977,4 +977,67 @@ error:%1, status:%2</source>
         <translation>上下台</translation>
     </message>
 </context>
+<context>
+    <name>CameraBG</name>
+    <message>
+        <source>Camera is disable</source>
+        <translation>摄像头已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>OpenClassVideoView</name>
+    <message>
+        <source>vertical</source>
+        <translation>垂直镜像</translation>
+    </message>
+    <message>
+        <source>horizontal</source>
+        <translation>水平镜像</translation>
+    </message>
+</context>
+<context>
+    <name>SecondCameraSwitcher</name>
+    <message>
+        <source>open camera</source>
+        <translation>打开摄像头</translation>
+    </message>
+    <message>
+        <source>close camera</source>
+        <translation>关闭摄像头</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewItem</name>
+    <message>
+        <source>onStage</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>preBtn</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>nextBtn</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>stop lianmai</source>
+        <translation>结束连麦</translation>
+    </message>
+    <message>
+        <source>Click too fast, please click 2 seconds later</source>
+        <translation>点击太快，请2秒后再点</translation>
+    </message>
+</context>
 </TS>

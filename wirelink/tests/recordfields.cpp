@@ -187,8 +187,8 @@ bool videoRecord(const Context *r, QString *type, QJsonObject *out)
                                                         .text("avatar_url", u.avatar_url)
                                                         .number("on_stage_times", u.on_stage_times)
                                                         .flag("is_marked", u.is_marked)
-                                                        .flag("is_picked", u.is_picked)
                                                         .flag("is_on_stage", u.is_on_stage)
+                                                        .flag("is_greyed", u.is_greyed)
                                                         .take();
                               if (u.user_type != 1)
                                   student.insert(QStringLiteral("user_type"), qint64(u.user_type));

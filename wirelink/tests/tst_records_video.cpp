@@ -68,7 +68,7 @@ TEST(VideoRecords, StartWithTheirInitialValues)
     const HandsUpUserInfo student;
     EXPECT_EQ(student.user_type, 1u);
     EXPECT_EQ(student.on_stage_times, 0u);
-    EXPECT_FALSE(student.is_marked || student.is_picked || student.is_on_stage);
+    EXPECT_FALSE(student.is_marked || student.is_on_stage || student.is_greyed);
 
     EXPECT_FALSE(forbid_mic().is_forbid);
     EXPECT_EQ(RtcVideoMute().channel_user_id, 0u);
