@@ -588,6 +588,56 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>CPptSelectView</name>
+    <message>
+        <source>open cloud disk</source>
+        <translation>cloud disk</translation>
+    </message>
+</context>
+<context>
+    <name>InteractiveWidget</name>
+    <message>
+        <source>timer</source>
+        <translation>timer</translation>
+    </message>
+    <message>
+        <source>vote</source>
+        <translation>vote</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>race</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>reward</translation>
+    </message>
+    <message>
+        <source>notice</source>
+        <translation>notice</translation>
+    </message>
+    <message>
+        <source>phonetic</source>
+        <translation>voice</translation>
+    </message>
+    <message>
+        <source>reading question</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>Lucky</source>
+        <translation>lucky</translation>
+    </message>
+    <message>
+        <source>lianmai</source>
+        <translation>link up</translation>
+    </message>
+    <message>
+        <source>end lianmai</source>
+        <translation>end link</translation>
+    </message>
+</context>
+<context>
     <name>TeaTempleaveTipWidget</name>
     <message>
         <source>teacher leave temporarily</source>

@@ -588,6 +588,56 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>CPptSelectView</name>
+    <message>
+        <source>open cloud disk</source>
+        <translation>打开云盘</translation>
+    </message>
+</context>
+<context>
+    <name>InteractiveWidget</name>
+    <message>
+        <source>timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>抢答</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>notice</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>phonetic</source>
+        <translation>语音题</translation>
+    </message>
+    <message>
+        <source>reading question</source>
+        <translation>朗读题</translation>
+    </message>
+    <message>
+        <source>Lucky</source>
+        <translation>抽奖</translation>
+    </message>
+    <message>
+        <source>lianmai</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>end lianmai</source>
+        <translation>结束连麦</translation>
+    </message>
+</context>
+<context>
     <name>TeaTempleaveTipWidget</name>
     <message>
         <source>teacher leave temporarily</source>

@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, rtc_control, tls
+from . import avatars, dns_control, families, https_control, media_pictures, rtc_control, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -81,6 +81,9 @@ def parse_args(argv):
     parser.add_argument("--serve-courseware", action="store_true",
                         help="point the room's courseware addresses (page base address, interactive courseware host "
                              "and frames page) at the first courseware host (it serves them in any case)")
+    parser.add_argument("--serve-media-pictures", action="store_true",
+                        help="point the room's video cover addresses at the pictures the HTTPS side draws (it "
+                             "serves them in any case)")
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
@@ -125,6 +128,10 @@ async def serve(args):
     control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
         avatars.point_here(https, classroom.room, accounts)
+    pictures = media_pictures.MediaPictures(https, classroom)
+    https.get_handlers.append(pictures.serve)
+    if args.serve_media_pictures:
+        pictures.point_here()
     control.extensions.append(HttpsControl(https))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()
