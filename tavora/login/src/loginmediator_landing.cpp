@@ -289,10 +289,15 @@ void LoginMediator::onPrepare4Live(QJsonObject data)
     if (!m_pLoginProxy)
         return;
     PevraData pevra;
-    pevra.liveId = data.value(QStringLiteral("live_id")).toString();
     pevra.nickName = data.value(QStringLiteral("nickname")).toString();
     pevra.userId = data.value(QStringLiteral("user_id")).toString();
     pevra.avatarUrl = data.value(QStringLiteral("avatar_url")).toString();
+    pevra.liveId = data.value(QStringLiteral("live_id")).toString();
+    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("msg")},
+                                   {QStringLiteral("LoginMediator::onPrepare4Live"),
+                                    QStringLiteral("pevra data->nickName:%1, userId:%2, avatarUrl:%3, liveId:%4")
+                                        .arg(pevra.nickName, pevra.userId, pevra.avatarUrl, pevra.liveId)},
+                                   QStringLiteral("FLAG"));
     m_pLoginProxy->pevraAyncCourse(pevra);
 }
 
