@@ -60,8 +60,12 @@ void CClassBegin::setClassState(int state)
         return;
     m_state = state;
     makeBackground();
+    // Only the waiting state counts: a countdown left running would turn a class-over bar into
+    // the late one when it reaches 0.
     if (m_state == 0)
         m_pTimer->start(1000);
+    else
+        m_pTimer->stop();
     m_pButton->move(width() - m_pButton->width(), 0);
     update();
 }

@@ -21,7 +21,8 @@ public:
     ~CClassBegin() override;
 
     // No effect when unchanged; otherwise the background of the state, the timer again in the
-    // waiting state (with the seconds left from before) and the button at the right edge.
+    // waiting state (with the seconds left from before; stopped in the others) and the button
+    // at the right edge.
     void setClassState(int state);
     // "classbegin" when first, "rebegin" otherwise.
     void setBtnText(bool first);

@@ -153,12 +153,17 @@ TEST_F(ClassJoin, ThePartnerRuleWithAndWithoutTheDebugKeys)
         setLesson(SmallLesson, {{QStringLiteral("provider"), c.provider}});
         setIni(QStringLiteral("debug/enable"), c.debugEnable);
         setIni(QStringLiteral("debug/partner"), c.debugPartner);
+        bool refused = false;
         if (!c.accepted)
-            whenShown("KXConfirmDialog", [](QWidget *dialog) { answer(dialog, QStringLiteral("confirm")); });
+            whenShown("KXConfirmDialog", [&refused](QWidget *dialog) {
+                refused = true;
+                answer(dialog, QStringLiteral("confirm"));
+            });
         mediator->doJoinRoom_Before(joinData(SmallLesson));
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return recorder.seen.contains(QStringLiteral("enter_liveroom")) || WireLink::getInstance()->isLeaveRoom(); },
-            20000));
+            [&] { return recorder.seen.contains(QStringLiteral("enter_liveroom")) || refused; }, 20000));
+        if (refused)
+            EXPECT_TRUE(testsupport::waitUntil([] { return WireLink::getInstance()->isLeaveRoom(); }, 10000));
         EXPECT_EQ(recorder.seen.contains(QStringLiteral("get_class_info")), c.accepted);
         if (c.accepted) {
             EXPECT_EQ(DataSingleton::Instance()->getPartner(), GlobalEnum::PartnerRtcEngine);

@@ -89,6 +89,11 @@ TEST(ClassViews, TheBeginBarInItsThreeStates)
     EXPECT_TRUE(over.timer()->isActive());
     EXPECT_EQ(over.secondsLeft(), 600);
     EXPECT_EQ(over.button()->x(), 320);
+    // Class over while the countdown still runs: the bar stays the class-over one.
+    CClassBegin counting(1, 0, &host);
+    counting.setClassState(2);
+    EXPECT_FALSE(counting.timer()->isActive()) << "its tick would make it the late bar";
+    EXPECT_EQ(counting.classState(), 2);
     // The same state again changes nothing.
     const QImage before = over.grab().toImage();
     over.setClassState(0);

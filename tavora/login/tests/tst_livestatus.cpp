@@ -93,6 +93,7 @@ TEST_F(LiveStatus, OnlyClassBeginAndOverAreAskedOfTheServer)
 {
     startAndLogIn();
     enter(Lesson);
+    const int first = loginservice::service().nextSeq();
     for (int status : {0, 2, 3, 1, 4}) {
         SCOPED_TRACE(status);
         statuses.seen.clear();
@@ -105,11 +106,11 @@ TEST_F(LiveStatus, OnlyClassBeginAndOverAreAskedOfTheServer)
             ASSERT_EQ(asked.size(), 1);
             EXPECT_EQ(changeOf(asked.first()).value(QStringLiteral("status")).toInt(), status);
             EXPECT_EQ(changeOf(asked.first()).value(QStringLiteral("video_source_type")).toInt(0), 0);
-        } else {
-            ASSERT_TRUE(roomclient::drain(WireLink::getInstance(), loginservice::service()));
-            EXPECT_TRUE(requestsSince(mark, QStringLiteral("LIVE_STATUS_CHANGE_REQ")).isEmpty());
         }
     }
+    // The client's requests arrive in order: none came for 0, 2 and 3 before those of 1 and 4.
+    const QStringList all = requestsSince(first, QStringLiteral("LIVE_STATUS_CHANGE_REQ"));
+    ASSERT_EQ(all.size(), 2) << all.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(LiveStatus, TheBroadcastMovesTheViewsOfATeacherAndOnlyTheStateOtherwise)
@@ -247,8 +248,9 @@ TEST_F(LiveStatus, ClassOverIsRefusedWhileAModuleRunsAndAsksOneOfTwoQuestions)
     EXPECT_EQ(DataSingleton::Instance()->getLiveStatus(), GlobalEnum::LiveFinished);
     QStringList seen = recorder.seen.filter(QRegularExpression(QStringLiteral("^(live_status_changed|reset_Instrument|class_frame_add)$")));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("live_status_changed"), QStringLiteral("reset_Instrument"), QStringLiteral("class_frame_add")}));
-    const QJsonArray over = statusRequests(mark, 2);
-    ASSERT_EQ(over.size(), 1) << "the refusal and the cancel asked nothing";
+    // The refusal and the cancel asked nothing: their requests would have come first.
+    const QJsonArray over = statusRequests(mark);
+    ASSERT_EQ(requestsSince(mark, QStringLiteral("LIVE_STATUS_CHANGE_REQ")).size(), 1);
     EXPECT_EQ(changeOf(over.last()).value(QStringLiteral("status")).toInt(), 4);
     CClassBegin *begin = liveMediator->classBeginView();
     EXPECT_TRUE(begin->isVisible());
