@@ -9,12 +9,16 @@
 #include "mainwindowstate.h"
 
 #include "cclassmodeselectdialog.h"
+#include "ctempclassroompopup.h"
+#include "landingtestsupport.h"
 #include "loginmediator.h"
 #include "loginservice.h"
 #include "schedulewidget.h"
 #include "usericon.h"
 
 #include <app/moduleids.h>
+#include <login/httpresponseinfo.h>
+#include <player/kxwebengineview.h>
 #include <pusherlink/pusherhelper.h>
 
 #include <common/classtitle.h>
@@ -31,6 +35,7 @@
 #include <wirelink/joinroominfo.h>
 #include <wirelink/wirelink.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -343,4 +348,47 @@ TEST_F(ClassJoin, AReJoinAfterADropAndLeavingBackToTheLandingScreen)
     EXPECT_FALSE(views.values(ModuleId::UserIcon).contains(mediator->userIcon()));
     EXPECT_TRUE(mediator->titleBar()->title().isEmpty());
     setLesson(SmallLesson, {{QStringLiteral("live_status"), 0}});
+}
+
+TEST_F(ClassJoin, TheTemporaryClassroomPopUpJoinsWithItsPagesData)
+{
+    startAndLogIn();
+    setIni(QStringLiteral("tempclassroom/domain"), loginservice::httpDomain() + QStringLiteral("/pages/temp-classroom"));
+
+    // A failed request: the error with the network text, answered; a refusal by code: nothing.
+    QStringList asked;
+    whenShown("KXConfirmDialog", [&asked](QWidget *dialog) {
+        asked = textsOf(dialog);
+        answer(dialog, QStringLiteral("confirm"));
+    });
+    HttpResponseInfo failed{99, 0, QString()};
+    Facade::getInstance()->sendNotification(QStringLiteral("enterTempClassroom"), &failed);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.first().startsWith(LoginMediator::tr("join temporary room error:"))) << asked.first().toStdString();
+    HttpResponseInfo refused{0, 200, QStringLiteral("{\"code\":5,\"msg\":\"no\"}")};
+    Facade::getInstance()->sendNotification(QStringLiteral("enterTempClassroom"), &refused);
+    EXPECT_TRUE(shownDialogs("CTempClassRoomPopup").isEmpty());
+
+    // The service's session: the pop-up with its page, whose "enter" joins the room it names.
+    loginservice::control(QStringLiteral("set_room"), {{QStringLiteral("class_type"), 2}});
+    const int since = loginservice::service().nextSeq();
+    mediator->enterMomentRoom();
+    CTempClassRoomPopup *popup = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && (popup = qobject_cast<CTempClassRoomPopup *>(widget)))
+                return true;
+        return false;
+    }, 20000));
+    EXPECT_TRUE(popup->url().contains(QStringLiteral("type=teacher")));
+    EXPECT_TRUE(popup->testAttribute(Qt::WA_DeleteOnClose));
+    ASSERT_TRUE(landingtest::waitForColour(popup->webView(), landingtest::EnterOrange)) << "the page did not show";
+    popup->webView()->ExecuteJavaScript(QStringLiteral("document.querySelector('button.enter').click();"));
+    const bool entered = testsupport::waitUntil([&] { return recorder.seen.contains(QStringLiteral("enter_liveroom")); }, 30000);
+    loginservice::control(QStringLiteral("set_room"), {{QStringLiteral("class_type"), 1}});
+    ASSERT_TRUE(entered);
+    const QJsonArray joins = loginservice::service().events(
+        {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type_name"), QStringLiteral("JOIN_ROOM_REQ")}}, since);
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(Mirrow::getInstance()->m_pJoinRoomInfo->live_id, QStringLiteral("live-20481"));
 }

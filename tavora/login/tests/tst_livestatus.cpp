@@ -11,6 +11,7 @@
 #include "cclassbegin.h"
 #include "cclassmodeselectdialog.h"
 #include "cvideorecording.h"
+#include "landingtestsupport.h"
 #include "livestatusmediator.h"
 #include "loginmediator.h"
 #include "loginservice.h"
@@ -151,6 +152,9 @@ TEST_F(LiveStatus, BeginWithinTheClassTimeBeginsAtOnceInItsOrder)
     startAndLogIn();
     enter(OpenLesson);
     ASSERT_EQ(liveMediator->checkClassTime(), 0);
+    // The bar's first second: the start has passed, it asks to begin.
+    testsupport::waitUntil([&] { return liveMediator->classBeginView()->classState() == 1; }, 5000);
+    landingtest::saveScreenshot(QStringLiteral("class-open-before"), window());
     recorder.seen.clear();
     const int mark = loginservice::service().nextSeq();
     clickBegin();
@@ -158,6 +162,8 @@ TEST_F(LiveStatus, BeginWithinTheClassTimeBeginsAtOnceInItsOrder)
     const QStringList order{QStringLiteral("live_status_changed"), QStringLiteral("class_frame_remove"), QStringLiteral("class_begin")};
     QStringList seen = recorder.seen.filter(QRegularExpression(QStringLiteral("^(live_status_changed|class_frame_remove|class_begin)$")));
     EXPECT_EQ(seen, order);
+    testsupport::waitUntil([&] { return liveMediator->recordingView()->count() >= 2; }, 5000);
+    landingtest::saveScreenshot(QStringLiteral("class-open-during"), window());
     const QJsonArray asked = statusRequests(mark);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(changeOf(asked.first()).value(QStringLiteral("status")).toInt(), 1);
