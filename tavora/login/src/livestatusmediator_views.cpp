@@ -2,6 +2,8 @@
 // on entering it and taken away on leaving it or entering the next one.
 #include "livestatusmediator.h"
 
+#include "moduleviewsend.h"
+
 #include "cclassbegin.h"
 #include "cvideorecording.h"
 #include "livestatusrules.h"
@@ -14,20 +16,6 @@
 #include <corekit/datasingleton.h>
 
 #include <QDateTime>
-
-namespace {
-
-template <class View>
-void sendModuleView(bool add, View *view, int moduleId)
-{
-    ModuleViewInfo info(view, moduleId, true);
-    if (add)
-        notify::send<notify::AddModuleView>(&info);
-    else
-        notify::send<notify::RemoveModuleView>(&info);
-}
-
-} // namespace
 
 void LiveStatusMediator::removeModuleViews()
 {

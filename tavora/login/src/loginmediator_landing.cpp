@@ -2,6 +2,8 @@
 // personal panel and the account's people, and the hand-over of a web start.
 #include "loginmediator.h"
 
+#include "moduleviewsend.h"
+
 #include "loginproxy.h"
 #include "loginrules.h"
 #include "loginuser.h"
@@ -45,16 +47,6 @@ bool isStudentClient()
 void flag(const QString &function)
 {
     CoreKit::Instance()->logReport({QStringLiteral("function")}, {function}, QStringLiteral("FLAG"));
-}
-
-template <class View>
-void sendModuleView(bool add, View *view, int moduleId)
-{
-    ModuleViewInfo info(view, moduleId, true);
-    if (add)
-        notify::send<notify::AddModuleView>(&info);
-    else
-        notify::send<notify::RemoveModuleView>(&info);
 }
 
 template <class View>

@@ -3,6 +3,8 @@
 // room with the user badge, and the temporary classroom.
 #include "loginmediator.h"
 
+#include "moduleviewsend.h"
+
 #include "cclassmodeselectdialog.h"
 #include "ctempclassroompopup.h"
 #include "livestatusrules.h"
@@ -71,22 +73,22 @@ void runAndDrop(KXConfirmDialog *dialog)
     delete guard.data();
 }
 
-// The server-time offset of an answer: the local clock minus the server's at its date.
-void takeServerTime(qint64 date)
+// What a join or re-join answer says of the room: the user's forbid state, the room's chat, the
+// live status, and the server-time offset (the local clock minus the server's at its date).
+void takeRoomState(const JoinRoomInfo &answer)
 {
-    const qint64 diff = QDateTime::currentMSecsSinceEpoch() - date;
-    DataSingleton::Instance()->setDiffTimeWithMSNServer(diff);
-    PusherHelper::getInstance()->notifyPusherSetValues(diff);
-}
-
-template <class View>
-void sendModuleView(bool add, View *view, int moduleId)
-{
-    ModuleViewInfo info(view, moduleId, true);
-    if (add)
-        notify::send<notify::AddModuleView>(&info);
+    DataSingleton *data = DataSingleton::Instance();
+    const QString userId = room()->user_id;
+    if (answer.is_forbidden)
+        data->addForbidChatItem(userId);
     else
-        notify::send<notify::RemoveModuleView>(&info);
+        data->removeForbidChatItem(userId);
+    data->setForbidRoomChat(answer.chat_disabled);
+    data->setForbidChat(answer.is_forbidden);
+    data->setLiveStatus(GlobalEnum::LiveStatus(answer.live_status));
+    const qint64 diff = QDateTime::currentMSecsSinceEpoch() - answer.date;
+    data->setDiffTimeWithMSNServer(diff);
+    PusherHelper::getInstance()->notifyPusherSetValues(diff);
 }
 
 } // namespace
@@ -181,14 +183,7 @@ void LoginMediator::onLoginResult(const JoinRoomInfo &joinAnswer)
     record->subject_type = answer.subject_type;
     record->video_source_type = answer.video_source_type;
 
-    if (answer.is_forbidden)
-        data->addForbidChatItem(record->user_id);
-    else
-        data->removeForbidChatItem(record->user_id);
-    data->setForbidRoomChat(answer.chat_disabled);
-    data->setForbidChat(answer.is_forbidden);
-    data->setLiveStatus(GlobalEnum::LiveStatus(answer.live_status));
-    takeServerTime(answer.date);
+    takeRoomState(answer);
     record->groups = answer.groups;
     data->setStartTime(answer.begin_time);
     data->setEndTime(answer.end_time);
@@ -258,17 +253,9 @@ void LoginMediator::onRejoinRoom(const JoinRoomInfo &answer)
     JoinRoomInfo *record = room();
     CoreKit::Instance()->setCurrentLiveID(record->live_id);
     record->token = answer.token;
-    DataSingleton *data = DataSingleton::Instance();
     // As the join does: a user released while the connection was lost may chat again.
-    if (answer.is_forbidden)
-        data->addForbidChatItem(record->user_id);
-    else
-        data->removeForbidChatItem(record->user_id);
-    data->setForbidRoomChat(answer.chat_disabled);
-    data->setForbidChat(answer.is_forbidden);
-    data->setLiveStatus(GlobalEnum::LiveStatus(answer.live_status));
-    takeServerTime(answer.date);
-    data->setBoardStatus(DataSingleton::BoardStatus(answer.ppt_board_status));
+    takeRoomState(answer);
+    DataSingleton::Instance()->setBoardStatus(DataSingleton::BoardStatus(answer.ppt_board_status));
     notify::send<notify::ReenterLiveroom>();
 }
 
