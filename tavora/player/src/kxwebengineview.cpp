@@ -2,18 +2,47 @@
 #include <player/kxwebengineview.h>
 
 #include <corekit/corekit.h>
+#include <corekit/datasingleton.h>
 #include <corekit/httpsrequest.h>
+
+#include <mirrow/mirrow.h>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QTimer>
+#include <QMouseEvent>
 
 namespace {
+
+constexpr int StepChangeWindowMs = 100;
+constexpr int TeacherUserType = 3;
 
 // The view trusts what the program trusts: the "ca" folder joins the CA list before a page loads.
 void trustProgramCas()
 {
     HTTPSRequest::loadCaCertificates();
+}
+
+bool isTeacherClient()
+{
+    const JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
+    return room && room->user_type == TeacherUserType;
+}
+
+// The message's object, or false when the text is no JSON (such messages leave no trace). A
+// document that is no object reads as an empty one.
+bool parseMessage(const QString &message, QJsonObject *object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    *object = document.object();
+    return true;
+}
+
+int intOf(const QJsonObject &data, const char *key)
+{
+    return data.value(QLatin1String(key)).toInt();
 }
 
 } // namespace
@@ -23,6 +52,8 @@ KxWebEngineView::KxWebEngineView(const QString &url, QWidget *parent, bool flag)
     , m_url(url)
     , m_flag(flag)
 {
+    m_pptStepChangeTimer.setSingleShot(true);
+    connect(&m_pptStepChangeTimer, &QTimer::timeout, this, &KxWebEngineView::endStepChangeWindow);
     connect(this, &CefViewWidget::frameError, this, &KxWebEngineView::askForRefresh);
 }
 
@@ -30,31 +61,121 @@ KxWebEngineView::KxWebEngineView(QWidget *parent, bool flag)
     : CefViewWidget((trustProgramCas(), parent))
     , m_flag(flag)
 {
+    m_pptStepChangeTimer.setSingleShot(true);
+    connect(&m_pptStepChangeTimer, &QTimer::timeout, this, &KxWebEngineView::endStepChangeWindow);
     connect(this, &CefViewWidget::frameError, this, &KxWebEngineView::askForRefresh);
 }
 
-KxWebEngineView::~KxWebEngineView() = default;
+KxWebEngineView::~KxWebEngineView()
+{
+    m_pptStepChangeTimer.stop();
+}
 
 void KxWebEngineView::loadUrl(const QString &url)
 {
     m_url = url;
     m_refreshAsked = false;
-    CefViewWidget::loadUrl(url.toStdString());
+    CefViewWidget::loadUrl(url.toUtf8().toStdString());
 }
 
 void KxWebEngineView::onSendMessage(const QString &message)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QJsonObject envelope;
+    if (!parseMessage(message, &envelope))
         return;
-    const QJsonObject envelope = document.object();
     const QString type = envelope.value(QStringLiteral("msgType")).toString();
     const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
-    if (type == QLatin1String("enterLive"))
+    QStringList keys{QStringLiteral("function"), QStringLiteral("msgType")};
+    QList<QVariant> values{QStringLiteral("KxWebEngineView::onSendMessage"), type};
+    auto add = [&](const char *key, const QVariant &value) {
+        keys << QLatin1String(key);
+        values << value;
+    };
+
+    if (type == QLatin1String("pptSlideChange") || type == QLatin1String("pptSlideChangeFinished")) {
+        const int num = intOf(data, "num");
+        const int steps = intOf(data, "steps");
+        if (type == QLatin1String("pptSlideChangeFinished"))
+            emit sig_pptSlideFinish(num, steps);
+        add("page_num", num);
+        add("pageStep", steps);
+    } else if (type == QLatin1String("pptInitalFinish")) {
+        add("width", intOf(data, "width"));
+        add("height", intOf(data, "height"));
+        add("totalpage", intOf(data, "totalNum"));
+    } else if (type == QLatin1String("pptStepChange")) {
+        if (!collectStepChange(data))
+            return;
+        add("curPPt_pageNum", intOf(data, "num"));
+        add("curPPt_pageStep", intOf(data, "step"));
+        add("domSelector", data.value(QStringLiteral("domSelector")).toString());
+    } else if (type == QLatin1String("pptJsError")) {
+        add("errormsg", data.value(QStringLiteral("msg")).toString());
+    } else if (type == QLatin1String("enterLive")) {
         emit sig_joinRoom(data);
-    else if (type == QLatin1String("prepare4Live"))
+    } else if (type == QLatin1String("prepare4Live")) {
         emit sig_prepare4Live(data);
+    }
+    CoreKit::Instance()->logReport(keys, values, QStringLiteral("JSCPP"));
+}
+
+bool KxWebEngineView::collectStepChange(const QJsonObject &data)
+{
+    if (!isTeacherClient() || DataSingleton::Instance()->getPPtPageStepChangeByBtnClicked())
+        return false;
+    if (!m_pptStepChangeTimer.isActive()) {
+        m_nStepChangePage = 0;
+        m_nStepChangeStep = 0;
+        m_strStepChangeDomSelector.clear();
+        m_pptStepChangeTimer.start(StepChangeWindowMs);
+    }
+    m_nStepChangePage = qMax(m_nStepChangePage, intOf(data, "num"));
+    m_nStepChangeStep = qMax(m_nStepChangeStep, intOf(data, "step"));
+    const QString selector = data.value(QStringLiteral("domSelector")).toString();
+    if (!selector.isEmpty())
+        m_strStepChangeDomSelector = selector;
+    return true;
+}
+
+void KxWebEngineView::endStepChangeWindow()
+{
+    m_pptStepChangeTimer.stop();
+    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("pageNum"), QStringLiteral("stepNum"),
+                                    QStringLiteral("domSelector")},
+                                   {QStringLiteral("PPTChannel::m_pptStepChangeTimer-timeout"), m_nStepChangePage,
+                                    m_nStepChangeStep, m_strStepChangeDomSelector},
+                                   QStringLiteral("JSCPP"));
+    if (isTeacherClient())
+        emit sig_pptAreaClicked(m_nStepChangePage, m_nStepChangeStep, m_strStepChangeDomSelector);
+}
+
+void KxWebEngineView::onSendMsg2Native(const QString &message)
+{
+    QJsonObject envelope;
+    if (!parseMessage(message, &envelope))
+        return;
+    const QString type = envelope.value(QStringLiteral("msg_type")).toString();
+    const QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    if (type == QLatin1String("reactive_init_finished")) {
+        emit sig_reactiveInitFinished(intOf(data, "steps_count"), intOf(data, "page_num"));
+    } else if (type == QLatin1String("reactive_step_load_begin")) {
+        emit sig_reactiveStepLoadBegin(intOf(data, "current_step"), data.value(QStringLiteral("is_question")).toBool(),
+                                       data.value(QStringLiteral("is_last_step")).toBool(), intOf(data, "page_num"));
+    } else if (type == QLatin1String("reactive_step_load_end")) {
+        emit sig_reactiveStepLoadEnd(intOf(data, "current_step"), intOf(data, "page_num"));
+    } else if (type == QLatin1String("reactive_submit_answer")) {
+        emit sig_reactiveSubmitAnswer();
+    } else if (type == QLatin1String("reactive_page_list_req")) {
+        emit sig_reactivePageListReq();
+    } else if (type == QLatin1String("reactive_page_all_load")) {
+        emit sig_reactivePageAllLoad();
+    }
+}
+
+void KxWebEngineView::mousePressEvent(QMouseEvent *event)
+{
+    CefViewWidget::mousePressEvent(event); // the press reaches the page first
+    emit sig_mousePressEvent();
 }
 
 void KxWebEngineView::askForRefresh()

@@ -17,6 +17,7 @@ from . import avatars, dns_control, families, https_control, rtc_control, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
+from .courseware_side import CoursewareControl, CoursewareSide
 from .dns_control import DnsControl
 from .dns_side import DnsSide
 from .events import EventLog
@@ -77,6 +78,9 @@ def parse_args(argv):
     parser.add_argument("--serve-avatars", action="store_true",
                         help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
                              "serves (it serves them in any case)")
+    parser.add_argument("--serve-courseware", action="store_true",
+                        help="point the room's courseware addresses (page base address, interactive courseware host "
+                             "and frames page) at the first courseware host (it serves them in any case)")
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
@@ -118,6 +122,11 @@ async def serve(args):
         message_server.join_sign_key = keys.get(1, "")
     https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
+    courseware = CoursewareSide(events, classroom, args.host)
+    await courseware.start(tls.server_context(certificate, key, ca))
+    if args.serve_courseware:
+        courseware.point_here()
+    control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
         avatars.point_here(https, classroom.room, accounts)
     control.extensions.append(HttpsControl(https))
@@ -134,9 +143,11 @@ async def serve(args):
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
+                      "courseware_ports": courseware.ports,
                       "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()
     await dns.stop()
+    await courseware.stop()
     await https.stop()
     await rtc_room.stop()
 

@@ -46,7 +46,8 @@ plays; "withheld" instead of "hex": the frame carries a credential); "played" fo
 by "as_user"; "connect", "disconnect", "cmd", "free" and
 the like for the rest.
 
-Modules with control commands of their own (the RTC room's, rtc_control.py) are in `extensions`.
+Modules with control commands of their own (the RTC room's, rtc_control.py; the HTTPS side's, https_control.py;
+the courseware hosts', courseware_side.py) are in `extensions`.
 """
 
 import asyncio

@@ -17,6 +17,7 @@ at start, so that two families never answer one type.
 """
 
 import asyncio
+import copy
 import time
 
 from google.protobuf import json_format
@@ -356,6 +357,11 @@ class Lessons:
         classroom = self.rooms.get(live_id)
         if classroom is None:
             room = Room()
+            # The first room's lesson data (its pictures' and courseware's addresses among them);
+            # the live state starts anew.
+            for key in Room.SETTABLE:
+                if key not in ("live_id", "live_status", "count_down", "present"):
+                    setattr(room, key, copy.deepcopy(getattr(self.default.room, key)))
             room.live_id = live_id
             room.set_avatar_base(self.default.room.avatar_base)
             classroom = Classroom(self.server, room)
