@@ -42,6 +42,8 @@ TEST(ClassViews, TheBeginBarInItsThreeStates)
     QWidget host;
     host.resize(900, 400);
     host.show();
+    QElapsedTimer clock; // from before the bar's timer starts
+    clock.start();
     CClassBegin waiting(125, 0, &host);
     EXPECT_EQ(waiting.size(), QSize(420, 50));
     EXPECT_EQ(waiting.timeText(), QStringLiteral("00:00"));
@@ -52,8 +54,6 @@ TEST(ClassViews, TheBeginBarInItsThreeStates)
     EXPECT_TRUE(waiting.windowFlags() & Qt::WindowStaysOnTopHint);
 
     // One real second: 124 left.
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(testsupport::waitUntil([&] { return waiting.secondsLeft() == 124; }, 5000));
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(waiting.timeText(), QStringLiteral("02:04"));
@@ -150,13 +150,13 @@ TEST(ClassViews, TheRecordingBarCountsUpAndThenPastTheEnd)
     view.stopAndHide();
     EXPECT_FALSE(view.timer()->isActive());
     EXPECT_FALSE(view.isVisible());
+    QElapsedTimer clock; // from before the clock's timer starts
+    clock.start();
     view.startAndShow();
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(view.count(), 0);
     EXPECT_EQ(view.timeText(), QStringLiteral("00:00:00"));
     // One real second.
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(testsupport::waitUntil([&] { return view.count() == 1; }, 5000));
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(view.timeText(), QStringLiteral("00:00:01"));
