@@ -35,6 +35,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 
 using namespace classlife;
@@ -220,8 +221,10 @@ TEST_F(LiveStatus, ClassOverIsRefusedWhileAModuleRunsAndAsksOneOfTwoQuestions)
 {
     startAndLogIn();
     enter(OpenLesson);
+    const int beforeBegin = loginservice::service().nextSeq();
     clickBegin();
     ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.seen.contains(QStringLiteral("class_begin")); }));
+    ASSERT_EQ(statusRequests(beforeBegin).size(), 1) << "the service has the class begin's request";
 
     // A module in operation: its name, and nothing changes.
     DataSingleton::Instance()->getFuncModulesStatus().updateStatus(FunctionModuleStatus::RaceAnswer, true);
@@ -315,7 +318,7 @@ TEST_F(LiveStatus, TheViewsOfRoomsEnteredWithEachStatusAndType)
         {OpenLesson, 4, -60000, true, 2, false, false, true},
         {OpenLesson, 2, -60000, false, 0, false, false, true}, // online: no begin view
     };
-    CVideoRecording *formerRecording = nullptr;
+    QPointer<CVideoRecording> formerRecording;
     for (const Case &c : cases) {
         SCOPED_TRACE((c.lesson + QStringLiteral(" status %1 offset %2").arg(c.status).arg(c.beginOffsetMs)).toStdString());
         setLesson(c.lesson, {{QStringLiteral("live_status"), c.status}, {QStringLiteral("begin_time"), double(now + c.beginOffsetMs)},
@@ -324,7 +327,7 @@ TEST_F(LiveStatus, TheViewsOfRoomsEnteredWithEachStatusAndType)
         const ModuleViewTable &views = mainwindowstate::moduleViews();
         CVideoRecording *recording = liveMediator->recordingView();
         ASSERT_NE(recording, nullptr);
-        EXPECT_NE(recording, formerRecording);
+        EXPECT_TRUE(formerRecording.isNull()) << "the former room's bar is gone";
         EXPECT_EQ(views.values(ModuleId::RecordingTime), QList<kxmoduleview::IModuleView *>{recording})
             << "the former room's view is out of the window";
         EXPECT_EQ(recording->isVisible(), c.recordingShown);
