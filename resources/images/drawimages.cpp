@@ -1257,6 +1257,60 @@ void drawThumbnailSwitch(QPainter &p, bool toShow)
     p.drawPolyline(QPolygonF({QPointF(9 - sign * 2.5, 19), QPointF(9 + sign * 2.5, 25), QPointF(9 - sign * 2.5, 31)}));
 }
 
+// The page thumbnails' strip, stretched by nine-patch with 20 x 20 corners: a pale panel.
+void drawThumbnailStrip(QPainter &p)
+{
+    p.setPen(QPen(QColor(0xd5, 0xe4, 0xe8), 1));
+    p.setBrush(QColor(0xf4, 0xf7, 0xf9, 235));
+    p.drawPath(roundedRect(QRectF(0.5, 0.5, 59, 59), 10));
+}
+
+// A page whose picture could not be read, 112 x 84: a grey sheet with a broken picture.
+void drawDefaultThumbnail(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe3, 0xe8, 0xec));
+    p.drawRect(QRectF(0, 0, 112, 84));
+    p.setPen(QPen(QColor(0xa4, 0xb1, 0xbb), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(38, 24, 36, 28), 3, 3);
+    p.drawPolyline(QPolygonF({QPointF(41, 48), QPointF(50, 38), QPointF(57, 45), QPointF(63, 40), QPointF(71, 48)}));
+    p.drawEllipse(QRectF(62, 28, 6, 6));
+}
+
+// The thumbnail's page-number badge, 26 x 18: a dark tab in the picture's top-right corner.
+void drawPageBadge(QPainter &p)
+{
+    QPainterPath tab;
+    tab.moveTo(0, 0);
+    tab.lineTo(26, 0);
+    tab.lineTo(26, 18);
+    tab.lineTo(8, 18);
+    tab.quadTo(0, 18, 0, 10);
+    tab.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x22, 0x31, 0x3b, 190));
+    p.drawPath(tab);
+}
+
+// The current page's mark, 22 x 22: a tick in an orange disc, drawn over the picture's middle.
+void drawCurrentPageMark(QPainter &p)
+{
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(0xe8, 0x7b, 0x1c));
+    p.drawEllipse(QRectF(1, 1, 20, 20));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 11.5), QPointF(9.5, 14.5), QPointF(15.5, 7.5)}));
+}
+
+// The question badge of a thumbnail, 48 x 22: a rounded orange band for the question's type.
+void drawQuestionBadge(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf0, 0x8a, 0x24, 230));
+    p.drawPath(roundedRect(QRectF(0, 2, 48, 18), 9));
+}
+
 // The publish button's glyph, 18 x 18: a paper plane in the text's colour.
 void drawPublishGlyph(QPainter &p, const QColor &ink)
 {
@@ -1647,6 +1701,11 @@ const Image images[] = {
     {"res/ppt/instruments-icons/refresh.png", 18, 18, drawRefreshGlyph},
     {"res/ppt/instruments-icons/pptThumbnail_show.png", 18, 50, [](QPainter &p) { drawThumbnailSwitch(p, true); }},
     {"res/ppt/instruments-icons/pptThumbnail_hide.png", 18, 50, [](QPainter &p) { drawThumbnailSwitch(p, false); }},
+    {"res/ppt/instruments-icons/pptThumbnail.png", 60, 60, drawThumbnailStrip},
+    {"res/ppt/instruments-icons/defaultpptnail.png", 112, 84, drawDefaultThumbnail},
+    {"res/ppt/instruments-icons/page.png", 26, 18, drawPageBadge},
+    {"res/ppt/instruments-icons/select.png", 22, 22, drawCurrentPageMark},
+    {"res/ppt/instruments-icons/canpublish.png", 48, 22, drawQuestionBadge},
     {"res/ppt/instruments-icons/publishquestion_normal.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, QColor(182, 101, 38)); }},
     {"res/ppt/instruments-icons/publishquestion_check.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, Qt::white); }},
     {"res/ppt/instruments-icons/publishquestion_disable.png", 18, 18, [](QPainter &p) { drawPublishGlyph(p, QColor(140, 146, 189)); }},

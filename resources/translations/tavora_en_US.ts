@@ -596,6 +596,80 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>TeaTempleaveTipWidget</name>
+    <message>
+        <source>teacher leave temporarily</source>
+        <translation>The teacher stepped out</translation>
+    </message>
+    <message>
+        <source>class is wonderful,back at once</source>
+        <translation>Back in a moment</translation>
+    </message>
+    <message>
+        <source>class will start immediately</source>
+        <translation>The class will start soon</translation>
+    </message>
+    <message>
+        <source>class already over</source>
+        <translation>The class is over</translation>
+    </message>
+</context>
+<context>
+    <name>CPptThumbnailView</name>
+    <message>
+        <source>can publish:%1</source>
+        <translation>Can publish: %1</translation>
+    </message>
+    <message>
+        <source>already published:%1/%2</source>
+        <translation>Published: %1/%2</translation>
+    </message>
+    <message>
+        <source>published</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>DRAG_CLASSIFY</source>
+        <translation>Classify</translation>
+    </message>
+    <message>
+        <source>DRAG_PUZZLE</source>
+        <translation>Puzzle</translation>
+    </message>
+    <message>
+        <source>MULTIPLE</source>
+        <translation>Choice</translation>
+    </message>
+    <message>
+        <source>LINES</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>FILLBLANK</source>
+        <translation>Fill in</translation>
+    </message>
+    <message>
+        <source>CARD_MEMORY</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>DRAG_ANIMATION</source>
+        <translation>Animate</translation>
+    </message>
+    <message>
+        <source>WORD_SORT</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>DRAG_SORT</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>LISTEN_SORT</source>
+        <translation>Listen</translation>
+    </message>
+</context>
+<context>
     <name>CClearHandWritingWidget</name>
     <message>
         <source>clear all</source>

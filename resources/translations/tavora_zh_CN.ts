@@ -596,6 +596,80 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>TeaTempleaveTipWidget</name>
+    <message>
+        <source>teacher leave temporarily</source>
+        <translation>老师暂时离开</translation>
+    </message>
+    <message>
+        <source>class is wonderful,back at once</source>
+        <translation>课堂很精彩，马上回来</translation>
+    </message>
+    <message>
+        <source>class will start immediately</source>
+        <translation>马上开始上课</translation>
+    </message>
+    <message>
+        <source>class already over</source>
+        <translation>课程已结束</translation>
+    </message>
+</context>
+<context>
+    <name>CPptThumbnailView</name>
+    <message>
+        <source>can publish:%1</source>
+        <translation>可发布：%1</translation>
+    </message>
+    <message>
+        <source>already published:%1/%2</source>
+        <translation>已发布：%1/%2</translation>
+    </message>
+    <message>
+        <source>published</source>
+        <translation>已发布</translation>
+    </message>
+    <message>
+        <source>DRAG_CLASSIFY</source>
+        <translation>分类</translation>
+    </message>
+    <message>
+        <source>DRAG_PUZZLE</source>
+        <translation>拼图</translation>
+    </message>
+    <message>
+        <source>MULTIPLE</source>
+        <translation>选择题</translation>
+    </message>
+    <message>
+        <source>LINES</source>
+        <translation>连线题</translation>
+    </message>
+    <message>
+        <source>FILLBLANK</source>
+        <translation>填空题</translation>
+    </message>
+    <message>
+        <source>CARD_MEMORY</source>
+        <translation>翻牌</translation>
+    </message>
+    <message>
+        <source>DRAG_ANIMATION</source>
+        <translation>动画</translation>
+    </message>
+    <message>
+        <source>WORD_SORT</source>
+        <translation>组词</translation>
+    </message>
+    <message>
+        <source>DRAG_SORT</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>LISTEN_SORT</source>
+        <translation>听排序</translation>
+    </message>
+</context>
+<context>
     <name>CClearHandWritingWidget</name>
     <message>
         <source>clear all</source>

@@ -162,6 +162,12 @@ void CCscrollBarWidget::setScrollBarStyleSheet(const QString &styleSheet)
     update();
 }
 
+void CCscrollBarWidget::setScrollBarMargins(int left, int top, int right, int bottom)
+{
+    m_pScrollBar->setContentsMargins(left, top, right, bottom);
+    update();
+}
+
 void CCscrollBarWidget::setScrollBarGeometry(int x, int y, int width, int height)
 {
     if (vertical())
@@ -220,6 +226,24 @@ void CCscrollBarWidget::resetScrollPosition()
     update();
 }
 
+void CCscrollBarWidget::setLayoutFlag(bool layOut)
+{
+    m_bLayOut = layOut;
+    updateScrollBar();
+    update();
+}
+
+void CCscrollBarWidget::clearCurrent()
+{
+    m_pScrollBar->setValue(0);
+    resetScrollPosition();
+}
+
+int CCscrollBarWidget::itemAreaHeight() const
+{
+    return m_pViewport->height();
+}
+
 QWidget *CCscrollBarWidget::firstItem() const
 {
     return m_items.isEmpty() ? nullptr : m_items.first();
@@ -251,7 +275,7 @@ void CCscrollBarWidget::updateScrollBar()
     const int count = m_items.size();
     const bool fits = vertical() ? m_pViewport->height() >= count * (first ? first->height() : 0)
                                  : m_pViewport->width() >= count * (first ? first->width() : 0);
-    if (fits || !m_bScrollBarEnabled) {
+    if (fits || !m_bScrollBarEnabled || !m_bLayOut) {
         m_pScrollBar->hide();
         return;
     }
@@ -299,6 +323,8 @@ void CCscrollBarWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (!m_bBackgroundHidden && m_pBackground)
         painter.drawPixmap(0, 0, *m_pBackground);
+    if (!m_bLayOut)
+        return;
 
     if (m_pExtraWidget && vertical()) {
         const int x = (width() - m_pExtraWidget->width()) / 2;

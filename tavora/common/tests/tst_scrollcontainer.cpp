@@ -165,6 +165,61 @@ TEST(CCscrollBarWidget, TheBarsRangeRunsFromTheFirstItemToTheLast)
     }
 }
 
+TEST(CCscrollBarWidget, WithoutLayoutNothingMovesAndTheBarStaysHidden)
+{
+    auto c = container();
+    QList<QWidget *> items;
+    for (int i = 0; i < 9; ++i) {
+        items.append(item(160, 50));
+        c->addItemWidget(QStringLiteral("%1").arg(i), items.last());
+    }
+    auto *extra = item(120, 30);
+    c->setExtraWidget(extra, 1);
+    layOut(*c);
+    ASSERT_TRUE(bar(*c)->isVisible());
+    const QPoint itemAt = items.last()->pos(), extraAt = extra->pos();
+
+    c->setLayoutFlag(false);
+    EXPECT_FALSE(bar(*c)->isVisible());
+    c->addItemWidget(QStringLiteral("9"), item(160, 50));
+    EXPECT_FALSE(bar(*c)->isVisible()) << "adding does not bring the bar back";
+    bar(*c)->setValue(99);
+    layOut(*c);
+    EXPECT_EQ(items.last()->pos(), itemAt);
+    EXPECT_EQ(extra->pos(), extraAt);
+
+    c->setLayoutFlag(true);
+    EXPECT_TRUE(bar(*c)->isVisible());
+    layOut(*c);
+    EXPECT_NE(items.last()->pos(), itemAt) << "laid out at the bar's end again";
+}
+
+TEST(CCscrollBarWidget, ClearCurrentGoesBackToTheFirstItem)
+{
+    auto c = container();
+    QList<QWidget *> items;
+    for (int i = 0; i < 9; ++i) {
+        items.append(item(160, 50));
+        c->addItemWidget(QStringLiteral("%1").arg(i), items.last());
+    }
+    bar(*c)->setValue(60);
+    layOut(*c);
+    ASSERT_LT(items.first()->y(), 0);
+    c->clearCurrent();
+    layOut(*c);
+    EXPECT_EQ(bar(*c)->value(), 0);
+    EXPECT_EQ(items.first()->y(), 0);
+}
+
+TEST(CCscrollBarWidget, TheBarKeepsItsMarginsUnderAStyleSheet)
+{
+    auto c = container();
+    c->setScrollBarMargins(1, 1, 10, 10);
+    c->setScrollBarStyleSheet(QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; }"));
+    EXPECT_EQ(bar(*c)->contentsMargins(), QMargins(1, 1, 10, 10));
+    EXPECT_EQ(bar(*c)->contentsRect(), bar(*c)->rect().marginsRemoved(QMargins(1, 1, 10, 10)));
+}
+
 TEST(CCscrollBarWidget, TheWheelMovesTheBarByTheDeltaOverFifteen)
 {
     auto c = container();

@@ -43,6 +43,8 @@ public:
     void setViewHeight(int height);
 
     void setScrollBarStyleSheet(const QString &styleSheet);
+    // The bar's own contents margins: the room kept between its edges and its groove.
+    void setScrollBarMargins(int left, int top, int right, int bottom);
     // The bar takes the length along its orientation and moves to (x, y).
     void setScrollBarGeometry(int x, int y, int width, int height);
     // False, and nothing placed, when the widget is smaller than the margins.
@@ -53,6 +55,11 @@ public:
     void setScrollBarEnabled(bool enabled);
     void setMaxHeight(int height);
     void resetScrollPosition();
+    // While off (on by default) painting neither moves nor shows the items and the extra widget,
+    // and the bar stays hidden: for a view folded to a strip that keeps its items for later.
+    void setLayoutFlag(bool layOut);
+    // Back to the first item: the bar's value and the scroll position 0.
+    void clearCurrent();
 
     // The widget's length along the orientation becomes that of its items (the first item's
     // size times their number, plus the margins, at most the maximum; spacing not counted).
@@ -81,6 +88,10 @@ protected:
     // widget above the items (off by default).
     void setWheelEnabled(bool enabled) { m_bWheelEnabled = enabled; }
     void setSeparatorUnderExtraWidget(bool shown) { m_bSeparator = shown; }
+    const QMap<QString, QWidget *> &items() const { return m_items; }
+    QScrollBar *scrollBar() const { return m_pScrollBar; }
+    // The height of the area the items are laid out in (the viewport).
+    int itemAreaHeight() const;
 
 private:
     bool vertical() const { return m_nOrientation == Qt::Vertical; }
@@ -112,4 +123,5 @@ private:
     int m_nMaxHeight = 1000;
     int m_nMaxWidth = 1000;
     bool m_bSeparator = false;
+    bool m_bLayOut = true;
 };
