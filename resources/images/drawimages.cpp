@@ -29,6 +29,7 @@
 #include <QString>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -37,6 +38,7 @@ namespace {
 
 const QColor HeaderTeal(0x1a, 0x9e, 0x93);
 const QColor PanelWhite(0xff, 0xff, 0xff);
+const QColor YellowFaceColour(0xff, 0xd5, 0x4a), YellowLipColour(0xe6, 0xa5, 0x26);
 const QColor PanelEdge(0xd5, 0xe4, 0xe8);
 
 QPainterPath roundedRect(const QRectF &rect, qreal radius)
@@ -103,6 +105,24 @@ void drawSmallButton(QPainter &p, const QColor &face, const QColor &lip, bool pr
 void drawLargeButton(QPainter &p, const QColor &face, const QColor &lip, bool pressed)
 {
     drawButton(p, QSizeF(144, 42), face, lip, pressed);
+}
+
+// A dark translucent bar with rounded ends, on which the class bars write in white.
+void drawClassBar(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x3a, 0x4a, 215));
+    p.drawPath(roundedRect(QRectF(QPointF(0, 0), size), std::min<qreal>(size.height() / 2, 20)));
+}
+
+// The yellow button at the right end of a class bar.
+void drawBarButton(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(YellowLipColour);
+    p.drawPath(roundedRect(QRectF(QPointF(2, 4), size - QSizeF(4, 6)), (size.height() - 6) / 2));
+    p.setBrush(YellowFaceColour);
+    p.drawPath(roundedRect(QRectF(QPointF(2, 2), size - QSizeF(4, 7)), (size.height() - 7) / 2));
 }
 
 // A dark desktop taskbar with its start button, a few program icons and the clock area, and a
@@ -1520,6 +1540,18 @@ const Image images[] = {
     {"res/popup/window_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, false); }},
     {"res/popup/full_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, true); }},
     {"res/popup/full_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, false); }},
+    // The class-begin bar (stretched by nine-patch borders of 20), its button, the recording bar
+    // (stretched to its text) with its button and the red recording dot.
+    {"res/classbegin.png", 120, 50, [](QPainter &p) { drawClassBar(p, QSizeF(120, 50)); }},
+    {"res/classbeginbtn.png", 100, 50, [](QPainter &p) { drawBarButton(p, QSizeF(100, 50)); }},
+    {"res/classover.png", 120, 30, [](QPainter &p) { drawClassBar(p, QSizeF(120, 30)); }},
+    {"res/classoverbtn.png", 45, 24, [](QPainter &p) { drawBarButton(p, QSizeF(45, 24)); }},
+    {"res/recordingicon.png", 8, 8, [](QPainter &p) {
+         p.setRenderHint(QPainter::Antialiasing);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(0xf0, 0x3c, 0x3c));
+         p.drawEllipse(QRectF(0.5, 0.5, 7, 7));
+     }},
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},

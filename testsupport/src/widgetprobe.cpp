@@ -4,8 +4,11 @@
 
 #include <testsupport/waituntil.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPalette>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,31 @@ int countNear(const QImage &image, const QRect &area, const QColor &color, int t
         }
     }
     return count;
+}
+
+void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto *poll = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, className, action, timeoutMs] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits(className)) {
+                poll->stop();
+                poll->deleteLater();
+                delete clock;
+                action(widget);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            ADD_FAILURE() << "no " << className << " was shown";
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace widgetprobe

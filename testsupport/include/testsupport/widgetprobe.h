@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace widgetprobe {
 
 // A frameless top-level window on a plain ground, shown and exposed at the screen's top-left
@@ -36,5 +38,9 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6);
 
 // Pixels of the image inside the rectangle that are near the colour.
 int countNear(const QImage &image, const QRect &area, const QColor &color, int tolerance = 6);
+
+// Runs the action on the first shown top-level widget of the class, once, from the event loop of
+// whoever waits for it (a dialog's exec); a test failure when none shows within the time.
+void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs = 10000);
 
 } // namespace widgetprobe

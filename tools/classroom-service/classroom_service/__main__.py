@@ -21,7 +21,7 @@ from .courseware_side import CoursewareControl, CoursewareSide
 from .dns_control import DnsControl
 from .dns_side import DnsSide
 from .events import EventLog
-from .families import FAMILIES, Classroom
+from .families import FAMILIES, Classroom, Lessons
 from .families.base import declarations
 from .https_control import HttpsControl
 from .https_side import HttpsSide
@@ -109,7 +109,8 @@ async def serve(args):
     message_server = MessageServer(schema, events, args.host)
     classroom = Classroom(message_server)
     classroom.update({"students_answer_after_ms": args.students_answer_after_ms})
-    control = ControlServer(message_server, events, args.host, classroom)
+    lessons = Lessons(message_server, classroom)
+    control = ControlServer(message_server, events, args.host, classroom, lessons)
     await message_server.start(args.port)
     await control.start(args.control_port)
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
@@ -118,7 +119,10 @@ async def serve(args):
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
-    accounts = Accounts(args.account_password, read_keys(args.keys_file))
+    keys = read_keys(args.keys_file)
+    accounts = Accounts(args.account_password, keys)
+    if args.keys_file:
+        message_server.join_sign_key = keys.get(1, "")
     https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
     courseware = CoursewareSide(events, classroom, args.host)

@@ -7,10 +7,17 @@ students at once, without a broadcast, as if they had been there before the clie
 user list's pages and the online count of the pongs then count them).
 """
 
+import hashlib
+import hmac
 import time
 
 from ..room import date_text
 from .base import Family, command, handles, register
+
+
+# The refusal of a join whose sign does not match its data.
+SIGN_REFUSED_CODE = 401
+SIGN_REFUSED_MSG = "sign mismatch"
 
 
 @register
@@ -38,7 +45,10 @@ class RoomFamily(Family):
         join = request.join_room
         session.user_id = join.user_id
         code = int(settings.join_code)
-        answer = self.answer(session, package, code, settings.join_msg if code else "")
+        msg = settings.join_msg if code else ""
+        if code == 0 and not self._signed(join):
+            code, msg = SIGN_REFUSED_CODE, SIGN_REFUSED_MSG
+        answer = self.answer(session, package, code, msg)
         if code == 0:
             room = self.room
             member = room.member(join.user_id, join.nickname, join.user_type or 1)
@@ -73,6 +83,19 @@ class RoomFamily(Family):
         if code == 0:
             self._announce_user(session, enter=True)
             self.classroom.joined(session)
+
+    def _signed(self, join):
+        """The join data's sign is theirs, as the service signs them for its pages (every field but
+        the sign, sorted by key); true when the service checks no signs."""
+        key = self.server.join_sign_key
+        if key is None:
+            return True
+        fields = {"live_id": join.live_id, "app_id": join.app_id, "avatar_url": join.avatar_url,
+                  "nickname": join.nickname, "room_index": join.room_index, "timestamp": join.timestamp,
+                  "user_id": join.user_id, "user_type": join.user_type}
+        text = "&".join("%s=%s" % (k, fields[k]) for k in sorted(fields))
+        expected = hmac.new(key.encode("utf-8"), text.encode("utf-8"), hashlib.sha256).hexdigest()
+        return hmac.compare_digest(expected, join.sign)
 
     @handles("RE_JOIN_REQ")
     def _on_re_join(self, session, package, request):
