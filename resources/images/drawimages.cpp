@@ -3,13 +3,15 @@
 // bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
 // surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
-// pictures in videoimages.cpp, the open class's in openclassimages.cpp) and the programs' window icon.
+// pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
+// the interactions and question-bank pop-ups' in popupmenuimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
 // ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
 #include "openclassimages.h"
+#include "popupmenuimages.h"
 #include "videoimages.h"
 
 #include <QByteArray>
@@ -27,6 +29,7 @@
 #include <QString>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -35,6 +38,7 @@ namespace {
 
 const QColor HeaderTeal(0x1a, 0x9e, 0x93);
 const QColor PanelWhite(0xff, 0xff, 0xff);
+const QColor YellowFaceColour(0xff, 0xd5, 0x4a), YellowLipColour(0xe6, 0xa5, 0x26);
 const QColor PanelEdge(0xd5, 0xe4, 0xe8);
 
 QPainterPath roundedRect(const QRectF &rect, qreal radius)
@@ -101,6 +105,24 @@ void drawSmallButton(QPainter &p, const QColor &face, const QColor &lip, bool pr
 void drawLargeButton(QPainter &p, const QColor &face, const QColor &lip, bool pressed)
 {
     drawButton(p, QSizeF(144, 42), face, lip, pressed);
+}
+
+// A dark translucent bar with rounded ends, on which the class bars write in white.
+void drawClassBar(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x3a, 0x4a, 215));
+    p.drawPath(roundedRect(QRectF(QPointF(0, 0), size), std::min<qreal>(size.height() / 2, 20)));
+}
+
+// The yellow button at the right end of a class bar.
+void drawBarButton(QPainter &p, const QSizeF &size)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(YellowLipColour);
+    p.drawPath(roundedRect(QRectF(QPointF(2, 4), size - QSizeF(4, 6)), (size.height() - 6) / 2));
+    p.setBrush(YellowFaceColour);
+    p.drawPath(roundedRect(QRectF(QPointF(2, 2), size - QSizeF(4, 7)), (size.height() - 7) / 2));
 }
 
 // A dark desktop taskbar with its start button, a few program icons and the clock area, and a
@@ -1518,6 +1540,18 @@ const Image images[] = {
     {"res/popup/window_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, false); }},
     {"res/popup/full_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, true); }},
     {"res/popup/full_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, false); }},
+    // The class-begin bar (stretched by nine-patch borders of 20), its button, the recording bar
+    // (stretched to its text) with its button and the red recording dot.
+    {"res/classbegin.png", 120, 50, [](QPainter &p) { drawClassBar(p, QSizeF(120, 50)); }},
+    {"res/classbeginbtn.png", 100, 50, [](QPainter &p) { drawBarButton(p, QSizeF(100, 50)); }},
+    {"res/classover.png", 120, 30, [](QPainter &p) { drawClassBar(p, QSizeF(120, 30)); }},
+    {"res/classoverbtn.png", 45, 24, [](QPainter &p) { drawBarButton(p, QSizeF(45, 24)); }},
+    {"res/recordingicon.png", 8, 8, [](QPainter &p) {
+         p.setRenderHint(QPainter::Antialiasing);
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(0xf0, 0x3c, 0x3c));
+         p.drawEllipse(QRectF(0.5, 0.5, 7, 7));
+     }},
     // The taskbar prompt's picture, shown at 570 x 60.
     {"res/setting/taskbar.png", 570, 60, drawTaskbar},
     {"res/greenscreen/green_screen_end_class_pic.png", 480, 300, drawClassEnded},
@@ -1741,13 +1775,15 @@ std::optional<Image> imageFor(const QString &path)
         return Image{"", video->width, video->height, video->draw};
     if (const std::optional<DrawnImage> openClass = openClassImageFor(path))
         return Image{"", openClass->width, openClass->height, openClass->draw};
+    if (const std::optional<DrawnImage> menu = popupMenuImageFor(path))
+        return Image{"", menu->width, menu->height, menu->draw};
     return std::nullopt;
 }
 
 // How many entries draw the path: two would leave it to the order of the tables which one is seen.
 int drawingsOf(const QString &path)
 {
-    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0);
+    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0) + (popupMenuImageFor(path) ? 1 : 0);
     for (const Image &candidate : images) {
         if (path == QLatin1String(candidate.path))
             ++count;

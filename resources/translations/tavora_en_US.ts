@@ -166,6 +166,40 @@
     </message>
 </context>
 <context>
+    <name>ChatMediator</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Students(0)</source>
+        <translation>Students(0)</translation>
+    </message>
+    <message>
+        <source>Students(%1)</source>
+        <translation>Students(%1)</translation>
+    </message>
+    <message>
+        <source>raise hand</source>
+        <translation>Raised hands</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>Down</translation>
+    </message>
+</context>
+<context>
     <name>ChatToolbar</name>
     <message>
         <source>clearAll</source>
@@ -357,6 +391,48 @@
 </context>
 <context>
     <name>LoginMediator</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>only support agora partner!</source>
+        <translation>Only the supported video partner can be used!</translation>
+    </message>
+    <message>
+        <source>join room failed!
+code:%1
+message:%2</source>
+        <translation>Joining the room failed!
+code: %1
+message: %2</translation>
+    </message>
+    <message>
+        <source>join room failed!
+unknown class type:%1</source>
+        <translation>Joining the room failed!
+unknown class type: %1</translation>
+    </message>
+    <message>
+        <source>the current client dose not support open class type, and please open with other client.</source>
+        <translation>This client does not support open classes; please use another client.</translation>
+    </message>
+    <message>
+        <source>the assistant can not join room.</source>
+        <translation>An assistant cannot join this room.</translation>
+    </message>
+    <message>
+        <source>don't support green screen mode</source>
+        <translation>The green-screen mode is not supported</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>join temporary room error:</source>
+        <translation>The temporary classroom could not be opened: </translation>
+    </message>
     <message>
         <source>network layer errors!</source>
         <translation>network layer errors!</translation>
@@ -551,6 +627,56 @@ error:%1, status:%2</translation>
     <message>
         <source>publishing</source>
         <translation>Publishing</translation>
+    </message>
+</context>
+<context>
+    <name>CPptSelectView</name>
+    <message>
+        <source>open cloud disk</source>
+        <translation>cloud disk</translation>
+    </message>
+</context>
+<context>
+    <name>InteractiveWidget</name>
+    <message>
+        <source>timer</source>
+        <translation>timer</translation>
+    </message>
+    <message>
+        <source>vote</source>
+        <translation>vote</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>race</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>reward</translation>
+    </message>
+    <message>
+        <source>notice</source>
+        <translation>notice</translation>
+    </message>
+    <message>
+        <source>phonetic</source>
+        <translation>voice</translation>
+    </message>
+    <message>
+        <source>reading question</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>Lucky</source>
+        <translation>lucky</translation>
+    </message>
+    <message>
+        <source>lianmai</source>
+        <translation>link up</translation>
+    </message>
+    <message>
+        <source>end lianmai</source>
+        <translation>end link</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1114,86 @@ error:%1, status:%2</translation>
     <message>
         <source>Click too fast, please click 2 seconds later</source>
         <translation>Wait 2 seconds</translation>
+    </message>
+</context>
+<context>
+    <name>LiveStatusMediator</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>%1 action not finish, please finish it first</source>
+        <translation>%1 is still running; please end it first</translation>
+    </message>
+    <message>
+        <source>are you sure?</source>
+        <translation>End the class now?</translation>
+    </message>
+    <message>
+        <source>not on time, are you sure?</source>
+        <translation>The class is not over yet. End it now?</translation>
+    </message>
+</context>
+<context>
+    <name>CClassBegin</name>
+    <message>
+        <source>classbegin</source>
+        <translation>Begin</translation>
+    </message>
+    <message>
+        <source>rebegin</source>
+        <translation>Begin again</translation>
+    </message>
+    <message>
+        <source>time left to class begin</source>
+        <translation>Class begins in </translation>
+    </message>
+    <message>
+        <source>ready to go</source>
+        <translation>get ready</translation>
+    </message>
+    <message>
+        <source>time over to class begin, please begin class fast</source>
+        <translation>Class time has come, please begin</translation>
+    </message>
+    <message>
+        <source>class is over, you can choose</source>
+        <translation>Class is over</translation>
+    </message>
+    <message>
+        <source>begin class and recording</source>
+        <translation>Begin the class and start recording?</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecording</name>
+    <message>
+        <source>classover</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>video recording, already in class for</source>
+        <translation>Recording, in class for </translation>
+    </message>
+    <message>
+        <source>video recording, already over class for</source>
+        <translation>Recording, past the end by </translation>
+    </message>
+</context>
+<context>
+    <name>PushingTipForm</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>count down for pushing...</source>
+        <translation>Pushing starts in</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation> s</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,40 @@
     </message>
 </context>
 <context>
+    <name>ChatMediator</name>
+    <message>
+        <source>Chat</source>
+        <translation>聊天</translation>
+    </message>
+    <message>
+        <source>Students(0)</source>
+        <translation>学生(0)</translation>
+    </message>
+    <message>
+        <source>Students(%1)</source>
+        <translation>学生(%1)</translation>
+    </message>
+    <message>
+        <source>raise hand</source>
+        <translation>举手</translation>
+    </message>
+</context>
+<context>
+    <name>LianmaiViewList</name>
+    <message>
+        <source>stop</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>下台</translation>
+    </message>
+</context>
+<context>
     <name>ChatToolbar</name>
     <message>
         <source>clearAll</source>
@@ -357,6 +391,48 @@
 </context>
 <context>
     <name>LoginMediator</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>only support agora partner!</source>
+        <translation>仅支持当前视频服务商！</translation>
+    </message>
+    <message>
+        <source>join room failed!
+code:%1
+message:%2</source>
+        <translation>进入教室失败！
+错误码：%1
+信息：%2</translation>
+    </message>
+    <message>
+        <source>join room failed!
+unknown class type:%1</source>
+        <translation>进入教室失败！
+未知的课程类型：%1</translation>
+    </message>
+    <message>
+        <source>the current client dose not support open class type, and please open with other client.</source>
+        <translation>当前客户端不支持公开课，请使用其他客户端。</translation>
+    </message>
+    <message>
+        <source>the assistant can not join room.</source>
+        <translation>助教不能进入该教室。</translation>
+    </message>
+    <message>
+        <source>don't support green screen mode</source>
+        <translation>不支持绿幕模式</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>join temporary room error:</source>
+        <translation>进入临时教室出错：</translation>
+    </message>
     <message>
         <source>network layer errors!</source>
         <translation>网络层错误！</translation>
@@ -551,6 +627,56 @@ error:%1, status:%2</source>
     <message>
         <source>publishing</source>
         <translation>发布中</translation>
+    </message>
+</context>
+<context>
+    <name>CPptSelectView</name>
+    <message>
+        <source>open cloud disk</source>
+        <translation>打开云盘</translation>
+    </message>
+</context>
+<context>
+    <name>InteractiveWidget</name>
+    <message>
+        <source>timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>抢答</translation>
+    </message>
+    <message>
+        <source>reward</source>
+        <translation>奖励</translation>
+    </message>
+    <message>
+        <source>notice</source>
+        <translation>公告</translation>
+    </message>
+    <message>
+        <source>phonetic</source>
+        <translation>语音题</translation>
+    </message>
+    <message>
+        <source>reading question</source>
+        <translation>朗读题</translation>
+    </message>
+    <message>
+        <source>Lucky</source>
+        <translation>抽奖</translation>
+    </message>
+    <message>
+        <source>lianmai</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>end lianmai</source>
+        <translation>结束连麦</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1114,86 @@ error:%1, status:%2</source>
     <message>
         <source>Click too fast, please click 2 seconds later</source>
         <translation>点击太快，请2秒后再点</translation>
+    </message>
+</context>
+<context>
+    <name>LiveStatusMediator</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>%1 action not finish, please finish it first</source>
+        <translation>%1 尚未结束，请先结束</translation>
+    </message>
+    <message>
+        <source>are you sure?</source>
+        <translation>确定下课吗？</translation>
+    </message>
+    <message>
+        <source>not on time, are you sure?</source>
+        <translation>还未到下课时间，确定下课吗？</translation>
+    </message>
+</context>
+<context>
+    <name>CClassBegin</name>
+    <message>
+        <source>classbegin</source>
+        <translation>上课</translation>
+    </message>
+    <message>
+        <source>rebegin</source>
+        <translation>重新上课</translation>
+    </message>
+    <message>
+        <source>time left to class begin</source>
+        <translation>距离上课还有 </translation>
+    </message>
+    <message>
+        <source>ready to go</source>
+        <translation>请做好准备</translation>
+    </message>
+    <message>
+        <source>time over to class begin, please begin class fast</source>
+        <translation>已到上课时间，请尽快上课</translation>
+    </message>
+    <message>
+        <source>class is over, you can choose</source>
+        <translation>已下课</translation>
+    </message>
+    <message>
+        <source>begin class and recording</source>
+        <translation>开始上课并录制吗？</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecording</name>
+    <message>
+        <source>classover</source>
+        <translation>下课</translation>
+    </message>
+    <message>
+        <source>video recording, already in class for</source>
+        <translation>录制中，已上课 </translation>
+    </message>
+    <message>
+        <source>video recording, already over class for</source>
+        <translation>录制中，已超时 </translation>
+    </message>
+</context>
+<context>
+    <name>PushingTipForm</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>count down for pushing...</source>
+        <translation>即将开始推流</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation> 秒</translation>
     </message>
 </context>
 </TS>

@@ -102,6 +102,32 @@ bool joinAs(WireLink *link, const QString &userId, int timeoutMs)
     return answered;
 }
 
+QJsonObject control(ClassroomService &service, const QString &cmd, const QJsonObject &args)
+{
+    const QJsonObject answer = service.call(cmd, args);
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool())
+        << cmd.toStdString() << ": " << answer.value(QStringLiteral("error")).toString().toStdString();
+    return answer;
+}
+
+void push(ClassroomService &service, int type, const QJsonObject &message)
+{
+    QJsonObject args{{QStringLiteral("msg_type"), type}};
+    if (!message.isEmpty())
+        args.insert(QStringLiteral("message"), message);
+    control(service, QStringLiteral("push"), args);
+}
+
+QJsonArray requestBodies(ClassroomService &service, int type, int count, int since)
+{
+    QJsonArray bodies;
+    const QJsonArray events = service.waitEvents(
+        {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}}, count, since);
+    for (const QJsonValue &event : events)
+        bodies.append(event.toObject().value(QStringLiteral("body")));
+    return bodies;
+}
+
 bool drain(WireLink *link, ClassroomService &service, int timeoutMs)
 {
     Marker marker;

@@ -4,8 +4,11 @@
 
 #include <testsupport/waituntil.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPalette>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,17 @@ void hover(QWidget *widget, QPoint pos)
     testsupport::waitUntil([] { return false; }, 30);
 }
 
+void drag(QWidget *widget, QPoint from, QPoint by, int steps)
+{
+    QWidget *window = widget->window();
+    const QPoint start = widget->mapTo(window, from);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, start + by * i / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + by);
+}
+
 QImage shot(QWidget *widget)
 {
     testsupport::waitUntil([] { return false; }, 30);
@@ -68,6 +82,31 @@ int countNear(const QImage &image, const QRect &area, const QColor &color, int t
         }
     }
     return count;
+}
+
+void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto *poll = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, className, action, timeoutMs] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits(className)) {
+                poll->stop();
+                poll->deleteLater();
+                delete clock;
+                action(widget);
+                return;
+            }
+        }
+        if (clock->elapsed() > timeoutMs) {
+            ADD_FAILURE() << "no " << className << " was shown";
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace widgetprobe

@@ -62,7 +62,8 @@ void TestOwner::join(const QString &msgNo, const QString &userId)
     auto *join = body.mutable_join_room();
     join->set_user_id(userId.toStdString());
     join->set_nickname("Teacher One");
-    join->set_live_id("live-1");
+    // The service's first lesson: the room the process's own client joins too.
+    join->set_live_id("live-20481");
     join->set_user_type(3);
     send(kodec::JOIN_ROOM_REQ, msgNo, body.SerializeAsString());
 }

@@ -22,6 +22,7 @@
 
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
+#include <testsupport/widgetprobe.h>
 
 #include <gtest/gtest.h>
 
@@ -88,27 +89,7 @@ int &arguments()
 
 void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs)
 {
-    auto *poll = new QTimer;
-    auto *clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, className, action, timeoutMs] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->inherits(className)) {
-                poll->stop();
-                poll->deleteLater();
-                delete clock;
-                action(widget);
-                return;
-            }
-        }
-        if (clock->elapsed() > timeoutMs) {
-            ADD_FAILURE() << "no " << className << " was shown";
-            poll->stop();
-            poll->deleteLater();
-            delete clock;
-        }
-    });
-    poll->start(20);
+    widgetprobe::whenShown(className, std::move(action), timeoutMs);
 }
 
 ClickableLabel *button(QWidget *dialog, const QString &caption)

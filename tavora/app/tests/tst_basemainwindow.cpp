@@ -153,6 +153,12 @@ TEST_F(MainWindow, RemovingOneRecordTakesOutThatViewOnly)
 
     window->removeModuleViews(ModuleId::Courseware); // nothing under it: nothing happens
     EXPECT_TRUE(kept->isVisible());
+
+    // A feature that has no view to take back sends a null one: nothing changes.
+    ModuleViewInfo none(nullptr, ModuleId::PageBar);
+    window->removeModuleView(&none);
+    EXPECT_EQ(table(ModuleId::PageBar), (QList<kxmoduleview::IModuleView *>{kept}));
+    EXPECT_TRUE(kept->isVisible());
 }
 
 TEST_F(MainWindow, TheOpenClassTeacherCameraIsAWindowOfItsOwn)

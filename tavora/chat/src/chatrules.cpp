@@ -1,7 +1,9 @@
 #include "chatrules.h"
 
 #include <cmath>
+#include <limits>
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <msg_type.pb.h>
@@ -176,6 +178,56 @@ int userListMenuOffsetY(int classType, bool localTeacher, int deviceType)
     if (!localTeacher || classType == 3)
         return -18;
     return deviceType == 0 ? -64 : -42;
+}
+
+ChatViews chatViewsFor(bool isTeacher, int classType)
+{
+    ChatViews views;
+    views.userList = isTeacher;
+    views.handsUpList = isTeacher && classType == 3;
+    views.tabs = isTeacher ? 2 : 1;
+    views.startsHidden = classType == 2;
+    return views;
+}
+
+TabSet tabSet(int count)
+{
+    switch (count) {
+    case 2:
+        return {{QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "Chat")),
+                 QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "Students(0)"))},
+                {136, 136}};
+    case 3:
+        return {{QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "Chat")),
+                 QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "Students(0)")),
+                 QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "raise hand"))},
+                {77, 130, 78}};
+    default:
+        return {{QStringLiteral(QT_TRANSLATE_NOOP("ChatMediator", "Chat"))}, {150}};
+    }
+}
+
+qint64 forbidListRemainingSeconds(quint64 expiryMs, qint64 nowSecs, qint64 offsetMs)
+{
+    // An expiry beyond qint64 is no real time; it reads as the largest.
+    const qint64 expirySecs = qint64(qMin<quint64>(expiryMs, quint64(std::numeric_limits<qint64>::max())) / 1000);
+    return expirySecs - (nowSecs - offsetMs / 1000);
+}
+
+qint64 ownForbidRemainingMs(quint64 endMs, qint64 nowMs, qint64 offsetMs)
+{
+    const qint64 end = qint64(qMin<quint64>(endMs, quint64(std::numeric_limits<qint64>::max())));
+    return end - (nowMs - offsetMs);
+}
+
+bool ownForbidStartsCountdown(qint64 remainingMs)
+{
+    return remainingMs > 0 && remainingMs < kOwnForbidLimitMs;
+}
+
+int timerInterval(qint64 ms)
+{
+    return int(qBound<qint64>(0, ms, std::numeric_limits<int>::max()));
 }
 
 } // namespace chatrules

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace chatrules {
@@ -100,5 +101,38 @@ bool userListNextEnabled(int currentPage, int totalCount);
 
 // Where the user list's menu opens, vertically from a row's top.
 int userListMenuOffsetY(int classType, bool localTeacher, int deviceType);
+
+
+// Which chat views a room gets, by the local role and the class type: every user the panel and
+// the tab view, a teacher the user list (two tabs) and, in the open class, the hands-up list
+// too (its tab comes and goes later); the six-seat class starts with the tab view hidden.
+struct ChatViews
+{
+    bool userList = false;
+    bool handsUpList = false;
+    int tabs = 1;
+    bool startsHidden = false;
+};
+ChatViews chatViewsFor(bool isTeacher, int classType);
+
+// The tab view's titles (untranslated, context "ChatMediator") and widths for one, two or three
+// tabs; another count reads as one.
+struct TabSet
+{
+    QStringList titles;
+    QVector<int> widths;
+};
+TabSet tabSet(int count);
+
+// A forbid-list entry's time left in whole seconds: its expiry (server time) against the local
+// clock moved to the server's by the offset (local minus server, ms). Not positive: expired.
+qint64 forbidListRemainingSeconds(quint64 expiryMs, qint64 nowSecs, qint64 offsetMs);
+// The own forbid's time left in ms, its end (server time) against the local clock moved to the
+// server's; a countdown runs only for more than 0 and less than 20 minutes.
+qint64 ownForbidRemainingMs(quint64 endMs, qint64 nowMs, qint64 offsetMs);
+bool ownForbidStartsCountdown(qint64 remainingMs);
+constexpr qint64 kOwnForbidLimitMs = 1200000;
+// A countdown's time as a QTimer interval: negative reads as 0, beyond int's range as its maximum.
+int timerInterval(qint64 ms);
 
 } // namespace chatrules

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace chatrules;
 
 namespace {
@@ -203,4 +205,68 @@ TEST(ChatRules, NamesAndAvatarClicks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(avatarClickOpensMenu(c.local, c.row), c.opens) << c.local << " clicks " << c.row;
+}
+
+TEST(ChatRules, TheViewsAndTabsOfARoom)
+{
+    const struct
+    {
+        bool teacher;
+        int classType;
+        bool list, handsUp;
+        int tabs;
+        bool hidden;
+    } cases[] = {
+        {true, 1, true, false, 2, false}, {true, 2, true, false, 2, true},   {true, 3, true, true, 2, false},
+        {false, 1, false, false, 1, false}, {false, 2, false, false, 1, true}, {false, 3, false, false, 1, false},
+    };
+    for (const auto &c : cases) {
+        const ChatViews views = chatViewsFor(c.teacher, c.classType);
+        EXPECT_EQ(views.userList, c.list) << c.teacher << " " << c.classType;
+        EXPECT_EQ(views.handsUpList, c.handsUp) << c.teacher << " " << c.classType;
+        EXPECT_EQ(views.tabs, c.tabs) << c.teacher << " " << c.classType;
+        EXPECT_EQ(views.startsHidden, c.hidden) << c.teacher << " " << c.classType;
+    }
+    EXPECT_EQ(tabSet(1).widths, (QVector<int>{150}));
+    EXPECT_EQ(tabSet(2).widths, (QVector<int>{136, 136}));
+    EXPECT_EQ(tabSet(3).widths, (QVector<int>{77, 130, 78}));
+    EXPECT_EQ(tabSet(3).titles, (QStringList{"Chat", "Students(0)", "raise hand"}));
+    EXPECT_EQ(tabSet(0).titles, QStringList{"Chat"}) << "another count reads as one";
+}
+
+TEST(ChatRules, ForbidTimesInTheServersClock)
+{
+    const qint64 now = 1765000000; // local seconds
+    const struct
+    {
+        const char *what;
+        quint64 expiryMs;
+        qint64 offsetMs; // local minus server
+        qint64 remaining;
+    } list[] = {
+        {"a minute left, clocks agree", quint64(now + 60) * 1000, 0, 60},
+        {"the server ten minutes ahead", quint64(now + 600 + 60) * 1000, -600000, 60},
+        {"the server ten minutes behind", quint64(now - 600 + 60) * 1000, 600000, 60},
+        {"expired", quint64(now - 5) * 1000, 0, -5},
+        {"no end", 0, 0, -now},
+        {"beyond any clock", std::numeric_limits<quint64>::max(), 0,
+         std::numeric_limits<qint64>::max() / 1000 - now},
+    };
+    for (const auto &c : list)
+        EXPECT_EQ(forbidListRemainingSeconds(c.expiryMs, now, c.offsetMs), c.remaining) << c.what;
+
+    const qint64 nowMs = now * 1000;
+    EXPECT_EQ(ownForbidRemainingMs(quint64(nowMs + 30000), nowMs, 0), 30000);
+    EXPECT_EQ(ownForbidRemainingMs(quint64(nowMs - 300000 + 30000), nowMs, 300000), 30000) << "server behind";
+    const struct
+    {
+        qint64 remaining;
+        bool starts;
+    } own[] = {{0, false}, {-1, false}, {1, true}, {1199999, true}, {1200000, false}, {1500000, false}};
+    for (const auto &c : own)
+        EXPECT_EQ(ownForbidStartsCountdown(c.remaining), c.starts) << c.remaining;
+
+    EXPECT_EQ(timerInterval(-5), 0);
+    EXPECT_EQ(timerInterval(90000), 90000);
+    EXPECT_EQ(timerInterval(qint64(std::numeric_limits<int>::max()) * 1000), std::numeric_limits<int>::max());
 }

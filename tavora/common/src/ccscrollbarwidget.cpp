@@ -102,6 +102,11 @@ QWidget *CCscrollBarWidget::itemWidget(const QString &key) const
     return m_items.value(key, nullptr);
 }
 
+QStringList CCscrollBarWidget::itemKeys() const
+{
+    return m_items.keys();
+}
+
 void CCscrollBarWidget::setExtraWidget(QWidget *widget, int position, bool fit)
 {
     if (m_pExtraWidget && m_pExtraWidget != widget) {

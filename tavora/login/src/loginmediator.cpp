@@ -30,6 +30,8 @@
 
 #include <webhost/bridgeorigins.h>
 
+#include <wirelink/joinroominfo.h>
+#include <wirelink/liveconfiginfo.h>
 #include <wirelink/wirelink.h>
 
 #include <QSettings>
@@ -45,6 +47,9 @@ const char *const Interests[] = {
     "api_pwdkey",     "api_LoginByPwd", "api_secnMessage",      "api_LoginByVerifiCode", "query_all_students",
     "login_out",      "do_join_room_by_web", "enterTempClassroom", "get_live_config_res",
 };
+
+// Sent by the settings feature after its device check: the join of a web start goes on.
+struct DoJoinRoomByWeb { static constexpr const char *name = "do_join_room_by_web"; using Body = void; };
 
 bool isStudentClient()
 {
@@ -103,11 +108,28 @@ void LoginMediator::handleNotification(INotification *notification)
         signOut(false);
     } else if (const QString *reply = notify::bodyOf<notify::QueryAllStudents>(notification)) {
         onQueryAllStudents(*reply);
+    } else if (notify::is<notify::ComunicationOk>(notification)) {
+        doJoinRoom(m_webJoinData); // every lookup joins with the data kept last
+    } else if (notify::is<notify::ReConnectSuccess>(notification)) {
+        if (m_pLoginProxy)
+            m_pLoginProxy->reJoinRoom();
+    } else if (const JoinRoomInfo *answer = notify::bodyOf<notify::RejoinRoom>(notification)) {
+        onRejoinRoom(*answer);
+    } else if (const JoinRoomInfo *answer = notify::bodyOf<notify::LoginResult>(notification)) {
+        onLoginResult(*answer);
+    } else if (notify::is<notify::EnterLiveroom>(notification)) {
+        onEnterLiveroom();
+    } else if (notify::is<notify::LeaveLiveroom>(notification)) {
+        onLeaveLiveroom();
+    } else if (notify::is<DoJoinRoomByWeb>(notification)) {
+        doJoinRoom_Before(m_webJoinData);
+    } else if (const HttpResponseInfo *reply = notify::bodyOf<notify::EnterTempClassroom>(notification)) {
+        onEnterTempClassroom(*reply);
     } else if (const LiveConfigInfo *config = notify::bodyOf<notify::GetLiveConfigRes>(notification)) {
         // The answer's record belongs to the sender: the room keeps a copy.
         Mirrow::getInstance()->m_liveConfigInfo = *config;
     }
-    // The room's notifications are the room side's; "get_live_info" asks for nothing.
+    // "get_live_info" asks for nothing.
 }
 
 void LoginMediator::onAppInit()
@@ -221,16 +243,6 @@ void LoginMediator::onUsePasswordOrVerificationClick()
 void LoginMediator::onLogOutToLoginForm()
 {
     signOut(true);
-}
-
-void LoginMediator::doJoinRoom_Before(QJsonObject joinData)
-{
-    CoreKit::Instance()->logReport(
-        {QStringLiteral("function"), QStringLiteral("mask")},
-        {QStringLiteral("LoginMediator::doJoinRoom_Before"),
-         QStringLiteral("*************************DO_JOIN_ROOM_BEFORE***************************")},
-        QStringLiteral("FLAG"));
-    m_webJoinData = joinData; // the join itself is the room side's
 }
 
 void LoginMediator::signOut(bool ask)

@@ -18,6 +18,7 @@
 #include <QString>
 
 struct HttpResponseInfo;
+struct JoinRoomInfo;
 class KXBaseLoginDialog;
 class KXPasswordLoginDialog;
 class KXVerificationCodeLoginDialog;
@@ -65,6 +66,12 @@ public:
     void queryStudents(const QString &userId, const QString &authToken);
     void enterMomentRoom();
 
+    // The room: the join request with the data (into the room record first), and the refusals of
+    // a join answer, each told by its dialog (true: the room is refused).
+    void doJoinRoom(QJsonObject joinData);
+    bool isInValidCase(const JoinRoomInfo &answer);
+    UserIcon *userIcon() const { return m_pUserIcon; }
+
     PersonalInfoWidget *personalPanel() const { return m_pPersonalPanel; }
     ScheduleWidget *schedulePage() const { return m_pSchedulePage; }
     ClassTitle *titleBar() const { return m_pTitleBar; }
@@ -95,6 +102,14 @@ private:
     void onPersonChanged(const ChangeAccountWidget::PersonInfo &person);
     void makePersonalPanel();
     QStringList serviceHosts() const;
+    void onLoginResult(const JoinRoomInfo &joinAnswer);
+    void showRoomTitle(const JoinRoomInfo &answer);
+    // The class mode of an open class, or the green-screen refusal (false: the room is left).
+    bool decideClassMode();
+    void onRejoinRoom(const JoinRoomInfo &answer);
+    void onEnterLiveroom();
+    void onLeaveLiveroom();
+    void onEnterTempClassroom(const HttpResponseInfo &reply);
 
     KXPasswordLoginDialog *m_pPasswordDialog = nullptr;     // owned
     KXVerificationCodeLoginDialog *m_pCodeDialog = nullptr; // owned

@@ -2,6 +2,8 @@
 // personal panel and the account's people, and the hand-over of a web start.
 #include "loginmediator.h"
 
+#include "moduleviewsend.h"
+
 #include "loginproxy.h"
 #include "loginrules.h"
 #include "loginuser.h"
@@ -45,16 +47,6 @@ bool isStudentClient()
 void flag(const QString &function)
 {
     CoreKit::Instance()->logReport({QStringLiteral("function")}, {function}, QStringLiteral("FLAG"));
-}
-
-template <class View>
-void sendModuleView(bool add, View *view, int moduleId)
-{
-    ModuleViewInfo info(view, moduleId, true);
-    if (add)
-        notify::send<notify::AddModuleView>(&info);
-    else
-        notify::send<notify::RemoveModuleView>(&info);
 }
 
 template <class View>
@@ -289,10 +281,15 @@ void LoginMediator::onPrepare4Live(QJsonObject data)
     if (!m_pLoginProxy)
         return;
     PevraData pevra;
-    pevra.liveId = data.value(QStringLiteral("live_id")).toString();
     pevra.nickName = data.value(QStringLiteral("nickname")).toString();
     pevra.userId = data.value(QStringLiteral("user_id")).toString();
     pevra.avatarUrl = data.value(QStringLiteral("avatar_url")).toString();
+    pevra.liveId = data.value(QStringLiteral("live_id")).toString();
+    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("msg")},
+                                   {QStringLiteral("LoginMediator::onPrepare4Live"),
+                                    QStringLiteral("pevra data->nickName:%1, userId:%2, avatarUrl:%3, liveId:%4")
+                                        .arg(pevra.nickName, pevra.userId, pevra.avatarUrl, pevra.liveId)},
+                                   QStringLiteral("FLAG"));
     m_pLoginProxy->pevraAyncCourse(pevra);
 }
 

@@ -1,5 +1,8 @@
 #include "loginservice.h"
 
+#include <corekit/digests.h>
+#include <wirelink/joinroominfo.h>
+
 #include <testsupport/reportlog.h>
 
 #include <QDir>
@@ -73,6 +76,20 @@ void reset()
 {
     control(QStringLiteral("https_reset"));
     control(QStringLiteral("https_set"), {{QStringLiteral("wait_time"), 1}});
+}
+
+void signRecord(JoinRoomInfo *info)
+{
+    info->app_id = appId();
+    const QMap<QString, QString> fields{{QStringLiteral("live_id"), info->live_id},
+                                        {QStringLiteral("app_id"), info->app_id},
+                                        {QStringLiteral("avatar_url"), info->avatar_url},
+                                        {QStringLiteral("nickname"), info->nickname},
+                                        {QStringLiteral("room_index"), QString::number(info->room_index)},
+                                        {QStringLiteral("timestamp"), QString::number(info->timestamp)},
+                                        {QStringLiteral("user_id"), info->user_id},
+                                        {QStringLiteral("user_type"), QString::number(info->user_type)}};
+    info->sign = totalcommon::hMacSha256(totalcommon::signingText(fields), signKey(), false);
 }
 
 } // namespace loginservice

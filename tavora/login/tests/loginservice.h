@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+struct JoinRoomInfo;
+
 namespace loginservice {
 
 // The keys of the test process (keys.ini of its application folder, read by the program and the
@@ -15,6 +17,10 @@ QString appId();
 QString signKey();
 QString savedPasswordKey();
 QString studentTokenKey();
+
+// Signs the room record's join data with the test process's key, as the service's pages sign
+// them (the app id becomes the process's): the service refuses a join whose sign is wrong.
+void signRecord(JoinRoomInfo *info);
 
 // The service, started on the first call; ends with the test program.
 ClassroomService &service();

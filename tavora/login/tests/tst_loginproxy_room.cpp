@@ -286,6 +286,7 @@ TEST_F(MessageServerLookupTest, RoomRequestsAndTheirAnswersAsNotifications)
 
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     roomclient::fillTeacherRecord(room);
+    loginservice::signRecord(room);
     proxy->joinRoom(room);
     ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("login_result:token")); }))
         << answers.seen.join(QLatin1Char(' ')).toStdString();
@@ -322,8 +323,13 @@ TEST_F(MessageServerLookupTest, TheMediatorKeepsACopyOfTheLiveConfiguration)
     proxy->useBackMsnIps();
     ASSERT_EQ(oks(), 1);
 
+    // A lesson of the small class, which the mediator accepts.
+    loginservice::control(QStringLiteral("set_room"), {{QStringLiteral("lesson"), QStringLiteral("live-20482")},
+                                                       {QStringLiteral("class_type"), 2}});
     JoinRoomInfo *room = Mirrow::getInstance()->m_pJoinRoomInfo;
     roomclient::fillTeacherRecord(room);
+    room->live_id = QStringLiteral("live-20482");
+    loginservice::signRecord(room);
     proxy->joinRoom(room);
     ASSERT_TRUE(testsupport::waitUntil([&] { return answers.has(QStringLiteral("login_result:token")); }));
     proxy->getLiveConfigInfo();

@@ -139,6 +139,11 @@ void LianmaiViewItem::setButtonSelected(bool selected)
     m_pStageButton->setSelect(!selected);
 }
 
+bool LianmaiViewItem::isButtonSelected() const
+{
+    return !m_pStageButton->getSelect();
+}
+
 QString LianmaiViewItem::nameText() const
 {
     return m_pNameLabel->text();

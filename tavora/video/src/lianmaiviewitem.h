@@ -28,6 +28,9 @@ public:
     QString userId() const;
     // The stage button's selected state becomes the opposite of the flag.
     void setButtonSelected(bool selected);
+    // The flag last given to setButtonSelected (the button shows its opposite).
+    bool isButtonSelected() const;
+    HandsUpUserInfo userInfo() const { return m_info; }
 
     // The texts and colours shown, for the list's owner and for tests.
     QString nameText() const;

@@ -163,6 +163,25 @@ void LianmaiViewList::setUserSelected(bool bSelected, QString strUserId)
     }
 }
 
+QVector<HandsUpUserInfo> LianmaiViewList::shownUsers() const
+{
+    QVector<HandsUpUserInfo> users;
+    for (const LianmaiViewItem *row : m_items) {
+        if (!row->isHidden())
+            users.append(row->userInfo());
+    }
+    return users;
+}
+
+bool LianmaiViewList::isUserSelected(const QString &userId) const
+{
+    for (const LianmaiViewItem *row : m_items) {
+        if (!row->isHidden() && row->userId() == userId)
+            return row->isButtonSelected();
+    }
+    return false;
+}
+
 void LianmaiViewList::updatePageButtons()
 {
     const lianmairules::PageButtons buttons = lianmairules::pageButtons(m_nCurrentPage, m_nPageCount);

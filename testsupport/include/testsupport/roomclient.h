@@ -2,6 +2,8 @@
 // as the service's teacher, and taken off it again.
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 class ClassroomService;
@@ -22,6 +24,13 @@ void fillMemberRecord(JoinRoomInfo *info, const QString &userId);
 // awaited (up to timeoutMs) and its token and groups kept in the room record. False when no
 // answer came.
 bool joinAs(WireLink *link, const QString &userId, int timeoutMs = 10000);
+// A control request of the service that must succeed (a failed expectation otherwise); its answer.
+QJsonObject control(ClassroomService &service, const QString &cmd, const QJsonObject &args = {});
+// The service sends the client a response package (message: JSON of a ResponseMessage).
+void push(ClassroomService &service, int type, const QJsonObject &message = {});
+// The bodies (JSON of RequestMessage) of the requests of the type the service got from `since`
+// on, once there are `count` of them.
+QJsonArray requestBodies(ClassroomService &service, int type, int count, int since);
 // Whatever the service sent the client before has been handled once this gives true: the
 // service pushes one more answer, of a type no feature takes, and the client takes packages in order.
 bool drain(WireLink *link, ClassroomService &service, int timeoutMs = 10000);

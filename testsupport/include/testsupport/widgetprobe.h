@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace widgetprobe {
 
 // A frameless top-level window on a plain ground, shown and exposed at the screen's top-left
@@ -24,6 +26,9 @@ public:
 void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Moves the pointer onto a point of the widget (enter and hover events follow).
 void hover(QWidget *widget, QPoint pos);
+// A left-button drag through the window system: a press at `from` of the widget, moves in steps
+// by `by` (in the window, which the widget may move in), a release there.
+void drag(QWidget *widget, QPoint from, QPoint by, int steps = 8);
 
 // The widget as it is on screen, with its children, after pending paints.
 QImage shot(QWidget *widget);
@@ -33,5 +38,9 @@ bool near(const QColor &a, const QColor &b, int tolerance = 6);
 
 // Pixels of the image inside the rectangle that are near the colour.
 int countNear(const QImage &image, const QRect &area, const QColor &color, int tolerance = 6);
+
+// Runs the action on the first shown top-level widget of the class, once, from the event loop of
+// whoever waits for it (a dialog's exec); a test failure when none shows within the time.
+void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs = 10000);
 
 } // namespace widgetprobe

@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, rtc_control, sixseat, tls
+from . import avatars, dns_control, families, https_control, media_pictures, rtc_control, sixseat, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -21,7 +21,7 @@ from .courseware_side import CoursewareControl, CoursewareSide
 from .dns_control import DnsControl
 from .dns_side import DnsSide
 from .events import EventLog
-from .families import FAMILIES, Classroom
+from .families import FAMILIES, Classroom, Lessons
 from .families.base import declarations
 from .https_control import HttpsControl
 from .https_side import HttpsSide
@@ -82,6 +82,9 @@ def parse_args(argv):
     parser.add_argument("--serve-courseware", action="store_true",
                         help="point the room's courseware addresses (page base address, interactive courseware host "
                              "and frames page) at the first courseware host (it serves them in any case)")
+    parser.add_argument("--serve-media-pictures", action="store_true",
+                        help="point the room's video cover addresses at the pictures the HTTPS side draws (it "
+                             "serves them in any case)")
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
@@ -110,7 +113,8 @@ async def serve(args):
     message_server = MessageServer(schema, events, args.host)
     classroom = Classroom(message_server)
     classroom.update({"students_answer_after_ms": args.students_answer_after_ms})
-    control = ControlServer(message_server, events, args.host, classroom)
+    lessons = Lessons(message_server, classroom)
+    control = ControlServer(message_server, events, args.host, classroom, lessons)
     await message_server.start(args.port)
     await control.start(args.control_port)
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
@@ -124,7 +128,10 @@ async def serve(args):
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
-    accounts = Accounts(args.account_password, read_keys(args.keys_file))
+    keys = read_keys(args.keys_file)
+    accounts = Accounts(args.account_password, keys)
+    if args.keys_file:
+        message_server.join_sign_key = keys.get(1, "")
     https = HttpsSide(events, accounts, classroom.room, args.host)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
     courseware = CoursewareSide(events, classroom, args.host)
@@ -134,6 +141,10 @@ async def serve(args):
     control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
         avatars.point_here(https, classroom.room, accounts)
+    pictures = media_pictures.MediaPictures(https, classroom)
+    https.get_handlers.append(pictures.serve)
+    if args.serve_media_pictures:
+        pictures.point_here()
     control.extensions.append(HttpsControl(https))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()

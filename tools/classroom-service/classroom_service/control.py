@@ -8,6 +8,15 @@ Every request has "cmd"; every answer has "ok" and, when it is false, "error".
                                           and the fields of every family's state
   set_room  {fields...}                   change the room's lesson data or live state (Room.SETTABLE) or
                                           a field a family owns (its `settable`)
+  lessons                                 the live ids of the rooms: the default room's first
+
+The message server keeps one room a lesson: a join goes into the room of its live id (made
+when new, with the default room's lesson data under that live id), a re-join into the room of
+its token, and a room's broadcasts reach its own sessions only. "room", "set_room", "as_user"
+and the families' commands take "lesson" (a live id) for another room than the default one;
+set_room of a lesson with class_type 2 or 3 and no times puts it around the present.
+With --keys-file a join whose "sign" is not the HMAC-SHA256 (key 1) of its other fields,
+sorted by key as key=value joined by "&", is refused with code 401, "sign mismatch".
   events    since, where                  events from seq `since` whose fields equal `where`
   wait      where, count, since, timeout_ms   blocks until `count` such events exist ("found" tells)
   push      msg_type, message, code, msg, msg_no, to_user, from_user, extended_fields, compress, session
@@ -48,9 +57,10 @@ from google.protobuf import json_format
 
 
 class ControlServer:
-    def __init__(self, message_server, events, host="127.0.0.1", classroom=None):
+    def __init__(self, message_server, events, host="127.0.0.1", classroom=None, lessons=None):
         self.server = message_server
         self.classroom = classroom
+        self.lessons = lessons
         self.events = events
         self.host = host
         self.port = 0
@@ -86,7 +96,7 @@ class ControlServer:
         cmd = request.get("cmd")
         handler = getattr(self, "cmd_" + str(cmd), None)
         if handler is None and self.classroom is not None:
-            handler = self.classroom.commands.get(cmd)
+            handler = self._classroom(request).commands.get(cmd)
         for extension in self.extensions:
             handler = handler or getattr(extension, "cmd_" + str(cmd), None)
         if handler is None:
@@ -112,18 +122,29 @@ class ControlServer:
         self.server.settings.update({k: v for k, v in request.items() if k != "cmd"})
         return {"settings": self.server.settings.as_dict()}
 
-    def _classroom(self):
+    def _classroom(self, request=None):
+        """The room a request names by "lesson" (a live id; made when new), else the default room."""
         if self.classroom is None:
             raise LookupError("the service runs without a room")
+        lesson = (request or {}).get("lesson")
+        if lesson and self.lessons is not None:
+            return self.lessons.classroom(str(lesson))
         return self.classroom
 
     def cmd_room(self, request):
-        return {"room": self._classroom().as_dict()}
+        return {"room": self._classroom(request).as_dict()}
 
     def cmd_set_room(self, request):
-        classroom = self._classroom()
-        classroom.update({k: v for k, v in request.items() if k != "cmd"})
+        values = {k: v for k, v in request.items() if k not in ("cmd", "lesson")}
+        if request.get("lesson") and self.lessons is not None:
+            classroom = self.lessons.configure(str(request["lesson"]), values)
+        else:
+            classroom = self._classroom(request)
+            classroom.update(values)
         return {"room": classroom.as_dict()}
+
+    def cmd_lessons(self, request):
+        return {"lessons": [c.room.live_id for c in self.lessons.all()] if self.lessons else []}
 
     def cmd_events(self, request):
         return {"events": self.events.query(int(request.get("since", 0)), request.get("where")),
@@ -184,7 +205,7 @@ class ControlServer:
         body = self.server.schema.logical.RequestMessage()
         if request.get("message"):
             json_format.ParseDict(request["message"], body)
-        self._classroom().play(request["user_id"], int(request["msg_type"]), body)
+        self._classroom(request).play(request["user_id"], int(request["msg_type"]), body)
         return {}
 
     def cmd_raw(self, request):

@@ -17,6 +17,7 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
                                       (unsigned; the file is kept and served at /common-file/<n>)
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
+Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
 
 Every request is logged as an "https_request" event (an upload without its bytes: a
 "common_file_upload" event tells the file's name, size and first bytes) (method, path, query, fields in order, the
@@ -83,6 +84,8 @@ class HttpsSide:
         self.common_files = {}    # name -> (content type, bytes) of the uploaded files
         self._runner = None
         self.pages = Pages(self)
+        # Callables (request) -> a response, or None for a GET path they do not serve.
+        self.get_handlers = []
         self.routes = {
             ("POST", "/api/auth/pwdkey.vpage"): self._pwdkey,
             ("POST", "/api/auth/login.vpage"): self._login,
@@ -131,6 +134,11 @@ class HttpsSide:
             return self.pages.click(request, body)
         if request.path.startswith("/common-file/") and request.method == "GET":
             return self._common_file(request)
+        for handler in self.get_handlers if request.method == "GET" else ():
+            reply = handler(request)
+            if reply is not None:
+                self.events.add("https_reply", path=request.path, status=reply.status, forced=False)
+                return reply
         if request.path.startswith("/avatar/") and request.method == "GET":
             picture = self.pages.avatar(request)
             self.events.add("https_reply", path=request.path, status=picture.status, forced=False)

@@ -24,6 +24,7 @@ class Settings:
         self.pong_user_size = None  # None: the members in the room (online_count)
         self.answer_pings = True
         self.compress = "auto"      # responses: "auto" (above 65 bytes), "always", "never"
+        self.clock_offset_ms = 0    # the service's clock ahead of the machine's (negative: behind)
 
     def update(self, values):
         for key, value in values.items():
@@ -89,6 +90,15 @@ class MessageServer:
         self.online_count = lambda: sum(1 for s in self.sessions.values() if s.joined)
         # Called with a session and each free frame (kodec.Free) it sends.
         self.on_free = None
+        # The rooms, one a lesson (families.Lessons): a session belongs to the room its join chose
+        # (by the join's live id; a re-join by its token), before that to the default room. Each
+        # room answers its sessions with its own table and keeps its broadcasts among them.
+        self.default_room = None
+        self.choose_room = None           # live id -> a room's server view
+        self.choose_room_by_token = None  # token -> a room's server view, or None
+        # The signing key of the join data (keys.ini's index 1); a join whose sign is not the
+        # HMAC-SHA256 of its fields under it is refused. None: signs are not checked.
+        self.join_sign_key = None
 
     # -- listening --------------------------------------------------------------------
 
@@ -171,9 +181,15 @@ class MessageServer:
             raise KeyError("no session %s" % number)
         return [session]
 
+    def room_of(self, session):
+        """The server view of the session's room: its join's, else the default room's (or the
+        server itself when it runs without rooms)."""
+        return getattr(session, "room_server", None) or self.default_room or self
+
     def _leave(self, session):
-        if self.on_left:
-            self.on_left(session)
+        room = self.room_of(session)
+        if room.on_left:
+            room.on_left(session)
         session.joined = False
 
     def drop(self, number=None, mode="close"):
@@ -280,8 +296,9 @@ class MessageServer:
                 self.events.add("bad_frame", error=str(error), **base)
                 return
             self.events.add("free", tp=free.tp, ct=free.ct, d=free.d.hex(), **base)
-            if self.on_free:
-                self.on_free(session, free)
+            room = self.room_of(session)
+            if room.on_free:
+                room.on_free(session, free)
         else:
             self.events.add("frame", **base)
 
@@ -307,9 +324,15 @@ class MessageServer:
             member=request.WhichOneof("msg_req") or "", body_hex=package.logical_frame.hex(),
             body=json_format.MessageToDict(request, preserving_proto_field_name=True, use_integers_for_enums=True),
             **base)
-        handler = self.request_handlers.get(head.msg_type)
+        type_name = self.schema.msg_type_name(head.msg_type)
+        if type_name == "JOIN_ROOM_REQ" and self.choose_room:
+            session.room_server = self.choose_room(request.join_room.live_id)
+        elif type_name == "RE_JOIN_REQ" and self.choose_room_by_token:
+            session.room_server = self.choose_room_by_token(request.token) or self.room_of(session)
+        room = self.room_of(session)
+        handler = room.request_handlers.get(head.msg_type)
         if handler is None and head.extended_fields.get("window_id"):
-            handler = self.page_request_handler
+            handler = room.page_request_handler
         if handler:
             handler(session, package, request)
 
@@ -334,7 +357,7 @@ class MessageServer:
         if cmd.tp == kodec.Cmd.PING and self.settings.answer_pings:
             size = self.settings.pong_user_size
             if size is None:
-                size = self.online_count()
+                size = self.room_of(session).online_count()
             pong = kodec.Cmd.Pong(userSize=int(size))
             self.send_cmd(session, kodec.Cmd.PONG, pong.SerializeToString())
         elif cmd.tp == kodec.Cmd.LEAVEROOM:

@@ -2,6 +2,8 @@
 // Bodies belong to the sender for the delivery only: copy what you keep.
 #pragma once
 
+#include <chat/reward_individual_to_who.h>
+#include <chat/stage_oper.h>
 #include <chat/user_size.h>
 
 #include <wirelink/chatcontext.h>
@@ -12,11 +14,14 @@
 #include <wirelink/getforbiddedtime.h>
 #include <wirelink/grant_user_info.h>
 #include <wirelink/groupcompetitionconfiginfo.h>
+#include <wirelink/handsupuserinfo.h>
 #include <wirelink/notification_struct.h>
 #include <wirelink/shieldnoticeboardcast.h>
 #include <wirelink/shieldspeaklist.h>
 #include <wirelink/user_list.h>
 #include <wirelink/userlist_change.h>
+
+#include <QString>
 
 namespace notify {
 
@@ -63,5 +68,30 @@ struct NoticeQueryRes { static constexpr const char *name = "NOTICE_QUERY_RES"; 
 
 // The room's group-competition couples.
 struct GetGroupCompetitionConfigRes { static constexpr const char *name = "GET_GROUP_COMPETITION_CONFIG_RES"; using Body = GroupCompetitionConfigInfo; };
+
+// Sent by the chat's mediator.
+
+// A chat message came while the six-seat class hides the chat.
+struct ReceiveNewChat { static constexpr const char *name = "receivenewchat"; using Body = void; };
+// A student to put on the stage or to take off it; the video mediators act.
+struct StageUpDown { static constexpr const char *name = "stage_up_down"; using Body = stage_oper; };
+// A student's grant given (granted) or taken; the chat's mediator observes it too.
+struct GrantUpDown { static constexpr const char *name = "grant_up_down"; using Body = grant_user_info; };
+// A user left the room: the user id.
+struct LeaveRoomBroadcast { static constexpr const char *name = "leave_room_broadcast"; using Body = QString; };
+// The teacher left a class that runs.
+struct TeacherTempLeaveRoomBroadcast { static constexpr const char *name = "teacher_temp_leave_room_broadcast"; using Body = void; };
+// The chat tool bar's buttons for the interactions and the rewards.
+struct QuickSurveyStart { static constexpr const char *name = "quickSurvey_start"; using Body = void; };
+struct PraiselistShow { static constexpr const char *name = "praiselist_show"; using Body = void; };
+struct PraiselistClose { static constexpr const char *name = "praiselist_close"; using Body = void; };
+struct SetGroupPkVisible { static constexpr const char *name = "set_group_pk_visible"; using Body = bool; };
+struct OpenRewardFormIndividual { static constexpr const char *name = "open_reward_form_individual"; using Body = reward_individual_to_who; };
+// The open class's hands-up list: a student picked for the stage, the co-streaming student
+// taken off, the co-streaming ended, and a page of the list asked for (the page number).
+struct PublicClassPickHandsUpUserToStage { static constexpr const char *name = "public_class_pick_hands_up_user_to_stage"; using Body = HandsUpUserInfo; };
+struct PublicClassLetStudentStageDownBtnClicked { static constexpr const char *name = "public_class_let_student_stage_down_btn_clicked"; using Body = void; };
+struct PublicClassStopLianmaiTask { static constexpr const char *name = "public_class_stop_lianmai_task"; using Body = void; };
+struct LianMaiQueryHandsUpUserListReq { static constexpr const char *name = "lian_mai_query_hands_up_user_list_req"; using Body = int; };
 
 } // namespace notify

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPixmap;
@@ -30,6 +31,8 @@ public:
     // Every item is disconnected and deleted later; the map is empty at once.
     void clearAllWidget();
     QWidget *itemWidget(const QString &key) const;
+    // The keys of the items, in ascending order.
+    QStringList itemKeys() const;
 
     // Position 0 above the items, 1 below them. Takes the widget; the old one is deleted.
     void setExtraWidget(QWidget *widget, int position = 1, bool fit = false);

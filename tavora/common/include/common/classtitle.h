@@ -18,6 +18,7 @@ public:
     ~ClassTitle() override;
 
     void setTitle(const QString &title);
+    QString title() const { return m_strTitle; }
     // Moves the title to (x, y); the size stays its picture's.
     void setViewGeometry(int x, int y, int width, int height) override;
 

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+struct Context;
 struct JoinRoomInfo;
+struct count_down;
 struct LiveConfigInfo;
 struct course_info;
 
@@ -44,5 +46,21 @@ struct OpenCloudDisk { static constexpr const char *name = "open_cloud_disk"; us
 // Class over and class begin of an open class: the recording frame is shown and taken away.
 struct ClassFrameAdd { static constexpr const char *name = "class_frame_add"; using Body = void; };
 struct ClassFrameRemove { static constexpr const char *name = "class_frame_remove"; using Body = void; };
+
+// The room side of the login: a running count-down of the joined room (the receiver takes the
+// record over), a successful re-join, and the user badge's two buttons.
+struct CountDwonRestore { static constexpr const char *name = "count_dwon_restore"; using Body = count_down; };
+struct ReenterLiveroom { static constexpr const char *name = "reenter_liveroom"; using Body = void; };
+struct LoginShellIconClick { static constexpr const char *name = "login_shell_icon_click"; using Body = void; };
+struct RankTextIconClick { static constexpr const char *name = "rank_text_icon_click"; using Body = void; };
+
+// The live status: the server's answer to a change and its broadcast (bare records, the
+// broadcast's code holds the new status), every new status (the body points to it), class
+// begin and class over.
+struct LiveStatusChangeRes { static constexpr const char *name = "live_status_change_res"; using Body = Context; };
+struct LiveStatusChangeBroadcast { static constexpr const char *name = "live_status_change_broadcast"; using Body = Context; };
+struct LiveStatusChanged { static constexpr const char *name = "live_status_changed"; using Body = int; };
+struct ClassBegin { static constexpr const char *name = "class_begin"; using Body = void; };
+struct ResetInstrument { static constexpr const char *name = "reset_Instrument"; using Body = void; };
 
 } // namespace notify

@@ -40,6 +40,9 @@ public:
 
     int currentPage() const { return m_nCurrentPage; }
     int pageCount() const { return m_nPageCount; }
+    // The students of the rows shown, in order, and the selected state given for one of them.
+    QVector<HandsUpUserInfo> shownUsers() const;
+    bool isUserSelected(const QString &userId) const;
 
 signals:
     void toStageReq(HandsUpUserInfo oInfo, bool bStageUp);

@@ -3,10 +3,50 @@
 
 #include <video/agoraquality.h>
 
+struct Context;
+struct forbid_mic;
 struct grant_user_info;
+struct hands_up_op;
+struct PublicClassQueryHandsUpUserList;
+struct PublicClassUserStageUpInfo;
+struct QueryMediaStatusInfo;
 struct reward_individual_to_who;
+struct RtcHandsUp;
+struct RtcRoomStageOutWindowInfo;
+struct RtcRoomUserInfos;
+struct RtcRoomWindowInfo;
+struct RtcRoomWindowListChangeInfo;
+struct RtcUserInfo;
+struct RtcVideoMute;
+struct TencentConfig;
 
 namespace notify {
+
+// The video proxy's results, sent to the video mediator that made the proxy. The body is
+// WireLink's record, alive for the delivery only: copy what you keep. The names are the
+// protocol's own, misspellings included.
+struct StageUpRes { static constexpr const char *name = "stage_up_res"; using Body = ::Context; };
+struct HandsUpRes { static constexpr const char *name = "hands_up_res"; using Body = ::hands_up_op; };
+struct HandsUpOp { static constexpr const char *name = "hands_up_op"; using Body = ::hands_up_op; };
+struct ForbidMicBroadcast { static constexpr const char *name = "forbid_mic_broadcast"; using Body = ::forbid_mic; };
+struct ForbidAllMicBroadcast { static constexpr const char *name = "forbid_all_mic_broadcast"; using Body = ::forbid_mic; };
+// The stage id in the record's msg; the proxy keeps it before this is sent (VideoProxy::stageId).
+struct PublicClassStartStageUpRes { static constexpr const char *name = "c_public_class_start_stage_up_res"; using Body = ::Context; };
+struct LianMaiQueryHandsUpUserListRes { static constexpr const char *name = "lian_mai_query_hands_up_user_list_res"; using Body = ::PublicClassQueryHandsUpUserList; };
+struct PublicClassPickHandsUpUserToStageRes { static constexpr const char *name = "public_class_pick_hands_up_user_to_stage_res"; using Body = ::Context; };
+struct PublicClassUserStageUpBroadcast { static constexpr const char *name = "c_PublicClassUserStageUpBroadcast"; using Body = ::PublicClassUserStageUpInfo; };
+struct StageUserOffLine { static constexpr const char *name = "stage_user_off_line"; using Body = ::PublicClassUserStageUpInfo; };
+struct GetMediaDeviceStatus { static constexpr const char *name = "get_media_device_status"; using Body = ::QueryMediaStatusInfo; };
+struct ForbidRtcMicBroadcast { static constexpr const char *name = "forbid_rtc_mic_broadcast"; using Body = ::forbid_mic; };
+struct RtcHandsUpBroadcast { static constexpr const char *name = "rtc_hands_up_broadcast"; using Body = ::RtcHandsUp; };
+struct JoinRtcRoomRes { static constexpr const char *name = "join_rtc_room_res"; using Body = ::RtcRoomUserInfos; };
+struct JoinRtcRoomBroadcast { static constexpr const char *name = "join_rtc_room_broadcast"; using Body = ::RtcUserInfo; };
+struct ForbidRctVideo { static constexpr const char *name = "forbid_rct_video"; using Body = ::RtcVideoMute; };
+struct ChangeRtcRoomWindowListBroadcast { static constexpr const char *name = "change_rtc_room_window_list_broadcast"; using Body = ::RtcRoomWindowListChangeInfo; };
+struct RtcRoomWindowStandOutBroadcast { static constexpr const char *name = "rtc_room_window_stand_out_broadcast"; using Body = ::RtcRoomStageOutWindowInfo; };
+struct RtcRoomWindowRecover { static constexpr const char *name = "rtc_room_window_recover"; using Body = ::RtcRoomWindowInfo; };
+struct StandOutWindowMove { static constexpr const char *name = "stand_out_window_move"; using Body = ::RtcRoomStageOutWindowInfo; };
+struct GetTencentConfig { static constexpr const char *name = "get_tencent_config"; using Body = ::TencentConfig; };
 
 // The RTC partner's quality samples, sent on the GUI thread as the engine reports them. Unlike
 // other bodies these are heap records handed over: the one observer of each of the first three

@@ -10,7 +10,7 @@ family lists in `settable`. See base.py for the helpers a family has (answer, no
 refuse_unless_staff, ...).
 """
 
-from .base import Classroom, FAMILIES  # noqa: F401
+from .base import Classroom, FAMILIES, Lessons  # noqa: F401
 
 # One line a family, in the order the service installs them.
 from . import room  # noqa: F401,E402

@@ -17,9 +17,12 @@ at start, so that two families never answer one type.
 """
 
 import asyncio
+import copy
+import time
 
 from google.protobuf import json_format
 
+from ..events import now_ms
 from ..room import Room
 
 # Teacher-side operations; a student's session is refused them.
@@ -124,6 +127,11 @@ class Family:
 
     # -- helpers ----------------------------------------------------------------------
 
+    def server_now_ms(self):
+        """The service's own clock in ms since the epoch: the machine's moved by the setting
+        clock_offset_ms, so that a test can play a server whose clock is not the client's."""
+        return now_ms() + float(self.server.settings.clock_offset_ms)
+
     def answer(self, session, package, code=0, msg=""):
         """The answer to a request: the next type, its message number, to the requester, with the
         request's extended fields (a web page's "window_id" routes the answer back to the page)."""
@@ -196,11 +204,48 @@ class Family:
         self.classroom.play(user_id, self.schema.msg_type.MsgType.Value(type_name), request)
 
 
+class RoomServer:
+    """The message server as one room's families see it: its sessions are the room's, its
+    broadcasts and messages to a user stay inside the room, and it holds the room's own table of
+    request handlers; everything else is the message server's."""
+
+    def __init__(self, server):
+        self._server = server
+        self.request_handlers = {}
+        self.page_request_handler = None
+        self.on_left = None
+        self.on_free = None
+        self.online_count = lambda: 0
+
+    def __getattr__(self, name):
+        return getattr(self._server, name)
+
+    @property
+    def sessions(self):
+        return {number: session for number, session in self._server.sessions.items()
+                if self._server.room_of(session) is self}
+
+    def broadcast(self, package, exclude=None):
+        """To every joined session of the room but `exclude`."""
+        for session in list(self.sessions.values()):
+            if session.joined and session is not exclude and not session.closing:
+                self._server.send_package(session, package)
+
+    def send_to_user(self, user_id, package):
+        """To the room's joined sessions of one user; nobody when the user is not connected."""
+        for session in list(self.sessions.values()):
+            if session.joined and session.user_id == user_id and not session.closing:
+                self._server.send_package(session, package)
+
+
 class Classroom:
-    """Every registered family over one room, installed into one message server."""
+    """Every registered family over one room, installed into one message server as a room of its own."""
 
     def __init__(self, server, room=None):
-        self.server = server
+        self.message_server = server
+        self.server = RoomServer(server)
+        if server.default_room is None:
+            server.default_room = self.server
         self.room = room or Room()
         self.families = [cls(self) for cls in FAMILIES]
         self.commands = {}
@@ -223,11 +268,11 @@ class Classroom:
                 if key in self._owners or key in Room.SETTABLE:
                     raise ValueError("room field %s is owned twice (%s)" % (key, family.name))
                 self._owners[key] = family
-        server.request_handlers.update(table)
-        server.page_request_handler = self._on_page_request
-        server.on_left = self._on_left
-        server.on_free = self._on_free
-        server.online_count = lambda: len(self.in_room())
+        self.server.request_handlers.update(table)
+        self.server.page_request_handler = self._on_page_request
+        self.server.on_left = self._on_left
+        self.server.on_free = self._on_free
+        self.server.online_count = lambda: len(self.in_room())
 
     def in_room(self):
         """The members in the room now, in the room's order: the connected clients' users and
@@ -294,4 +339,60 @@ class Classroom:
         package.logical_frame = request.SerializeToString()
         self.server.events.add("played", user_id=user_id, msg_type=msg_type,
                                msg_type_name=self.server.schema.msg_type_name(msg_type))
-        handler(PlayedSession(user_id), package, request)
+        session = PlayedSession(user_id)
+        session.room_server = self.server
+        handler(session, package, request)
+
+
+class Lessons:
+    """The rooms of the message server, one a lesson: the default room (the first lesson), and a
+    room for every other live id that a join names or the control port sets ("lesson")."""
+
+    def __init__(self, server, default):
+        self.server = server
+        self.default = default
+        self.rooms = {}
+        server.choose_room = lambda live_id: self.classroom(live_id).server
+        server.choose_room_by_token = self._by_token
+
+    def classroom(self, live_id=None):
+        """The lesson's room; made on first use, its lesson data the default's with this live id.
+        A lesson of class type 2 or 3 runs around the present unless its times are set."""
+        if not live_id or live_id == self.default.room.live_id:
+            return self.default
+        classroom = self.rooms.get(live_id)
+        if classroom is None:
+            room = Room()
+            # The first room's lesson data (its pictures' and courseware's addresses among them);
+            # the live state starts anew.
+            for key in Room.SETTABLE:
+                if key not in ("live_id", "live_status", "count_down", "present"):
+                    setattr(room, key, copy.deepcopy(getattr(self.default.room, key)))
+            room.live_id = live_id
+            room.set_avatar_base(self.default.room.avatar_base)
+            classroom = Classroom(self.server, room)
+            classroom.update({k: v for k, v in self.default.as_dict().items()
+                              if k in ("students_answer_after_ms",)})
+            self.rooms[live_id] = classroom
+        return classroom
+
+    def configure(self, live_id, values):
+        """set_room for one lesson: a class type of 2 or 3 given without times puts the lesson
+        around the present (begun 5 minutes ago, 40 minutes to go)."""
+        classroom = self.classroom(live_id)
+        values = dict(values)
+        if int(values.get("class_type", 0)) in (2, 3) and "begin_time" not in values and "end_time" not in values:
+            now = int(time.time() * 1000)
+            values["begin_time"] = now - 5 * 60 * 1000
+            values["end_time"] = now + 40 * 60 * 1000
+        classroom.update(values)
+        return classroom
+
+    def all(self):
+        return [self.default] + list(self.rooms.values())
+
+    def _by_token(self, token):
+        for classroom in self.all():
+            if token in classroom.room.tokens:
+                return classroom.server
+        return None

@@ -2,6 +2,10 @@
 user's chat, the room's chat lock, the privileged users, the own forbidden time and the
 group-competition configuration.
 
+A timed forbid ends at its expiry in the service's clock (the setting clock_offset_ms moves it
+off the machine's); the forbid list and a student's own forbid end time tell that expiry, and a
+forbid whose expiry has passed is gone from both.
+
 A chat message is answered with its echoed chat id and goes to the others of the room as the
 broadcast of its type (CHAT_* from staff, STUDENT_CHAT_* from a student), and into the history.
 A student whose chat is forbidden, or whose room is locked, gets an error answer and nothing
@@ -13,7 +17,6 @@ the whole room, the shield notice to the staff only.
 
 from google.protobuf import json_format
 
-from ..events import now_ms
 from .base import Family, command, handles, register
 
 CHAT_REFUSED_CODE = 4031
@@ -76,7 +79,8 @@ class ChatFamily(Family):
         broadcast = self.notice(package.head_frame.msg_type + 2, member.user_id)
         broadcast.logical_frame.chat_broadcast.CopyFrom(said)
         self.server.broadcast(broadcast, exclude=session)
-        self.chat_history.append({"id": len(self.chat_history) + 1, "time": int(now_ms()), "content": chat.content,
+        self.chat_history.append({"id": len(self.chat_history) + 1, "time": int(self.server_now_ms()),
+                                  "content": chat.content,
                                   "nickname": member.nickname, "avatar_url": member.avatar_url,
                                   "user_id": member.user_id, "chat_id": chat.chat_id})
 
@@ -85,9 +89,10 @@ class ChatFamily(Family):
         """user_id, content [, chat_id]: a member in the room sends a chat message, as the member's
         own client would (CHAT_REQ from the teacher or an assistant, STUDENT_CHAT_REQ from a
         student): answered, broadcast, refused or shielded as such a request is."""
-        member = self.room.members.get(request["user_id"])
+        user_id = str(request["user_id"])  # a person types the id as a number
+        member = self.room.members.get(user_id)
         if member is None:
-            raise LookupError("no member %s" % request["user_id"])
+            raise LookupError("no member %s" % user_id)
         mt = self.schema.msg_type
         msg_type = mt.CHAT_REQ if member.user_type in (2, 3) else mt.STUDENT_CHAT_REQ
         body = self.schema.logical.RequestMessage()
@@ -160,7 +165,7 @@ class ChatFamily(Family):
     def _forbid_of(self, user_id):
         """The user's forbid while it lasts; an expired one is dropped."""
         forbid = self.forbidden.get(user_id)
-        if forbid and forbid.get("expired") and forbid["expired"] <= now_ms():
+        if forbid and forbid.get("expired") and forbid["expired"] <= self.server_now_ms():
             del self.forbidden[user_id]
             return None
         return forbid
@@ -176,7 +181,7 @@ class ChatFamily(Family):
             self.forbidden[member.user_id] = {
                 "nickname": ask.nickname or member.nickname, "avatar_url": member.avatar_url,
                 "operation": ask.operation, "timeout": ask.timeout,
-                "expired": int(now_ms()) + ask.timeout if ask.timeout else 0}
+                "expired": int(self.server_now_ms()) + ask.timeout if ask.timeout else 0}
         else:
             self.forbidden.pop(member.user_id, None)
         forbid = self.schema.logical.ForbidChat(

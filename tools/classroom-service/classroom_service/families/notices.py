@@ -1,12 +1,12 @@
 """The class notice and the raised hands: publishing, deleting and querying the notice, and a
-student's hand going up or down.
+student's hand going up or down (the control command "hand" plays a student's).
 
 Publishing and deleting are for the teacher and the assistants; their broadcasts go to the whole
 room. A hand's broadcast goes to the others of the room, sent in the student's name and naming
 the stage window the student sits in (empty when none).
 """
 
-from .base import Family, handles, register
+from .base import Family, command, handles, register
 
 
 @register
@@ -68,3 +68,13 @@ class NoticeFamily(Family):
                                if place.get("user_id") == user_id), "")
         body.operation = operation
         self.server.broadcast(broadcast, exclude=session)
+
+    @command("hand")
+    def _hand(self, request):
+        """user_id [, up (1 raises, 0 lowers; default 1)]: a student in the room raises or lowers a
+        hand, as the student's own client would."""
+        member = self.room.members.get(str(request["user_id"]))
+        if member is None or member.user_id not in self.room.present:
+            raise LookupError("%s is not in the room" % request["user_id"])
+        self.play(member.user_id, "HANDS_UP_REQ", {"hands_up": {"operation": int(request.get("up", 1))}})
+        return {"hands_up": list(self.hands_up)}

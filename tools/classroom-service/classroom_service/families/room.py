@@ -7,11 +7,17 @@ students at once, without a broadcast, as if they had been there before the clie
 user list's pages and the online count of the pongs then count them).
 """
 
+import hashlib
+import hmac
 import time
 
-from ..events import now_ms
 from ..room import date_text
 from .base import Family, command, handles, register
+
+
+# The refusal of a join whose sign does not match its data.
+SIGN_REFUSED_CODE = 401
+SIGN_REFUSED_MSG = "sign mismatch"
 
 
 @register
@@ -39,7 +45,10 @@ class RoomFamily(Family):
         join = request.join_room
         session.user_id = join.user_id
         code = int(settings.join_code)
-        answer = self.answer(session, package, code, settings.join_msg if code else "")
+        msg = settings.join_msg if code else ""
+        if code == 0 and not self._signed(join):
+            code, msg = SIGN_REFUSED_CODE, SIGN_REFUSED_MSG
+        answer = self.answer(session, package, code, msg)
         if code == 0:
             room = self.room
             member = room.member(join.user_id, join.nickname, join.user_type or 1)
@@ -50,7 +59,7 @@ class RoomFamily(Family):
             body.groups.extend(int(g) for g in settings.groups)
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
@@ -75,6 +84,19 @@ class RoomFamily(Family):
             self._announce_user(session, enter=True)
             self.classroom.joined(session)
 
+    def _signed(self, join):
+        """The join data's sign is theirs, as the service signs them for its pages (every field but
+        the sign, sorted by key); true when the service checks no signs."""
+        key = self.server.join_sign_key
+        if key is None:
+            return True
+        fields = {"live_id": join.live_id, "app_id": join.app_id, "avatar_url": join.avatar_url,
+                  "nickname": join.nickname, "room_index": join.room_index, "timestamp": join.timestamp,
+                  "user_id": join.user_id, "user_type": join.user_type}
+        text = "&".join("%s=%s" % (k, fields[k]) for k in sorted(fields))
+        expected = hmac.new(key.encode("utf-8"), text.encode("utf-8"), hashlib.sha256).hexdigest()
+        return hmac.compare_digest(expected, join.sign)
+
     @handles("RE_JOIN_REQ")
     def _on_re_join(self, session, package, request):
         # The server knows the user by the token of the earlier session. An unknown token is
@@ -92,7 +114,7 @@ class RoomFamily(Family):
             body.token = session.token
             body.is_forbidden = room.is_forbidden
             body.chat_disabled = room.chat_disabled
-            body.date = int(now_ms())
+            body.date = int(self.server_now_ms())
             self._fill_count_down(body)
             body.live_status = room.live_status
             body.ppt_board_status = room.ppt_board_status
@@ -131,7 +153,8 @@ class RoomFamily(Family):
     @command("enter")
     def _enter(self, request):
         """user_id [, nickname, user_type]: a member the control port plays comes into the room."""
-        member = self.room.member(request["user_id"], request.get("nickname", ""), int(request.get("user_type", 1)))
+        member = self.room.member(str(request["user_id"]), str(request.get("nickname", "")),
+                                  int(request.get("user_type", 1)))
         if member.user_id not in self.room.present:
             self.room.present.append(member.user_id)
         self._announce(member, enter=True)
@@ -156,7 +179,7 @@ class RoomFamily(Family):
     @command("leave")
     def _leave(self, request):
         """user_id: a member the control port plays leaves the room."""
-        member = self.room.members.get(request["user_id"])
+        member = self.room.members.get(str(request["user_id"]))
         if member is None or member.user_id not in self.room.present:
             raise LookupError("%s is not in the room" % request["user_id"])
         self.room.present.remove(member.user_id)

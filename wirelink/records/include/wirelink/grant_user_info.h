@@ -12,4 +12,6 @@ struct grant_user_info : public Context
     QString avatar_url;
     quint32 type = 0;     // the privilege, the type of the server's Privilege
     bool granted = false; // true: granted (and every entry of the privileged-user list), false: revoked
+    // Set by the program's own senders: the user list made the change and has applied it already.
+    bool handled_by_list = false;
 };

@@ -1,0 +1,51 @@
+// Helpers of the courseware list's tests: records as the courseware feature hands them over,
+// pictures as a server sends them, and the list's tiles.
+#pragma once
+
+#include <ppt/cpptselectview.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QMap>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class CMediaClickable;
+
+namespace selectview {
+
+ppt pptOf(const QString &id, const QString &name, int page = 1, int step = 0, int pageCount = 10);
+// page, step and inner index as the courseware feature keeps them (extra1 to extra3).
+coursewareInfo coursewareOf(const QString &id, const QString &name, const QString &baseUrl, int pageCount = 3,
+                            int page = 1, int step = 0, int innerIndex = 0);
+audio audioOf(const QString &id, const QString &name, const QString &source);
+video videoOf(const QString &id, const QString &name, const QString &source, const QString &cover);
+
+QMap<QString, ppt> ppts(const QList<ppt> &records);
+QMap<QString, coursewareInfo> coursewares(const QList<coursewareInfo> &records);
+QMap<QString, audio> audios(const QList<audio> &records);
+QMap<QString, video> videos(const QList<video> &records);
+
+// A picture of one colour in that format ("PNG", "JPG").
+QByteArray picture(const QSize &size, const QColor &colour, const char *format = "PNG");
+
+// The list as the courseware button makes it, a child of the parent.
+CPptSelectView *makeView(QWidget *parent, int height = 900);
+
+CMediaClickable *tile(CPptSelectView *view, const QString &key);
+// The tile's shown picture as an image (null when it shows none).
+QImage shown(CMediaClickable *tile);
+
+// Every signal of the list, in the order emitted, as "name(arguments)".
+class SignalLog
+{
+public:
+    explicit SignalLog(CPptSelectView *view);
+    QStringList take();
+
+private:
+    QStringList m_lines;
+};
+
+} // namespace selectview
