@@ -5,12 +5,10 @@
 
 struct Context;
 struct forbid_mic;
-struct grant_user_info;
 struct hands_up_op;
 struct PublicClassQueryHandsUpUserList;
 struct PublicClassUserStageUpInfo;
 struct QueryMediaStatusInfo;
-struct reward_individual_to_who;
 struct RtcHandsUp;
 struct RtcRoomStageOutWindowInfo;
 struct RtcRoomUserInfos;
@@ -63,10 +61,6 @@ struct UpdateVideoScore { static constexpr const char *name = "update_video_scor
 struct GetStudentsRankScores { static constexpr const char *name = "get_students_rank_scores"; using Body = void; };
 // The answer to joining the RTC room arrived.
 struct JoinRtcRoomSuccess { static constexpr const char *name = "join_rtc_room_success"; using Body = void; };
-// A grant given or withdrawn from a tile or the student table (type 1, the flag in granted).
-struct GrantUpDown { static constexpr const char *name = "grant_up_down"; using Body = ::grant_user_info; };
-// A tile's or the student table's reward button: the reward form for that user.
-struct OpenRewardFormIndividual { static constexpr const char *name = "open_reward_form_individual"; using Body = ::reward_individual_to_who; };
 // While the student table is hidden: 1 a hand went up, 0 the hand's time ran out.
 struct StudentManagementButtonStatusChanged { static constexpr const char *name = "student_management_button_status_changed"; using Body = int; };
 
