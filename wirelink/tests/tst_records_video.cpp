@@ -156,3 +156,44 @@ TEST(VideoRecords, CopiesAndMovesKeepEveryPartTheContextIncluded)
     EXPECT_EQ(pageCopy.user_list.size(), 3);
     EXPECT_EQ(pageCopy.user_list.at(1).nickname, longText("student"));
 }
+
+// Window lists drop entries by these equalities: a seat by both ids, a stood-out window by its
+// user and window alone (its place and size may have moved on since).
+TEST(VideoRecords, WindowsAreEqualByTheirIds)
+{
+    const RtcRoomWindowInfo seat(QStringLiteral("1"), QStringLiteral("2001"));
+    EXPECT_EQ(seat.window_id, QStringLiteral("1"));
+    EXPECT_EQ(seat.user_id, QStringLiteral("2001"));
+    const struct
+    {
+        const char *window;
+        const char *user;
+        bool equal;
+    } seats[] = {{"1", "2001", true}, {"2", "2001", false}, {"1", "2002", false}, {"2001", "1", false}};
+    for (const auto &c : seats) {
+        const RtcRoomWindowInfo other(QString::fromLatin1(c.window), QString::fromLatin1(c.user));
+        EXPECT_EQ(seat == other, c.equal) << c.window << " " << c.user;
+        EXPECT_EQ(seat != other, !c.equal) << c.window << " " << c.user;
+    }
+    QVector<RtcRoomWindowInfo> strip{seat, RtcRoomWindowInfo(QStringLiteral("2"), QStringLiteral("2002")), seat};
+    strip.removeOne(RtcRoomWindowInfo(QStringLiteral("1"), QStringLiteral("2001")));
+    ASSERT_EQ(strip.size(), 2);
+    EXPECT_EQ(strip.first().user_id, QStringLiteral("2002"));
+
+    RtcRoomStageOutWindowInfo out;
+    out.user_id = QStringLiteral("2001");
+    out.window_id = QStringLiteral("3");
+    out.position = QPoint(1200, 3400);
+    out.width = 320;
+    RtcRoomStageOutWindowInfo moved = out;
+    moved.position = QPoint(0, 0);
+    moved.width = 160;
+    moved.height = 90;
+    EXPECT_TRUE(out == moved);
+    RtcRoomStageOutWindowInfo otherSeat = out;
+    otherSeat.window_id = QStringLiteral("4");
+    RtcRoomStageOutWindowInfo otherUser = out;
+    otherUser.user_id = QStringLiteral("2002");
+    EXPECT_TRUE(out != otherSeat);
+    EXPECT_TRUE(out != otherUser);
+}

@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, media_pictures, rtc_control, tls
+from . import avatars, dns_control, families, https_control, media_pictures, rtc_control, sixseat, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -28,6 +28,7 @@ from .https_side import HttpsSide
 from .message_server import MessageServer
 from .rtc_control import RtcControl
 from .rtc_room import RtcRoom
+from .sixseat import SixSeatStudents
 
 # The RTC room's App ID unless --rtc-app-id names another (the local tavora.ini holds the same).
 DEFAULT_RTC_APP_ID = "5e0c7d2a9b814f36a1d8c4e27f90b653"
@@ -55,7 +56,7 @@ def families_text():
 def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
-                                                             https_control.__doc__.strip(),
+                                                             sixseat.__doc__.strip(), https_control.__doc__.strip(),
                                                              dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
@@ -87,6 +88,9 @@ def parse_args(argv):
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
+    parser.add_argument("--six-seat", action="store_true",
+                        help="the lesson is a six-seat class (class type 2) whose students join its RTC room at "
+                             "start, as audience until the teacher's window list seats them")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -116,6 +120,11 @@ async def serve(args):
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
     await rtc_room.start(args.rtc_port, args.rtc_relay_port)
     control.extensions.append(RtcControl(rtc_room))
+    students = SixSeatStudents(classroom, rtc_room)
+    control.extensions.append(students)
+    if args.six_seat:
+        classroom.update({"class_type": 2})
+        await students.fill({})
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""

@@ -1,9 +1,10 @@
 """The RTC room's UDP relay: each broadcaster's RTP (SSRC = its uid) to the other members of its channel.
 
 A packet counts only when it comes from the address a member joined with and carries that member's
-uid as SSRC; an audience member's packets in a live channel are refused, a chosen share of the
-broadcasters' packets is dropped (the channel's "loss"), the rest goes to every other member
-that receives (real clients; simulated members only send).
+uid as SSRC; an audience member's packets in a live channel are refused, the kinds a member is
+forbidden to send (its microphone's audio, its camera's video) are dropped and counted as
+"banned", a chosen share of the broadcasters' packets is dropped (the channel's "loss"), the rest
+goes to every other member that receives (real clients; simulated members only send).
 """
 
 import asyncio
@@ -51,10 +52,15 @@ class Relay(asyncio.DatagramProtocol):
         payload = data[1] & 0x7F
         if payload == VIDEO_PAYLOAD:
             member.counters["video_in"] += 1
+            kind = "video"
         elif payload == AUDIO_PAYLOAD:
             member.counters["audio_in"] += 1
+            kind = "audio"
         else:
             member.counters["refused"] += 1
+            return
+        if kind in member.banned:
+            member.counters["banned"] += 1
             return
         member.period["in"] += 1
         channel = member.channel

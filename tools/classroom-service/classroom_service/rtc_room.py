@@ -62,10 +62,11 @@ class Member:
         self.media_addr = media_addr      # (host, port) the member sends from and receives on
         self.simulated = simulated
         self.writer = None                # a real member's signalling
-        self.counters = {"video_in": 0, "audio_in": 0, "forwarded": 0, "dropped": 0, "refused": 0}
+        self.counters = {"video_in": 0, "audio_in": 0, "forwarded": 0, "dropped": 0, "refused": 0, "banned": 0}
         self.period = {"in": 0, "dropped": 0}
         self.reports = {}                 # sender uid -> (expected, received) of the last period
         self.sender_media = {}             # a simulated member's media (rtc_control)
+        self.banned = set()               # "audio", "video": the kinds the relay drops (a forbid)
 
     @property
     def forwardable(self):

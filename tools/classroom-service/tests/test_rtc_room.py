@@ -170,7 +170,7 @@ class RtcRoomTest(unittest.TestCase):
                          [], "nothing else went anywhere")
 
         self.assertEqual(self.counters(here, 11), {"video_in": 1, "audio_in": 1, "forwarded": 4, "dropped": 0,
-                                                   "refused": 2})
+                                                   "refused": 2, "banned": 0})
         self.assertEqual(self.counters(here, 12)["refused"], 1)
         self.assertGreaterEqual(self.control("rtc_status")["unknown_packets"], 1)
 

@@ -55,4 +55,13 @@ struct AgoraAudioQuality { static constexpr const char *name = "agora_audio_qual
 struct AgoraLocalVideoStats { static constexpr const char *name = "agora_local_video_stats"; using Body = ::AgoraVideoStats; };
 struct AgoraLastmileQuality { static constexpr const char *name = "agora_lastmile_quality"; using Body = ::AgoraLastmileQuality; };
 
+// The six-seat class: a tile was made, so the scores it shows are asked for again; the reward
+// feature fetches them on "get_students_rank_scores".
+struct UpdateVideoScore { static constexpr const char *name = "update_video_score"; using Body = void; };
+struct GetStudentsRankScores { static constexpr const char *name = "get_students_rank_scores"; using Body = void; };
+// The answer to joining the RTC room arrived.
+struct JoinRtcRoomSuccess { static constexpr const char *name = "join_rtc_room_success"; using Body = void; };
+// While the student table is hidden: 1 a hand went up, 0 the hand's time ran out.
+struct StudentManagementButtonStatusChanged { static constexpr const char *name = "student_management_button_status_changed"; using Body = int; };
+
 } // namespace notify

@@ -8,8 +8,10 @@ room, a hand), and to the whole room, the requester included, when the staff cha
 the layout (the window list, a window stood out, put back or moved, the video list, the six-seat
 stage). Bans and layout are for the teacher and the assistants.
 
-A student who joins the RTC room takes the first free seat ("seat-1" to "seat-6"); the staff's
-window list replaces the seats and the stood-out windows as a whole. A move keeps the stood-out
+A student who joins the RTC room takes the first free seat ("seat-1" to "seat-6"), except in the
+six-seat class (class type 2), where the seats are only what the teacher's client publishes
+(window "0" the teacher's, "1" to "6" the students'); the staff's window list replaces the seats
+and the stood-out windows as a whole. A move keeps the stood-out
 window's size, which its broadcast carries. The SDK configuration carries a throwaway signature,
 new for every answer; the event log says that one was sent ("secret_sent"), and the frame that
 carried it is logged without its bytes.
@@ -17,6 +19,10 @@ carried it is logged without its bytes.
 The control port plays the students: "video_join" (user_id [, channel_user_id]) joins the RTC
 room, "video_hand" (user_id [, operation]: 1 up, 0 down, any other number as it is) raises or
 lowers a hand there, "video_leave" (user_id) leaves it (the member is offline from then on).
+
+`watchers` hear `changed()` whenever the seats, the stood-out windows or the bans may have changed
+(requests and "set_room"), and `went_offline(user_id)`: the simulated students of sixseat.py
+follow them.
 """
 
 import secrets
@@ -50,6 +56,15 @@ class VideoFamily(Family):
         self.stage_1v6 = {}             # window id -> {"x", "y", "width", "height"}
         self.sdk_config = {"sdk_appid": 1400123456, "account_type": 36862}
         self._next_seq = 1
+        self.watchers = []
+
+    def _tell(self, what, *args):
+        for watcher in list(self.watchers):
+            getattr(watcher, what)(*args)
+
+    def update(self, values):
+        super().update(values)
+        self._tell("changed")
 
     # -- helpers ----------------------------------------------------------------------
 
@@ -110,6 +125,7 @@ class VideoFamily(Family):
         if self.rtc_members.pop(user_id, None) is not None and user_id not in self.rtc_offline:
             self.rtc_offline.append(user_id)
         self._toggle(self.rtc_hands_up, user_id, False)
+        self._tell("went_offline", user_id)
 
     def on_left(self, session):
         if session.user_id in self.rtc_members:
@@ -127,7 +143,7 @@ class VideoFamily(Family):
         entry["channel_user_id"] = self._channel_of(member.user_id, request.join_rtc_room.channel_user_id)
         entry["device_type"] = package.head_frame.device_type
         self._toggle(self.rtc_offline, member.user_id, False)
-        if member.user_type == 1:
+        if member.user_type == 1 and self.room.class_type != 2:
             self._seat(member.user_id)
 
         answer = self.answer(session, package)
@@ -171,6 +187,7 @@ class VideoFamily(Family):
         self.rtc_windows = [{"window_id": w.window_id, "user_id": w.user_id} for w in windows.window_list]
         self.rtc_stood_out = [{"window_id": w.window_id, "user_id": w.user_id, "x": w.point.x, "y": w.point.y,
                                "width": w.width, "height": w.height} for w in windows.stage_list]
+        self._tell("changed")
         self._answer_with(session, package)
         self._broadcast(self.schema.msg_type.CHANGE_RTC_ROOM_WINDOW_LIST_BROADCAST,
                         "change_rtc_room_window_list_broadcast", windows, session.user_id)
@@ -183,6 +200,7 @@ class VideoFamily(Family):
         self.rtc_stood_out = [out for out in self.rtc_stood_out if out["window_id"] != where.window_id]
         self.rtc_stood_out.append({"window_id": where.window_id, "user_id": where.user_id, "x": where.point.x,
                                    "y": where.point.y, "width": where.width, "height": where.height})
+        self._tell("changed")
         self._answer_with(session, package)
         self._broadcast(self.schema.msg_type.RTC_ROOM_WINDOW_STAND_OUT_BROADCAST,
                         "rtc_room_window_stand_out_broadcast", where, session.user_id)
@@ -224,6 +242,7 @@ class VideoFamily(Family):
             return
         ban = self._ban_message(self.schema.logical.ForbidRtcMic, request.forbid_rct_mic)
         self._toggle(self.rtc_mic_disabled, ban.user_id, ban.operation != 0)
+        self._tell("changed")
         self._answer_with(session, package, "forbid_rtc_mic_res", ban)
         self._broadcast(self.schema.msg_type.FORBID_RTC_MIC_BROADCAST, "forbid_rtc_mic_broadcast", ban,
                         session.user_id)
@@ -234,6 +253,7 @@ class VideoFamily(Family):
             return
         ban = self._ban_message(self.schema.logical.ForbidRtcVideo, request.forbid_rct_video)
         self._toggle(self.rtc_video_disabled, ban.user_id, ban.operation != 0)
+        self._tell("changed")
         self._answer_with(session, package, "forbid_rct_video_res", ban)
         self._broadcast(self.schema.msg_type.FORBID_RTC_VIDEO_BROADCAST, "forbid_rct_video_broadcast", ban,
                         session.user_id)

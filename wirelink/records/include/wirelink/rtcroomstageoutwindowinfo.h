@@ -31,6 +31,14 @@ struct RtcRoomStageOutWindowInfo : public virtual Context
     }
     ~RtcRoomStageOutWindowInfo() override = default;
 
+    // The same window of the same user, wherever it stands and whatever its size: lists of
+    // stood-out windows drop entries by it.
+    bool operator==(const RtcRoomStageOutWindowInfo &other) const
+    {
+        return user_id == other.user_id && window_id == other.window_id;
+    }
+    bool operator!=(const RtcRoomStageOutWindowInfo &other) const { return !(*this == other); }
+
     QString user_id;
     QString window_id;
     QPoint position;     // the top-left corner, in ten-thousandths of the courseware area's width and height
