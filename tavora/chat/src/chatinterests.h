@@ -1,7 +1,9 @@
-// Notifications the chat's mediator observes whose senders are features still to come (the class
-// life cycle's reconnection, the interactions, the open class's video, the courseware's buttons);
-// each with its body type. A sender that comes names them in its own notifications header.
+// Notifications the chat's mediator observes whose senders are features still to come (the
+// interactions, the open class's video, the courseware's buttons); each with its body type. A sender
+// that comes names them in its own notifications header.
 #pragma once
+
+#include <login/loginnotifications.h>
 
 #include <wirelink/notification_struct.h>
 #include <wirelink/publicclassqueryhandsupuserlist.h>
@@ -12,8 +14,6 @@
 
 namespace notify {
 
-// The room was joined again after a reconnection.
-struct ReenterLiveroom { static constexpr const char *name = "reenter_liveroom"; using Body = void; };
 // The room's chat lock: the answer to the own request (flag: locked) and the broadcast (flag: open).
 struct ForbidRoom { static constexpr const char *name = "forbid_room"; using Body = room_forbid; };
 struct ForbidRoomBroacast { static constexpr const char *name = "forbid_room_broacast"; using Body = room_forbid; };

@@ -64,8 +64,9 @@ TEST_P(ChatMediatorViews, ByRoleAndClassType)
     EXPECT_EQ(sent->from(0, {"add_moduleview"}), QStringList{"add_moduleview:11"});
     EXPECT_EQ(mediator->tabView()->isVisible(), !c.startsHidden);
     EXPECT_EQ(tabText(0), QStringLiteral("Chat"));
-    if (c.tabs == 2)
+    if (c.tabs == 2) {
         EXPECT_EQ(tabText(1), QStringLiteral("Students(0)"));
+    }
 
     // A user-list page reaches only a list that exists; an assistant's changes nothing.
     user_list page;
@@ -75,8 +76,9 @@ TEST_P(ChatMediatorViews, ByRoleAndClassType)
     student.user_type = 1;
     page.users << student;
     send("get_userlist", &page);
-    if (UserList *list = mediator->userList())
+    if (UserList *list = mediator->userList()) {
         EXPECT_EQ(list->pageUsers().size(), 1);
+    }
 
     // A chat message: the six-seat class's hidden panel tells of it; "chatviewshow" toggles it.
     chatContext message;
