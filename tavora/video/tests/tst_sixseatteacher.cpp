@@ -154,10 +154,16 @@ TEST_F(SixSeatTeacher, JoinsAskForTheMicrophoneAndStageNewUsersUp)
     since = service.nextSeq();
     studentJoins(QStringLiteral("2002"));
     EXPECT_TRUE(serviceSeatsAre({"0:1001", "1:2001", "2:2002"}));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !requests(kForbidMicReq, since).isEmpty(); }, 10000));
-    const QJsonObject forbidden = requests(kForbidMicReq, since).first();
-    EXPECT_EQ(forbidden.value(QStringLiteral("user_id")).toString(), QStringLiteral("2002"));
-    EXPECT_EQ(forbidden.value(QStringLiteral("operation")).toInt(), 1);
+    // The mute-all's own request for 2001 may reach the service after the mark: look for 2002's.
+    const auto forbidOf2002 = [&] {
+        for (const QJsonObject &request : requests(kForbidMicReq, since)) {
+            if (request.value(QStringLiteral("user_id")).toString() == QLatin1String("2002"))
+                return request;
+        }
+        return QJsonObject();
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !forbidOf2002().isEmpty(); }, 10000));
+    EXPECT_EQ(forbidOf2002().value(QStringLiteral("operation")).toInt(), 1);
 
     // 2001 comes back while seated: its tile stays in seat "1", nobody is staged up anew.
     OVSixVideoView *before = tile(QStringLiteral("2001"));
