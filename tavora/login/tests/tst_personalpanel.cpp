@@ -278,8 +278,10 @@ TEST_F(PersonalPanel, TheAvatarIsFetchedOnceAndSavedUnderTheIdItWasAskedFor)
         panel.repaint(); // no new download on every paint
     ASSERT_TRUE(testsupport::waitUntil(
         [] { return QFile::exists(avatarfiles::pathOf(2001)) && QFile::exists(avatarfiles::pathOf(2002)); }, 20000));
-    // One download by each entry of the list, and the panel's when it painted before the entry saved.
-    EXPECT_EQ(avatarRequests(2001, since), 2);
+    // One download by the list's entry, and the panel's when it painted before the entry saved (the
+    // panel's may also still be on its way): never one a paint.
+    EXPECT_GE(avatarRequests(2001, since), 1);
+    EXPECT_LE(avatarRequests(2001, since), 2);
     EXPECT_LE(avatarRequests(2002, since), 2);
     EXPECT_NE(QImage(avatarfiles::pathOf(2001)), QImage(avatarfiles::pathOf(2002)));
     testsupport::waitUntil([] { return false; }, 100);
