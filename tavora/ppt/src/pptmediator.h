@@ -1,12 +1,273 @@
-// The mediator of the courseware; the teaching area comes with the courseware feature.
+// The courseware feature's mediator: the teaching area while a room is entered, its page state,
+// and the traffic between the area's widgets and the courseware proxy.
 #pragma once
 
 #include <pulsekit/mediator.h>
 
-class PPTMediator : public Mediator
-{
-public:
-    PPTMediator() : Mediator(QStringLiteral("PPTMediator")) {}
+#include <wirelink/board_struct.h>
+#include <wirelink/coursewareinfo.h>
+#include <wirelink/getmediainfo.h>
+#include <wirelink/getpptinfo.h>
 
-    void handleNotification(INotification *) override {}
+#include <QFont>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+class CBasePPTToolBar;
+class CBaseToolBar;
+class CClearHandWritingWidget;
+class CEraserSelectWidget;
+class CInterPptPublishingDlg;
+class CPenSelectWidget;
+class CPptSelectView;
+class CPptThumbnailView;
+class CShapeSelectWidget;
+class CTextSelectWidget;
+class CWhiteboardAndCoursewareSwitch;
+class ImageArea;
+class InteractiveWidget;
+class NativeAndJsonDlg;
+class PPTGoIndexToolBar;
+class PPTInteractiveQuestionIndexWidget;
+class PPTProxy;
+class PPTPublishQuesWid;
+class PPTRefreshBar;
+class PPTTabView;
+class PPTThumbViewBtn;
+class PPTWindow;
+class QEventLoop;
+class QTimer;
+class QWidget;
+class QuesBankPushRecordWidget;
+class RedoUndoWidget;
+class ScreenShootCutBtnWidget;
+class ScreenShootResult;
+namespace corekit {
+class ScroonShot;
+}
+namespace kxmoduleview {
+class IModuleView;
+}
+
+// GUI thread only. It owns every widget of the teaching area from "enter_liveroom" to
+// "leave_liveroom" (the undo/redo, screenshot, publish and question-index widgets are made once
+// and survive a second enter), and it alone holds the page state the widgets keep copies of.
+// Widgets reach it by signals; it reaches the server only through PPTProxy.
+//
+// Re-entrancy: takePageSnapshot waits in a nested event loop, so any notification may be handled
+// meanwhile, "leave_liveroom" included; code after that wait reads its members afresh.
+//
+// Split by concern: pptmediator.cpp (interests, dispatch, fan-out setters, board operations),
+// pptmediator_room.cpp (entering, leaving, re-entering), pptmediator_tools.cpp (instruments, tool
+// pop-ups, function keys), pptmediator_drawing.cpp (elements out and in, undo and redo, the page
+// snapshot and the screenshot).
+class PPTMediator : public QObject, public Mediator
+{
+    Q_OBJECT
+
+public:
+    PPTMediator();
+    ~PPTMediator() override;
+
+    void handleNotification(INotification *notification) override;
+
+    // Instruments and pop-ups shared by the tool bar, the function keys and the feature buttons.
+    void setInstrument(int instrument);
+    void hideAllPopups();
+    void showCoursewareArea();
+    QPoint popupPosition(int kind, const QWidget *popup, QPoint point) const;
+    void restorePageView();
+    bool isPptAreaClickSelected() const;
+
+    // Fan-out setters: the caller assigns the member first and hands its value on.
+    void setCurrentPptID(const QString &id);
+    void setPptBaseUrl(const QString &url);
+    void setCurrentPage(int page);
+    void setCurrentStep(int step);
+    void setInnerIndex(int index);
+    void setPptPageCounts(int count);
+
+    // Board operations.
+    void loadPptUrl(const QString &url, const QString &pptId, bool bInteractive);
+    void switchBoard(int boardId, int status);
+    void updateBoardButtons();
+    void setToolButtonsEnabled(bool enabled);
+
+    // An automatic screenshot before the area switches page or board; at most one every 5000 ms.
+    void takePageSnapshot();
+
+    // For the feature's tests (the widgets they find as the main window gets them): the page state.
+    QTimer *popupHideTimer() const { return m_pPopupHideTimer; }
+    PPTWindow *window() const;
+    QFont textFont() const { return m_textFont; }
+    QString currentPptId() const { return m_strCurrentPptID; }
+    int currentPage() const { return m_nCurrentPage; }
+    int whiteBoardId() const { return m_nWhiteBoardID; }
+    bool isUndoRedoWaiting() const { return m_bUndoRedoWaiting; }
+    bool isScreenShotRunning() const { return m_bScreenShotRunning; }
+    bool isReconnected() const { return m_bReconnected; }
+    QString msgNo() const { return m_strMsgNo; }
+
+public slots:
+    // What the drawing surfaces and the page code send to the class.
+    void slot_sendDescribe(board_struct *dataVar);
+    void slot_sendChangeReconnection(bool b);
+    void slot_sendLaserPen(QPoint point);
+    void slot_sendChangePptPage(QString strPptID, int goPptPage, int goPptStep, QString strDomSelector = QString());
+    void slot_sendChageBoard(int nID);
+    void slot_sendReqPptImage(int PageNum, QString PptId, int inner_index);
+    void slot_sendReqBoardImage(int nBoardId);
+    void slot_sendRequirePencilAdd(QString strPptID, int page_num, int pencil_id, int inner_index);
+    void slot_sendRequireBoardPencilAdd(int nBoardID, int pencil_id);
+
+private slots:
+    // The instrument tool bar.
+    void slot_mouseBtnClicked(bool bPPtAreaCanClick);
+    void slot_textBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_penBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_shapeBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_eraserBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_clearAllBtnClicked(QPoint oTopLeftGlobalPoint);
+    // The courseware window's function keys.
+    void slot_shortcut_F5();
+    void slot_shortcut_F6();
+    void slot_shortcut_F7();
+    void slot_shortcut_F8();
+    // The undo and redo buttons.
+    void slot_shortcut_Undo();
+    void slot_shortcut_Redo();
+    void slot_procScreenShootResult(QPixmap pixmap);
+
+private:
+    using Handler = void (PPTMediator::*)(INotification *);
+    struct Interest
+    {
+        const char *name;
+        Handler handler; // null: the notification is only logged
+    };
+    // The interests in the order they are appended, each with its reaction.
+    static const QVector<Interest> &interests();
+
+    // Room (pptmediator_room.cpp).
+    void onEnterLiveroom(INotification *);
+    void onLeaveLiveroom(INotification *);
+    void onReenterLiveroom(INotification *);
+    void buildWindow();
+    void dropWindow();
+    void buildToolBar();
+    void buildPageBars();
+    void buildTeacherViews();
+    void buildOnceViews();
+    // Sends "add_moduleview" or "remove_moduleview" for the view under that module id.
+    static void addModuleView(kxmoduleview::IModuleView *view, int moduleId);
+    static void removeModuleView(kxmoduleview::IModuleView *view, int moduleId);
+    // A view replaced by a second "enter_liveroom" without a leave goes from the main window and is deleted.
+    template <class View>
+    void dropView(QPointer<View> &view, int moduleId);
+    void deletePopups();
+
+    // Whiteboard notifications (pptmediator_drawing.cpp).
+    void onPencilBroadcast(INotification *);
+    void onAddBoardPencilBroadcast(INotification *);
+    void onGetPencilListRes(INotification *);
+    void onGetBoardPencilListRes(INotification *);
+    void onClearRes(INotification *);
+    void onWhiteBoardClear(INotification *);
+    void onPptPencilUndoRes(INotification *);
+    void onPptPencilRedoRes(INotification *);
+    void onBoardPencilUndoRes(INotification *);
+    void onBoardPencilRedoRes(INotification *);
+    void onProcLaserPoint(INotification *);
+    void onResetInstrument(INotification *);
+    void onDoScreenShot(INotification *);
+    void undoRedoAnswered(ImageArea *surface, bool undo);
+    void sendUndoRedo(bool redo);
+    void takeManualScreenShot();
+    // The page cache keys of the current room, without the leading "/".
+    static QString coursewareCacheKey(const QString &pptId, int page, int innerIndex);
+    static QString whiteboardCacheKey(int boardId);
+
+    // Tool pop-ups (pptmediator_tools.cpp).
+    void beginToolSlot(const char *function);
+    template <class Popup>
+    Popup *ensurePopup(QPointer<Popup> &popup);
+    void showPopupFor(QWidget *popup, int kind, QSize size, QPoint point);
+    // The auto-hide timer's one connection: hides this pop-up in 3000 ms unless the pointer enters it.
+    void startPopupHideTimer(QWidget *popup);
+    void connectPopupFocus(QWidget *popup);
+    void applyTextSizeLevel(int level);
+    void clearAllHandWriting();
+    void selectPenFromKey(int instrument, bool clearShape, const char *function);
+    ImageArea *coursewareSurface() const;
+    ImageArea *whiteboardSurface() const;
+    bool onWhiteboardSide() const;
+
+    PPTProxy *m_pPptProxy = nullptr;
+    QPointer<PPTWindow> m_pPptWindow;
+    QPointer<CBaseToolBar> m_pToolBar;
+    QPointer<CBasePPTToolBar> m_pPageBar;
+    QPointer<PPTGoIndexToolBar> m_pGoIndexBar;
+    QPointer<PPTTabView> m_pPptTabView;
+    QPointer<CWhiteboardAndCoursewareSwitch> m_pBoardSwitch;
+    QPointer<CPptThumbnailView> m_pThumbnailView;
+    QPointer<PPTThumbViewBtn> m_pThumbViewBtn;
+    QTimer *m_pPopupHideTimer = nullptr;
+    QPointer<CTextSelectWidget> m_pTextSelectWidget;
+    QPointer<CPenSelectWidget> m_pPenSelectWidget;
+    QPointer<CShapeSelectWidget> m_pShapeSelectWidget;
+    QPointer<CEraserSelectWidget> m_pEraserSelectWidget;
+    QPointer<CClearHandWritingWidget> m_pClearHandWritingWidget;
+    QPointer<CPptSelectView> m_pPptSelectView;
+    QPointer<InteractiveWidget> m_pInteractiveWidget;
+    QPointer<QuesBankPushRecordWidget> m_pQuesBankWidget;
+    bool m_bReconnected = false;
+    QFont m_textFont;
+    QString m_strCurrentPptID;
+    QString m_strPptBaseUrl;
+    int m_nCurrentPage = 1;
+    int m_nCurrentStep = 0;
+    int m_nInnerIndex = 0;
+    int m_nPptPageCounts = 1;
+    int m_nPageStepCounts = 0;
+    int m_nWhiteBoardID = 1;
+    QMap<QString, ppt> m_pptInfos;
+    QMap<QString, ppt> m_cloudPptInfos;
+    QMap<QString, coursewareInfo> m_coursewareInfos;
+    QMap<QString, audio> m_audioInfos;
+    QMap<QString, video> m_videoInfos;
+    QMap<QString, QSize> m_pptOriginalSizes;
+    QPointer<PPTRefreshBar> m_pRefreshBar;
+    bool m_bPageRequested = false;
+    QPointer<RedoUndoWidget> m_pRedoUndoWidget;
+    corekit::ScroonShot *m_pScreenShot = nullptr;
+    bool m_bShotUpload = false;
+    bool m_bScreenShotRunning = false;
+    bool m_bPageShotDue = false;
+    QTimer *m_pPageShotTimer = nullptr;
+    QEventLoop *m_pShotLoop = nullptr;
+    int m_nBoardIDShown = 0;
+    QPointer<ScreenShootCutBtnWidget> m_pScreenShotBtn;
+    QPointer<ScreenShootResult> m_pScreenShotResult;
+    bool m_bUndoRedoWaiting = false;
+    bool m_bIsInterActivePPt = true;
+    // The id of the current interactive courseware's entry in m_coursewareInfos, looked up when
+    // used, so that a rebuilt map leaves nothing dangling.
+    QString m_strCurCoursewareId;
+    QPointer<PPTPublishQuesWid> m_pPublishQuesWid;
+    bool m_bExercising = false;
+    QPointer<PPTInteractiveQuestionIndexWidget> m_pQuestionIndexWidget;
+    QString m_strExerciseID;
+    QMap<int, QString> m_questionPages;
+    int m_nCountdownSeconds = 0;
+    QPointer<CInterPptPublishingDlg> m_pPublishingDlg;
+    QPointer<NativeAndJsonDlg> m_pReportDlg;
+    QMap<QString, QVector<int>> m_publishedPages;
+    const QString m_strMsgNo;
+    bool m_bTurning = false;
 };

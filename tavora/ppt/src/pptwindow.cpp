@@ -215,6 +215,15 @@ void PPTWindow::slot_removeTextWidget(int nStatus)
     restoreBoard();
 }
 
+bool PPTWindow::closeTextWidget()
+{
+    if (m_nTextWidgetIndex < 0 || m_pStackedLayout->currentIndex() != m_nTextWidgetIndex)
+        return false;
+    m_pStackedLayout->removeWidget(m_pStackedLayout->currentWidget());
+    m_nTextWidgetIndex = -1;
+    return true;
+}
+
 void PPTWindow::slot_receiveImage(QImage *image, int page)
 {
     const int board = DataSingleton::Instance()->getBoardStatus();

@@ -65,6 +65,12 @@ QString PPTWindow::domainLabel()
 
 void PPTWindow::setUrl(QString url, bool reactive)
 {
+    m_strRequestedUrl = url;
+    checkAndLoad(url, reactive);
+}
+
+void PPTWindow::checkAndLoad(const QString &url, bool reactive)
+{
     if (reactive) {
         _setUrl(true);
         return;
@@ -100,7 +106,7 @@ void PPTWindow::slot_checkReply()
 void PPTWindow::switchDomain()
 {
     const QString domain = DataSingleton::Instance()->getPptDomain(m_bAlternateDomain);
-    setUrl(pptwindowrules::switchCoursewareHost(m_strUrl, domainLabel(), domain), false);
+    checkAndLoad(pptwindowrules::switchCoursewareHost(m_strUrl, domainLabel(), domain), false);
     m_bAlternateDomain = !m_bAlternateDomain;
 }
 

@@ -69,4 +69,7 @@ struct ProcLaserPoint { static constexpr const char *name = "procLaserPoint"; us
 // {"data":{"msg_type":<type>,"protobuf":<Base64 frame>,"window_id":<id>},"msg_type":"socket_proxy_response"}.
 struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_questinStatic"; using Body = QString; };
 
+// F8 of the courseware window in a begun class: the interactions open the answer-card dialog.
+struct AbcdSettingDlgClicked { static constexpr const char *name = "abcdsettingdlgclicked"; using Body = void; };
+
 } // namespace notify

@@ -51,6 +51,8 @@ public:
     void setCoursewareInfo(const coursewareInfo &info);
 
     QString url() const { return m_strUrl; }
+    // What setUrl was last given, before the window appended the page or switched the host.
+    QString requestedUrl() const { return m_strRequestedUrl; }
     // Interactive courseware loads the room's frames page; other addresses are checked first.
     void setUrl(QString url, bool reactive);
     void gotoSlide(int page, int step, int innerIndex, QString domSelector);
@@ -74,6 +76,8 @@ public:
     void hideLaserPoint();
     void clearWhiteBoardImages();
     int textWidgetIndex() const { return m_nTextWidgetIndex; }
+    // Takes an open text box off the top of the stack; false when none is on top.
+    bool closeTextWidget();
 
     // The tab view's placement (kxmoduleview::IModuleView).
     void setViewGeometry(int x, int y, int width, int height) override { placeView(x, y, width, height); }
@@ -114,6 +118,7 @@ protected:
 private:
     void connectSurface(ImageArea *area, int status);
     void connectWebView();
+    void checkAndLoad(const QString &url, bool reactive);
     void _setUrl(bool reactive);
     void switchDomain();
     void allowCoursewareOrigins() const;
@@ -138,6 +143,7 @@ private:
     ImageArea *m_pWhiteBoardArea = nullptr;
     QFont m_textFont;
     QString m_strUrl;
+    QString m_strRequestedUrl;
     QString m_strCurrentPptID;
     int m_nTextWidgetIndex = -1;
     int m_nCurrentPage = 0;

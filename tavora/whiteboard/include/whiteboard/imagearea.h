@@ -88,6 +88,8 @@ public:
     bool isEdited() const { return m_edited; }
 
     QColor textColor() const { return m_textColor; }
+    QColor penColor() const { return m_penColor; }
+    QColor shapeColor() const { return m_shapeColor; }
     int currentInstrument() const { return m_currentIndex; }
     int innerIndex() const { return m_innerIndex; }
     int page() const { return m_page; }
