@@ -66,7 +66,7 @@ class IModuleView;
 // Split by concern: pptmediator.cpp (interests, dispatch, fan-out setters, board operations),
 // pptmediator_room.cpp (entering, leaving, re-entering), pptmediator_tools.cpp (instruments, tool
 // pop-ups, function keys), pptmediator_drawing.cpp (elements out and in, undo and redo, the page
-// snapshot and the screenshot).
+// snapshot and the screenshot), and the files named at the declarations below.
 class PPTMediator : public QObject, public Mediator
 {
     Q_OBJECT
@@ -111,6 +111,7 @@ public:
     int whiteBoardId() const { return m_nWhiteBoardID; }
     bool isUndoRedoWaiting() const { return m_bUndoRedoWaiting; }
     bool isScreenShotRunning() const { return m_bScreenShotRunning; }
+    bool isPageShotDue() const { return m_bPageShotDue; }
     bool isReconnected() const { return m_bReconnected; }
     QString msgNo() const { return m_strMsgNo; }
 
@@ -192,6 +193,15 @@ private:
     // The page cache keys of the current room, without the leading "/".
     static QString coursewareCacheKey(const QString &pptId, int page, int innerIndex);
     static QString whiteboardCacheKey(int boardId);
+
+    // Loading and page synchronisation, page turning and the reactions to the window and the page
+    // bars (pptmediator_loading.cpp, pptmediator_turning.cpp, pptmediator_reactions.cpp).
+
+    // Interactive courseware, drawing rights, the label strip, question publishing and the report
+    // page (pptmediator_interactive.cpp, pptmediator_labels.cpp, pptmediator_report.cpp).
+
+    // The courseware, interactions, question-bank and student-management buttons
+    // (pptmediator_buttons.cpp).
 
     // Tool pop-ups (pptmediator_tools.cpp).
     void beginToolSlot(const char *function);

@@ -61,7 +61,7 @@ ClassroomKind classroomKind()
 
 bool isSixSeatClass()
 {
-    return DataSingleton::Instance()->getClassType() == GlobalEnum::ClassTypeOVN;
+    return DataSingleton::Instance()->getClassType() == GlobalEnum::ClassTypeOVS;
 }
 
 } // namespace
