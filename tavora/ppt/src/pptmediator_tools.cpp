@@ -199,7 +199,7 @@ void PPTMediator::startPopupHideTimer(QWidget *popup)
 
 void PPTMediator::showPopupFor(QWidget *popup, int kind, QSize size, QPoint point)
 {
-    popup->resize(size);
+    popup->setFixedSize(size);
     popup->move(popupPosition(kind, popup, point));
     popup->show();
     popup->raise();
@@ -238,7 +238,7 @@ void PPTMediator::slot_textBtnClicked(QPoint oTopLeftGlobalPoint)
     if (m_pToolBar) {
         setInstrument(ElementText);
         CTextSelectWidget *popup = m_pTextSelectWidget;
-        popup->resize(ColourPopupSize);
+        popup->setFixedSize(ColourPopupSize);
         popup->move(popupPosition(TextKind, popup, oTopLeftGlobalPoint));
         popup->show();
         // The level whose size the text font has now; none when it matches no level.
@@ -303,7 +303,7 @@ void PPTMediator::slot_penBtnClicked(QPoint oTopLeftGlobalPoint)
         CPenSelectWidget *popup = m_pPenSelectWidget;
         if (ImageArea *surface = coursewareSurface()) {
             popup->setColor(surface->penColor());
-            popup->resize(ColourPopupSize);
+            popup->setFixedSize(ColourPopupSize);
             popup->move(popupPosition(PenKind, popup, oTopLeftGlobalPoint));
             popup->show();
             popup->clearFlag();
@@ -340,7 +340,7 @@ void PPTMediator::slot_shapeBtnClicked(QPoint oTopLeftGlobalPoint)
     CShapeSelectWidget *popup = m_pShapeSelectWidget;
     if (ImageArea *surface = coursewareSurface()) {
         popup->setColor(surface->shapeColor());
-        popup->resize(ColourPopupSize);
+        popup->setFixedSize(ColourPopupSize);
         popup->move(popupPosition(ShapeKind, popup, oTopLeftGlobalPoint));
         switch (surface->currentInstrument()) {
         case ElementSolidLine:

@@ -90,6 +90,8 @@ public:
     QColor textColor() const { return m_textColor; }
     QColor penColor() const { return m_penColor; }
     QColor shapeColor() const { return m_shapeColor; }
+    double penWidth() const { return m_penWidth; }
+    double eraserSize() const { return m_eraserSize; }
     int currentInstrument() const { return m_currentIndex; }
     int innerIndex() const { return m_innerIndex; }
     int page() const { return m_page; }
