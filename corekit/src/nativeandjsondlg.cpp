@@ -65,6 +65,12 @@ int NativeAndJsonDlg::getDlgType() const
     return m_dlgType;
 }
 
+QString NativeAndJsonDlg::pageUrl() const
+{
+    const CefRefPtr<CefFrame> frame = m_pWebView ? m_pWebView->getFrame() : nullptr;
+    return frame ? QString::fromStdString(frame->GetURL().ToString()) : QString();
+}
+
 bool NativeAndJsonDlg::event(QEvent *event)
 {
     if (event->type() == QEvent::Show)

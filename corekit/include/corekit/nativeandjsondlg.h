@@ -25,6 +25,9 @@ public:
     void reFresh();
     void resetFixedSize(QSize size);
     int getDlgType() const;
+    // The address of the page shown now (its main frame), so that an owner can tell whose page
+    // speaks to it; empty while there is none.
+    QString pageUrl() const;
 
 signals:
     void sigRecJsJson(QString json);

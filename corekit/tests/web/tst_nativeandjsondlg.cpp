@@ -82,6 +82,8 @@ TEST_F(WebDialog, PageMessagesArriveInOrderUnchangedAndJsonReachesThePageAsIs)
     EXPECT_EQ(messages->at(0).at(0).toString(), R"({"msg_type":"first","data":{"n":1}})");
     EXPECT_EQ(messages->at(1).at(0).toString(), "second, not JSON at all");
     EXPECT_EQ(dialog->getDlgType(), 7);
+    // The page that spoke is the one the dialog shows.
+    EXPECT_EQ(dialog->pageUrl(), m_url);
 
     // Handed over as a script expression: the page receives the object itself, not a quoted text.
     dialog->sendJsonToJs(R"({"msg_type":"hello","data":{"list":[1,2],"text":"a \"b\""}})");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <login/loginnotifications.h>
+#include <ppt/pptnotifications.h>
 
 #include <wirelink/notification_struct.h>
 #include <wirelink/publicclassqueryhandsupuserlist.h>
@@ -17,8 +18,8 @@ namespace notify {
 // The room's chat lock: the answer to the own request (flag: locked) and the broadcast (flag: open).
 struct ForbidRoom { static constexpr const char *name = "forbid_room"; using Body = room_forbid; };
 struct ForbidRoomBroacast { static constexpr const char *name = "forbid_room_broacast"; using Body = room_forbid; };
-// The courseware's tool bar: show or hide the chat, open the notice dialog.
-struct ChatViewShow { static constexpr const char *name = "chatviewshow"; using Body = void; };
+// The courseware's tool bar: open the notice dialog (showing or hiding the chat is the
+// courseware's ChatViewShow).
 struct PublishNotification { static constexpr const char *name = "publish_notification"; using Body = void; };
 // A tip line for the chat panel, and a notice to show.
 struct AddTipsToChatForm { static constexpr const char *name = "add_tips_to_chat_form"; using Body = QString; };

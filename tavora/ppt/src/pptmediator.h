@@ -199,6 +199,44 @@ private:
 
     // Interactive courseware, drawing rights, the label strip, question publishing and the report
     // page (pptmediator_interactive.cpp, pptmediator_labels.cpp, pptmediator_report.cpp).
+    friend class PPTMediatorProbe; // the feature's tests fill the catalogues the page loading keeps
+    void onInteractivePptStartLoad(INotification *);
+    void onInteractivePptStartExercise(INotification *);
+    void onInteractivePptExerciseStatus(INotification *);
+    void onInteractivePptStopExercise(INotification *);
+    void onInterPptQuestinStatic(INotification *);
+    void onReConnectSuccess(INotification *);
+    void onGrantUserId(INotification *);
+    void onGrantUpDown(INotification *);
+    void onReshowToolbar(INotification *);
+    void onDeleteToolbar(INotification *);
+    void onReceiveNewChat(INotification *);
+    void onStudentManagementButtonStatusChanged(INotification *);
+    void onUserlistChange(INotification *);
+    void onBeiginOrEndLianmaiStatus(INotification *);
+    // The phonetic, reading and co-streaming dialogs' show and hide notifications.
+    void onEntriesSwitched(INotification *);
+    // An exercise runs (its id set, module 14 busy, the publish button running), or none does.
+    void setExerciseRunning(const QString &exerciseId);
+    void setExerciseIdle();
+    void ensurePublishingDialog();
+    // Creates the report dialog once, loads the report page, places the dialog and shows it.
+    void openReportDialog();
+    void showPublishedPages();
+    // A granted user's tool bar by class type, made and added; null in a class type without one.
+    CBaseToolBar *makeGrantedToolBar();
+    void connectSixSeatChat(CBaseToolBar *bar);
+    bool isCoursewareShown() const;
+    void showAssistantReport();
+    void onReceiveJsJson(QString strJson);
+    // eBoardStatus: a DataSingleton::BoardStatus.
+    void onBoardLabelClicked(int eBoardStatus, QString strPptID, int nPage, int nStep, QString strPptName,
+                             int nInnerIndex);
+    void onPublishQuestion(int itime);
+    void onFinishQuestion();
+    // A classical courseware's record from the room's catalogue, else the cloud disk's; null when none.
+    const ppt *classicalRecord(const QString &pptId) const;
+    QString m_strReportHost; // the report host of the page loaded last: only its pages speak for it
 
     // The courseware, interactions, question-bank and student-management buttons
     // (pptmediator_buttons.cpp).

@@ -212,6 +212,7 @@ void PPTMediator::buildToolBar()
     connect(m_pToolBar, &CBaseToolBar::sig_shapeBtnClicked, this, &PPTMediator::slot_shapeBtnClicked);
     connect(m_pToolBar, &CBaseToolBar::sig_eraserBtnClicked, this, &PPTMediator::slot_eraserBtnClicked);
     connect(m_pToolBar, &CBaseToolBar::sig_clearAllBtnClicked, this, &PPTMediator::slot_clearAllBtnClicked);
+    connectSixSeatChat(m_pToolBar);
     addModuleView(m_pToolBar, ModuleId::DrawingToolBar);
 }
 
@@ -260,6 +261,8 @@ void PPTMediator::buildTeacherViews()
         m_pBoardSwitch = new CWhiteboardAndCoursewareSwitch(height, state->getBoardStatus(), nullptr, oneOrThree);
         m_pBoardSwitch->setClassType(classType);
         m_pBoardSwitch->setTopWidget(state->m_pTopWidget);
+        connect(m_pBoardSwitch, &CWhiteboardAndCoursewareSwitch::boardLabelClicked, this,
+                &PPTMediator::onBoardLabelClicked);
         addModuleView(m_pBoardSwitch, ModuleId::BoardSwitch);
     }
 
@@ -283,8 +286,10 @@ void PPTMediator::buildTeacherViews()
 
     if (!teacher)
         return;
-    if (!m_pScreenShotBtn)
+    if (!m_pScreenShotBtn) {
         m_pScreenShotBtn = new ScreenShootCutBtnWidget;
+        connect(m_pScreenShotBtn, &ScreenShootCutBtnWidget::sig_takeShoot, this, &PPTMediator::takeManualScreenShot);
+    }
     if (!m_pScreenShotResult)
         m_pScreenShotResult = new ScreenShootResult;
     m_pScreenShotResult->update();
@@ -296,6 +301,8 @@ void PPTMediator::buildTeacherViews()
         m_pPublishQuesWid = new PPTPublishQuesWid;
         m_pPublishQuesWid->setClassType(classType);
         m_pPublishQuesWid->setTopWidget(state->m_pTopWidget);
+        connect(m_pPublishQuesWid, &PPTPublishQuesWid::sig_publishquestion, this, &PPTMediator::onPublishQuestion);
+        connect(m_pPublishQuesWid, &PPTPublishQuesWid::sig_finishquestion, this, &PPTMediator::onFinishQuestion);
     }
     addModuleView(m_pPublishQuesWid, ModuleId::PublishQuestion);
     if (!m_pQuestionIndexWidget)

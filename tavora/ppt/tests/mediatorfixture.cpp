@@ -3,16 +3,22 @@
 #include "pptmediator.h"
 #include "pptproxy.h"
 
+#include <ppt/cinterpptpublishingdlg.h>
 #include <ppt/pptcommand.h>
 #include <ppt/pptwindow.h>
 
+#include <whiteboard/cwhiteboardandcoursewareswitch.h>
 #include <whiteboard/imagearea.h>
 #include <whiteboard/pagecache.h>
 
+#include <interactive/interactivewidget.h>
+
 #include <app/appnotifications.h>
+#include <app/moduleids.h>
 #include <app/moduleviewinfo.h>
 #include <app/notify.h>
 #include <corekit/imoduleview.h>
+#include <corekit/nativeandjsondlg.h>
 
 #include <testsupport/reportlog.h>
 #include <testsupport/roomclient.h>
@@ -23,6 +29,73 @@
 
 #include <QDir>
 #include <QFile>
+
+void PPTMediatorProbe::addPpt(PPTMediator *mediator, const QString &id, const QString &name, int pageCount,
+                              bool fromCloudDisk)
+{
+    ppt record;
+    record.ppt_id = id;
+    record.ppt_name = name;
+    record.page_count = pageCount;
+    record.width = 1280;
+    record.height = 720;
+    (fromCloudDisk ? mediator->m_cloudPptInfos : mediator->m_pptInfos).insert(id, record);
+}
+
+void PPTMediatorProbe::setCurrentPage(PPTMediator *mediator, int page)
+{
+    mediator->m_nCurrentPage = page;
+}
+
+void PPTMediatorProbe::setPptBaseUrl(PPTMediator *mediator, const QString &url)
+{
+    mediator->m_strPptBaseUrl = url;
+}
+
+void PPTMediatorProbe::setInteractiveWidget(PPTMediator *mediator, InteractiveWidget *popup)
+{
+    mediator->m_pInteractiveWidget = popup;
+}
+
+bool PPTMediatorProbe::isInteractive(const PPTMediator *mediator)
+{
+    return mediator->m_bIsInterActivePPt;
+}
+
+int PPTMediatorProbe::pageCount(const PPTMediator *mediator)
+{
+    return mediator->m_nPptPageCounts;
+}
+
+bool PPTMediatorProbe::isExercising(const PPTMediator *mediator)
+{
+    return mediator->m_bExercising;
+}
+
+QString PPTMediatorProbe::exerciseId(const PPTMediator *mediator)
+{
+    return mediator->m_strExerciseID;
+}
+
+QVector<int> PPTMediatorProbe::publishedPages(const PPTMediator *mediator, const QString &id)
+{
+    return mediator->m_publishedPages.value(id);
+}
+
+QStringList PPTMediatorProbe::coursewareIds(const PPTMediator *mediator)
+{
+    return mediator->m_coursewareInfos.keys();
+}
+
+NativeAndJsonDlg *PPTMediatorProbe::reportDialog(const PPTMediator *mediator)
+{
+    return mediator->m_pReportDlg;
+}
+
+CInterPptPublishingDlg *PPTMediatorProbe::publishingDialog(const PPTMediator *mediator)
+{
+    return mediator->m_pPublishingDlg;
+}
 
 namespace mediatortest {
 
@@ -141,6 +214,9 @@ void MediatorTest::SetUp()
     state->m_pTopWidget = &topWidget;
     state->setPptSize(QSize(1000, 600));
     state->getFuncModulesStatus().clearAllStatus();
+    // No exercise of an earlier test is running or listed.
+    control(QStringLiteral("set_room"), {{QStringLiteral("exercises"), QJsonObject()},
+                                         {QStringLiteral("unfinished_exercise"), QString()}});
 }
 
 void MediatorTest::TearDown()
@@ -229,6 +305,28 @@ QString MediatorTest::showPage(const QString &pptId, int page, int innerIndex)
     if (ImageArea *surface = coursewareSurface())
         surface->setPageInfo(QLatin1Char('/') + key, pptId, page, innerIndex, false, false);
     return key;
+}
+
+void MediatorTest::clickLabel(DataSingleton::BoardStatus status, const QString &pptId, int page, int step,
+                              const QString &name, int innerIndex)
+{
+    auto *strip = views->widget<CWhiteboardAndCoursewareSwitch>(ModuleId::BoardSwitch);
+    ASSERT_NE(strip, nullptr) << "a teacher's label strip";
+    emit strip->boardLabelClicked(status, pptId, page, step, name, innerIndex);
+}
+
+void MediatorTest::pushAnswer(int type, const QJsonObject &message, const QString &msgNo)
+{
+    control(QStringLiteral("push"), {{QStringLiteral("msg_type"), type}, {QStringLiteral("message"), message},
+                                     {QStringLiteral("msg_no"), msgNo}});
+    drain();
+}
+
+QJsonArray MediatorTest::requestEvents(int type, int count, int since)
+{
+    return g_service->waitEvents({{QStringLiteral("event"), QStringLiteral("request")},
+                                  {QStringLiteral("msg_type"), type}},
+                                 count, since);
 }
 
 QStringList MediatorTest::cacheLines(const QString &key)

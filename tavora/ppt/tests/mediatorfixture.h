@@ -21,7 +21,10 @@
 
 #include <memory>
 
+class CInterPptPublishingDlg;
 class ImageArea;
+class InteractiveWidget;
+class NativeAndJsonDlg;
 class PPTMediator;
 class PPTProxy;
 class PPTWindow;
@@ -29,6 +32,29 @@ class WireLink;
 namespace kxmoduleview {
 class IModuleView;
 }
+
+// What the page loading keeps in the mediator (the catalogues of classical courseware and the
+// page shown), set for the reactions under test, and the exercise state they leave. The mediator
+// names it its friend.
+class PPTMediatorProbe
+{
+public:
+    // A classical courseware of the room's catalogue, or one known only from the cloud disk.
+    static void addPpt(PPTMediator *mediator, const QString &id, const QString &name, int pageCount,
+                       bool fromCloudDisk);
+    static void setCurrentPage(PPTMediator *mediator, int page);
+    static void setPptBaseUrl(PPTMediator *mediator, const QString &url);
+    // The interactions pop-up as the interactive button makes it.
+    static void setInteractiveWidget(PPTMediator *mediator, InteractiveWidget *popup);
+    static bool isInteractive(const PPTMediator *mediator);
+    static int pageCount(const PPTMediator *mediator);
+    static bool isExercising(const PPTMediator *mediator);
+    static QString exerciseId(const PPTMediator *mediator);
+    static QVector<int> publishedPages(const PPTMediator *mediator, const QString &id);
+    static QStringList coursewareIds(const PPTMediator *mediator);
+    static NativeAndJsonDlg *reportDialog(const PPTMediator *mediator);
+    static CInterPptPublishingDlg *publishingDialog(const PPTMediator *mediator);
+};
 
 namespace mediatortest {
 
@@ -95,6 +121,15 @@ protected:
     QString showPage(const QString &pptId, int page, int innerIndex = 0);
     // The lines of a page cache file, one entry a line (empty when there is no file).
     static QStringList cacheLines(const QString &key);
+
+    // A click on a label of the teacher's label strip, as the strip reports it.
+    void clickLabel(DataSingleton::BoardStatus status, const QString &pptId, int page = 1, int step = 0,
+                    const QString &name = QString(), int innerIndex = 0);
+    // The service answers the client with a response package under that message number (message:
+    // JSON of a ResponseMessage), and the client has handled it.
+    void pushAnswer(int type, const QJsonObject &message, const QString &msgNo);
+    // The whole "request" events of that type from `since` on, once `count` are there.
+    QJsonArray requestEvents(int type, int count, int since);
 
     static WireLink *link;
     PPTMediator *mediator = nullptr;

@@ -26,6 +26,7 @@ from .families.base import declarations
 from .https_control import HttpsControl
 from .https_side import HttpsSide
 from .message_server import MessageServer
+from .report_page import ReportPage
 from .rtc_control import RtcControl
 from .rtc_room import RtcRoom
 from .sixseat import SixSeatStudents
@@ -141,6 +142,7 @@ async def serve(args):
     control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
         avatars.point_here(https, classroom.room, accounts)
+    report = ReportPage(https, lessons, schema)
     pictures = media_pictures.MediaPictures(https, classroom)
     https.get_handlers.append(pictures.serve)
     if args.serve_media_pictures:
@@ -159,7 +161,7 @@ async def serve(args):
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
-                      "courseware_ports": courseware.ports,
+                      "courseware_ports": courseware.ports, "report_domain": report.url(),
                       "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()
     await dns.stop()

@@ -18,6 +18,8 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
 Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
+The courseware exercise report page (report_page.py): "/js-pc/" behind a room's token, and what
+the page reports of itself at "/js-pc/report".
 
 Every request is logged as an "https_request" event (an upload without its bytes: a
 "common_file_upload" event tells the file's name, size and first bytes) (method, path, query, fields in order, the

@@ -71,5 +71,7 @@ struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_que
 
 // F8 of the courseware window in a begun class: the interactions open the answer-card dialog.
 struct AbcdSettingDlgClicked { static constexpr const char *name = "abcdsettingdlgclicked"; using Body = void; };
+// The six-seat tool bar's chat button: the chat shows or hides its view.
+struct ChatViewShow { static constexpr const char *name = "chatviewshow"; using Body = void; };
 
 } // namespace notify

@@ -6,8 +6,12 @@ Every element gets its pencil id from the service, counted per courseware page (
 page and inner index) or per board from 1. Answers go to the requester under its message number,
 broadcasts to the others. Another member of the room draws, turns the page, switches the board or
 answers an exercise through the control port's "as_user"; "draw" and "laser" play a member's
-element and laser point in short, "pens" shows the elements kept. The teacher's screenshot
-hand-over is recorded as a "screenshot" event.
+element and laser point in short, "pens" shows the elements kept. An exercise keeps what was
+started (courseware, page, questions, countdown) and the students' answers; the status lists
+every exercise of the room with its page and names the one still running ("set_room" with
+"exercises": {} and "unfinished_exercise": "" starts the room without any). With
+"students_answer_after_ms" above 0 the played students answer each question of an exercise by
+themselves. The teacher's screenshot hand-over is recorded as a "screenshot" event.
 """
 
 import base64
@@ -17,6 +21,7 @@ from google.protobuf import json_format
 
 from ..events import now_ms
 from .base import Family, command, handles, register
+from .interactive import InteractiveFamily
 
 CLEAR = 10          # the element kind that clears a page or board
 ALL_RIGHT = 3       # a question report's complete_level: every answer right
@@ -26,7 +31,7 @@ UNKNOWN_CODE = 404  # an undo, redo or stop of something the room does not have
 @register
 class CoursewareFamily(Family):
     name = "courseware and whiteboard"
-    settable = ("ppts", "ppt_base_url", "current_ppt", "courseware_config")
+    settable = ("ppts", "ppt_base_url", "current_ppt", "courseware_config", "exercises", "unfinished_exercise")
 
     def __init__(self, classroom):
         super().__init__(classroom)
@@ -264,6 +269,21 @@ class CoursewareFamily(Family):
         body.countdown_seconds = start.countdown_seconds
         body.courseware_exercise_start_time = started
         self.server.broadcast(notice, exclude=session)
+        self.classroom.family(InteractiveFamily).students_answer(exercise_id, self._students_report)
+
+    def _students_report(self, exercise_id, user_id):
+        """A played student answers every question of a running exercise: right, except one
+        question in three, chosen by the student and the question."""
+        exercise = self.exercises.get(exercise_id)
+        if exercise is None or exercise["stopped"] or user_id not in self.room.present:
+            return
+        for index, question in enumerate(exercise["questions"]):
+            right = (int(user_id) + index) % 3 != 0 if user_id.isdigit() else True
+            self.play(user_id, "COURSEWARE_QUESTION_REPORT_REQ", {"courseware_question_report_req": {
+                "courseware_exercise_id": exercise_id, "courseware_id": exercise["courseware_id"],
+                "question_index": index, "page_num": exercise["page_num"],
+                "courseware_question_type": question.get("question_type", ""),
+                "complete_level": ALL_RIGHT if right else 1}})
 
     @handles("COURSEWARE_EXERCISE_STOP_REQ")
     def _on_exercise_stop(self, session, package, request):

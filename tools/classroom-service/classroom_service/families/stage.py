@@ -1,10 +1,14 @@
 """The stage family: the stage, the privileges and the video windows.
 
+"grant" plays the teacher granting or revoking a member's privilege (drawing on the courseware).
+
 Answers go to the requester, broadcasts to the room and peer-to-peer notices to the session of
 the user they concern.
 """
 
-from .base import Family, handles, register
+from .base import Family, PlayedSession, command, handles, register
+
+DRAWING_PRIVILEGE = 1  # the privilege type of drawing on the courseware
 
 
 @register
@@ -93,6 +97,29 @@ class StageFamily(Family):
     @handles("REVOKE_PRIVILEGE_REQ")
     def _on_revoke_privilege(self, session, package, request):
         self._privilege(session, package, request.revoke_privilege, False)
+
+    @command("grant")
+    def cmd_grant(self, request):
+        """The teacher grants ("granted": true, the default) or revokes ("granted": false) a member's
+        ("user_id", default the student 2001) privilege ("type", default 1, drawing), as the
+        teacher's client asks for it: the room hears the broadcast and the member its notice."""
+        teacher = next((m for m in self.room.members.values() if m.user_type == 3), None)
+        if teacher is None:
+            raise LookupError("the room has no teacher")
+        granted = bool(request.get("granted", True))
+        type_name = "GRANT_PRIVILEGE_REQ" if granted else "REVOKE_PRIVILEGE_REQ"
+        package = self.schema.logical.RequestPackage()
+        package.head_frame.msg_type = self.schema.msg_type.MsgType.Value(type_name)
+        package.head_frame.msg_from_user_id = teacher.user_id
+        privilege = self.schema.logical.Privilege(user_id=str(request.get("user_id", "2001")),
+                                                  type=int(request.get("type", DRAWING_PRIVILEGE)))
+        session = PlayedSession(teacher.user_id)
+        session.room_server = self.server
+        self.server.events.add("played", user_id=teacher.user_id, msg_type=package.head_frame.msg_type,
+                               msg_type_name=type_name)
+        self._privilege(session, package, privilege, granted)
+        return {"user_id": privilege.user_id, "type": privilege.type, "granted": granted,
+                "privileges": dict(self.room.privileges)}
 
     @handles("REFUSE_STAGE_UP_REQ")
     def _on_refuse_stage_up(self, session, package, request):
