@@ -69,4 +69,8 @@ struct ProcLaserPoint { static constexpr const char *name = "procLaserPoint"; us
 // {"data":{"msg_type":<type>,"protobuf":<Base64 frame>,"window_id":<id>},"msg_type":"socket_proxy_response"}.
 struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_questinStatic"; using Body = QString; };
 
+// The interaction menu's co-streaming item of the open class: 0 ends co-streaming, any other value
+// begins it (the chat and the open class's video mediator act).
+struct LianMaiBtnClicked { static constexpr const char *name = "lian_mai_btn_clicked"; using Body = int; };
+
 } // namespace notify
