@@ -1083,6 +1083,21 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>VideoMediatorOpenClass</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Make sure the secondary screen is to the right of the home screen.Find IT support if you need help.</source>
+        <translation>Make sure the secondary screen is to the right of the home screen.Find IT support if you need help.</translation>
+    </message>
+    <message>
+        <source>Please ensure that the top of the secondary screen is the same as that of the main screen.Find IT support if you need help.</source>
+        <translation>Please ensure that the top of the secondary screen is the same as that of the main screen.Find IT support if you need help.</translation>
+    </message>
+</context>
+<context>
     <name>LianmaiViewItem</name>
     <message>
         <source>onStage</source>

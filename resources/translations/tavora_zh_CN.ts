@@ -1083,6 +1083,21 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>VideoMediatorOpenClass</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Make sure the secondary screen is to the right of the home screen.Find IT support if you need help.</source>
+        <translation>请确保副屏在主屏的右侧。如需帮助，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Please ensure that the top of the secondary screen is the same as that of the main screen.Find IT support if you need help.</source>
+        <translation>请确保副屏的顶部与主屏的顶部对齐。如需帮助，请联系技术支持。</translation>
+    </message>
+</context>
+<context>
     <name>LianmaiViewItem</name>
     <message>
         <source>onStage</source>

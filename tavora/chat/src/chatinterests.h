@@ -1,16 +1,16 @@
 // Notifications the chat's mediator observes whose senders are features still to come (the
-// interactions, the open class's video, the courseware's buttons); each with its body type. A sender
-// that comes names them in its own notifications header.
+// interactions, the courseware's buttons); each with its body type. A sender that comes names them
+// in its own notifications header (the open class's co-streaming: video/videonotifications.h, the
+// interaction menu's co-streaming item: ppt/pptnotifications.h).
 #pragma once
 
 #include <login/loginnotifications.h>
 #include <ppt/pptnotifications.h>
+#include <video/videonotifications.h>
 
 #include <wirelink/notification_struct.h>
-#include <wirelink/publicclassqueryhandsupuserlist.h>
 #include <wirelink/room_forbid.h>
 
-#include <QPair>
 #include <QString>
 
 namespace notify {
@@ -24,12 +24,6 @@ struct PublishNotification { static constexpr const char *name = "publish_notifi
 // A tip line for the chat panel, and a notice to show.
 struct AddTipsToChatForm { static constexpr const char *name = "add_tips_to_chat_form"; using Body = QString; };
 struct ReceiveNotification { static constexpr const char *name = "receive_notification"; using Body = notification_struct; };
-// The open class's co-streaming: begun or ended (0), a page of the hands-up list, the list's tab
-// shown (1) or hidden, a student's window opened (true) or closed.
-struct LianMaiBtnClicked { static constexpr const char *name = "lian_mai_btn_clicked"; using Body = int; };
-struct LianMaiQueryList { static constexpr const char *name = "lian_mai_query_list"; using Body = PublicClassQueryHandsUpUserList; };
-struct HideOrShowLianmaiTab { static constexpr const char *name = "hide_or_show_lianmai_tab"; using Body = int; };
-struct PublicClassLianMaiSuccessOrEnd { static constexpr const char *name = "public_class_lian_mai_success_or_end"; using Body = QPair<QString, bool>; };
 // The interactions' group competition shown or not.
 struct SetGroupPkBtnSelected { static constexpr const char *name = "set_group_pk_btn_selected"; using Body = bool; };
 

@@ -374,9 +374,10 @@ void PPTMediator::onUserlistChange(INotification *n)
 
 void PPTMediator::onBeiginOrEndLianmaiStatus(INotification *n)
 {
-    const int *status = notify::bodyOf<notify::BeiginOrEndLianmaiStatus>(n);
-    if (status && m_pInteractiveWidget)
-        m_pInteractiveWidget->setLianmaiState(*status == 0);
+    // The open class's video mediator sends false when co-streaming is refused or ends.
+    const bool *active = notify::bodyOf<notify::BeiginOrEndLianmaiStatus>(n);
+    if (active && m_pInteractiveWidget)
+        m_pInteractiveWidget->setLianmaiState(!*active);
 }
 
 void PPTMediator::onEntriesSwitched(INotification *n)

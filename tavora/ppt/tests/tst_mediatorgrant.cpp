@@ -372,10 +372,10 @@ TEST_F(MediatorGrant, TheOtherDialogsSwitchTheInteractionsEntries)
         EXPECT_EQ(lianmai->isEnabled(), c.coStreamingFollows ? c.enabled : !c.enabled) << c.name;
     }
 
-    int status = 1;
+    bool status = true;
     send("beigin_or_end_lianmai_status", &status);
     EXPECT_TRUE(lianmai->getSelect()) << "co-streaming runs: the end face";
-    status = 0;
+    status = false;
     send("beigin_or_end_lianmai_status", &status);
     EXPECT_FALSE(lianmai->getSelect());
     delete popup.data();

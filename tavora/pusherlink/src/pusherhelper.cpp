@@ -138,6 +138,11 @@ void PusherHelper::notifyPusherRecordVideoOrNot(bool start)
     writeToPusher(cmd);
 }
 
+void PusherHelper::notifyPusherMuteMicrophone(bool mute)
+{
+    writeToPusher(command(QStringLiteral("MUTE_MICROPHON"), {flag(mute)}));
+}
+
 void PusherHelper::notifyPusherSetValues(qint64 diffTimeMs)
 {
     const QString json = QStringLiteral("{\"msg_type\":\"set_values\",\"data\":{\"diff_time_msc\":%1, \"http_server_ip\":%2}}")

@@ -109,6 +109,13 @@ TEST_F(PusherLink, OneTerminatorPerCommand)
     EXPECT_EQ(arrived(expected.size()), expected);
 }
 
+TEST_F(PusherLink, MuteMicrophone)
+{
+    link()->notifyPusherMuteMicrophone(true);
+    link()->notifyPusherMuteMicrophone(false);
+    EXPECT_EQ(arrived(2), (QStringList{"MUTE_MICROPHON<****>1<-->", "MUTE_MICROPHON<****>0<-->"}));
+}
+
 TEST_F(PusherLink, StartPushComesLaterWithTheStateOfThen)
 {
     setClass(GlobalEnum::ClassTypeOpen, GlobalEnum::RecordingFull, QRect(0, 0, 1280, 720));

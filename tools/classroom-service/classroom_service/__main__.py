@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, media_pictures, rtc_control, sixseat, tls
+from . import avatars, dns_control, families, https_control, https_side, media_pictures, rtc_control, sixseat, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -73,6 +73,9 @@ def parse_args(argv):
     parser.add_argument("--ca-dir", help="the client's \"ca\" folder: the throwaway CA's certificate (DER) is written there")
     parser.add_argument("--keys-file", help="keys.ini ([keys] 0 app id, 1 signing key, 3 and 4 auth-token keys) "
                                             "that the signed requests and auth tokens are checked with")
+    parser.add_argument("--stats-path", default=https_side.DEFAULT_STATS_PATH,
+                        help="path of the class statistics on the HTTPS side (the client's \"/http/ag_log_st\"; "
+                             "default %s)" % https_side.DEFAULT_STATS_PATH)
     parser.add_argument("--dns-servers", type=int, default=3,
                         help="number of HTTP-DNS servers (plain HTTP, each on a free port; default 3)")
     parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
@@ -120,6 +123,8 @@ async def serve(args):
     await control.start(args.control_port)
     rtc_room = RtcRoom(events, args.host, args.rtc_app_id)
     await rtc_room.start(args.rtc_port, args.rtc_relay_port)
+    # The open class's stage sends its simulated students into the lesson's channel (stage_students.py).
+    message_server.rtc_room = rtc_room
     control.extensions.append(RtcControl(rtc_room))
     students = SixSeatStudents(classroom, rtc_room)
     control.extensions.append(students)
@@ -133,7 +138,7 @@ async def serve(args):
     accounts = Accounts(args.account_password, keys)
     if args.keys_file:
         message_server.join_sign_key = keys.get(1, "")
-    https = HttpsSide(events, accounts, classroom.room, args.host)
+    https = HttpsSide(events, accounts, classroom.room, args.host, args.stats_path)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
     courseware = CoursewareSide(events, classroom, args.host)
     await courseware.start(tls.server_context(certificate, key, ca))
@@ -161,6 +166,7 @@ async def serve(args):
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
+                      "stats_path": https.stats_path,
                       "courseware_ports": courseware.ports, "report_domain": report.url(),
                       "dns_ports": dns.ports}), flush=True)
     await control.finished.wait()

@@ -16,7 +16,12 @@
                                           "course_name", "begin_time" (ms), "prepare" (bool)}];
                                           no "lessons": the room's lesson again
   set_person   uid, then realName, avatar   changes a person of the accounts
-  https_reset                             forgets the queued replies, keys, codes, tickets and errors
+  quality_posts  [kind, since]            what the class statistics ("statistics") and the open
+                                          class's network log ("network_log") received, from index
+                                          since on: each post's fields in order, sign_ok, error, the
+                                          statistics' samples ("content"), at_ms; both kinds without kind
+  https_reset                             forgets the queued replies, keys, codes, tickets, errors and
+                                          the quality posts
 """
 
 
@@ -67,8 +72,15 @@ class HttpsControl:
                     return {"person": person}
         raise LookupError("no person %s" % uid)
 
+    def cmd_quality_posts(self, request):
+        since = int(request.get("since", 0))
+        kinds = [request["kind"]] if "kind" in request else list(self.side.quality_posts)
+        return {kind: self.side.quality_posts[kind][since:] for kind in kinds}
+
     def cmd_https_reset(self, request):
         side = self.side
+        for posts in side.quality_posts.values():
+            posts.clear()
         side.forced.clear()
         side.synchronised.clear()
         accounts = side.accounts

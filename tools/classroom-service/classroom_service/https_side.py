@@ -15,6 +15,13 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
   POST /i/logical/common-file/upload  multipart/form-data, the file as "common_file", the header
                                       "message-token" a token of the room -> {"data": {"uri"}}
                                       (unsigned; the file is kept and served at /common-file/<n>)
+  POST <--stats-path>                 the class statistics: app_id, timestamp, device_type, live_id,
+                                      user_id, user_type, ip, content (a JSON array of samples), sign
+  POST /i/live-monitor/api/v1/public-class/teacher-netlog
+                                      the open class's network log: app_id, band_width, ip, live_id,
+                                      log_type, packet_lost, timestamp, user_id, sign
+                                      (both kept as they arrived, with the verdict on their sign, for
+                                      the control port's "quality_posts")
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
 Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
@@ -45,6 +52,9 @@ from .pages import Pages
 # A signed request's timestamp may be this far from the service's clock.
 SIGN_WINDOW_MS = 10 * 60 * 1000
 UPLOAD_PATH = "/i/logical/common-file/upload"
+# The statistics' path unless --stats-path names another (the local tavora.ini's "/http/ag_log_st").
+DEFAULT_STATS_PATH = "/i/live-monitor/api/v1/rtc-quality"
+NETWORK_LOG_PATH = "/i/live-monitor/api/v1/public-class/teacher-netlog"
 UNAUTHORISED_CODE = 401
 
 
@@ -74,7 +84,7 @@ class Settings:
 
 
 class HttpsSide:
-    def __init__(self, events, accounts, room, host="127.0.0.1"):
+    def __init__(self, events, accounts, room, host="127.0.0.1", stats_path=DEFAULT_STATS_PATH):
         self.events = events
         self.accounts = accounts
         self.room = room
@@ -84,6 +94,9 @@ class HttpsSide:
         self.forced = {}          # path -> [reply spec, ...], the next replies of that path
         self.synchronised = set()  # live ids whose course synchronisation was asked for
         self.common_files = {}    # name -> (content type, bytes) of the uploaded files
+        self.stats_path = stats_path
+        # What the statistics and the network log received, in order (see _keep_quality_post).
+        self.quality_posts = {"statistics": [], "network_log": []}
         self._runner = None
         self.pages = Pages(self)
         # Callables (request) -> a response, or None for a GET path they do not serve.
@@ -97,6 +110,8 @@ class HttpsSide:
             ("POST", "/i/temporary-room/aync-course"): self._aync_course,
             ("POST", "/i/temporary-room/copy-course"): self._copy_course,
             ("POST", UPLOAD_PATH): self._common_file_upload,
+            ("POST", stats_path): self._statistics,
+            ("POST", NETWORK_LOG_PATH): self._network_log,
             ("GET", "/pages/schedule"): self.pages.schedule,
             ("GET", "/pages/temp-classroom"): self.pages.temp_classroom,
         }
@@ -301,6 +316,31 @@ class HttpsSide:
                 "app_id": self.accounts.keys.get(0, "")}
         join["sign"] = sign({k: str(v) for k, v in join.items()}, self.accounts.keys.get(1, ""))
         return {"code": 0, "msg": "", "data": join}
+
+    # -- class statistics --------------------------------------------------------------
+
+    def _keep_quality_post(self, kind, request, params):
+        """The form as it arrived (fields in order), the verdict on its sign, and for the
+        statistics the samples of its "content"; the answer {"code", "msg"}."""
+        body = request["raw"].decode("utf-8", "replace")
+        fields = urllib.parse.parse_qsl(body, keep_blank_values=True)
+        error = self._sign_error(params)
+        post = {"fields": [[k, v] for k, v in fields], "sign_ok": error is None,
+                "error": error["msg"] if error else "", "at_ms": int(time.time() * 1000)}
+        if kind == "statistics":
+            try:
+                post["content"] = json.loads(params.get("content", ""))
+            except ValueError:
+                post["content"] = None
+        self.quality_posts[kind].append(post)
+        self.events.add("quality_post", kind=kind, sign_ok=post["sign_ok"])
+        return error or {"code": 0, "msg": ""}
+
+    def _statistics(self, request, params):
+        return self._keep_quality_post("statistics", request, params)
+
+    def _network_log(self, request, params):
+        return self._keep_quality_post("network_log", request, params)
 
     # -- common files ------------------------------------------------------------------
 

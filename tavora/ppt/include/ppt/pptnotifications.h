@@ -73,5 +73,8 @@ struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_que
 struct AbcdSettingDlgClicked { static constexpr const char *name = "abcdsettingdlgclicked"; using Body = void; };
 // The six-seat tool bar's chat button: the chat shows or hides its view.
 struct ChatViewShow { static constexpr const char *name = "chatviewshow"; using Body = void; };
+// The interaction menu's co-streaming item of the open class: 0 ends co-streaming, any other value
+// begins it (the chat and the open class's video mediator act).
+struct LianMaiBtnClicked { static constexpr const char *name = "lian_mai_btn_clicked"; using Body = int; };
 
 } // namespace notify

@@ -32,6 +32,8 @@ public:
     void notifyPusherStartPushOrNot(bool start);
     // START_LOCAL_RECORD_VIDEO or STOP_LOCAL_RECORD_VIDEO.
     void notifyPusherRecordVideoOrNot(bool start);
+    // MUTE_MICROPHON with 1 (muted) or 0: the pushed stream's microphone.
+    void notifyPusherMuteMicrophone(bool mute);
     // The server-time offset (the local clock minus the message server's, in milliseconds) and
     // the service's address, as the "set_values" message.
     void notifyPusherSetValues(qint64 diffTimeMs);

@@ -3,10 +3,14 @@
 
 #include <video/agoraquality.h>
 
+#include <wirelink/publicclassqueryhandsupuserlist.h>
+
+#include <QPair>
+#include <QString>
+
 struct Context;
 struct forbid_mic;
 struct hands_up_op;
-struct PublicClassQueryHandsUpUserList;
 struct PublicClassUserStageUpInfo;
 struct QueryMediaStatusInfo;
 struct RtcHandsUp;
@@ -45,6 +49,18 @@ struct RtcRoomWindowStandOutBroadcast { static constexpr const char *name = "rtc
 struct RtcRoomWindowRecover { static constexpr const char *name = "rtc_room_window_recover"; using Body = ::RtcRoomWindowInfo; };
 struct StandOutWindowMove { static constexpr const char *name = "stand_out_window_move"; using Body = ::RtcRoomStageOutWindowInfo; };
 struct GetTencentConfig { static constexpr const char *name = "get_tencent_config"; using Body = ::TencentConfig; };
+
+// The open class's co-streaming, sent by its video mediator: a page of the hands-up list, marked
+// (the current and the staged students); the hands-up tab shown (1, the server confirmed the
+// start) or hidden (0, the end); the student's window opened (true) or closed, with the user id;
+// co-streaming begun and ended (for the courseware's controls) and its button set back (always
+// false: a refused begin, or the end).
+struct LianMaiQueryList { static constexpr const char *name = "lian_mai_query_list"; using Body = ::PublicClassQueryHandsUpUserList; };
+struct HideOrShowLianmaiTab { static constexpr const char *name = "hide_or_show_lianmai_tab"; using Body = int; };
+struct PublicClassLianMaiSuccessOrEnd { static constexpr const char *name = "public_class_lian_mai_success_or_end"; using Body = QPair<QString, bool>; };
+struct LianmaiShow { static constexpr const char *name = "Lianmai_show"; using Body = void; };
+struct LianmaiHide { static constexpr const char *name = "Lianmai_hide"; using Body = void; };
+struct BeiginOrEndLianmaiStatus { static constexpr const char *name = "beigin_or_end_lianmai_status"; using Body = bool; };
 
 // The RTC partner's quality samples, sent on the GUI thread as the engine reports them. Unlike
 // other bodies these are heap records handed over: the one observer of each of the first three

@@ -10,12 +10,16 @@ the stage at a time. A request for a stage that is not the open one, a pick of a
 a raised hand and a go-up without a pick get an error answer. The microphone and camera switches
 of the open class are set (staff only) and queried as one pair.
 
-The control port plays the students: "stage_hand" (user_id) raises a hand for the open stage,
-"stage_up" (user_id) goes up after a pick, "stage_offline" (user_id) loses the connection on the
-stage: the one who picked the student hears it by a peer message, and the student is offline in
-the RTC room.
+The control port plays the students: "stage_hand" (user_id [, video, audio, freq]) raises a hand
+for the open stage, "stage_up" (user_id) goes up after a pick, "stage_offline" (user_id) loses the
+connection on the stage: the one who picked the student hears it by a peer message, and the student
+is offline in the RTC room. A played student whose raised hand named its media (video, audio) and
+who is picked goes into the lesson's RTC channel as a broadcaster and up by itself instead, and out
+of the channel when it is let down, when the stage stops or when it goes offline (stage_students.py); "stage_stray" (user_id [, video, audio, freq, stays])
+sends a student into the channel without a pick, and "stage_students" lists them.
 """
 
+from ..stage_students import StageStudents, media_of
 from .base import Family, PlayedSession, command, handles, register
 from .video import VideoFamily
 
@@ -38,6 +42,7 @@ class PublicClassFamily(Family):
         self.stage_marked = []   # user ids the service marks in the hands-up list
         self.open_media = {"is_mic_disabled": False, "is_camera_disabled": False}
         self._next_stage = 1
+        self.stage_students = StageStudents(self)
 
     # -- helpers ----------------------------------------------------------------------
 
@@ -74,6 +79,8 @@ class PublicClassFamily(Family):
             return
         stage_id = "stage-%d" % self._next_stage
         self._next_stage += 1
+        if self.open_stage is not None:
+            self.stage_students.stopped()
         self.open_stage = {"stage_id": stage_id, "teacher_id": session.user_id, "hands_up": [], "picked": None,
                            "on_stage": ""}
         answer = self.answer(session, package)
@@ -134,6 +141,18 @@ class PublicClassFamily(Family):
                           "public_class_pick_hands_up_user_to_stage_p2p", session, stage_id=stage["stage_id"],
                           channel_teacher_id=pick.channel_teacher_id, teacher_id=session.user_id)
         self._send_to_member(pick.user_id, told)
+        self.stage_students.picked(pick.user_id, self._go_up)
+
+    def _go_up(self, user_id):
+        """A played student, in the channel now, goes up: when the stage is still open and it is
+        still the one picked."""
+        stage = self.open_stage
+        if stage is None or (stage["picked"] or {}).get("user_id") != user_id:
+            return
+        self.play(user_id, "PUBLIC_CLASS_USER_STAGE_UP_REQ",
+                  {"public_class_user_stage_up_req": {
+                      "stage_id": stage["stage_id"], "channel_user_id": self.room.member(user_id).channel_user_id,
+                      "teacher_id": stage["picked"]["teacher_id"]}})
 
     @handles("PUBLIC_CLASS_USER_STAGE_UP_REQ")
     def _on_user_stage_up(self, session, package, request):
@@ -173,6 +192,7 @@ class PublicClassFamily(Family):
             return
         if stage["on_stage"] == down.user_id:
             stage["on_stage"] = ""
+        self.stage_students.let_down(down.user_id)
         self.server.send_package(session, self.answer(session, package))
         self.server.broadcast(self._told(self.schema.msg_type.PUBLIC_CLASS_LET_USER_STAGE_DOWN_BROADCAST,
                                          "public_class_let_user_stage_down_broadcast", session,
@@ -186,6 +206,7 @@ class PublicClassFamily(Family):
         if stage is None:
             return
         self.open_stage = None
+        self.stage_students.stopped()
         self.server.send_package(session, self.answer(session, package))
         self.server.broadcast(self._told(self.schema.msg_type.PUBLIC_CLASS_STOP_STAGE_UP_BROADCAST,
                                          "public_class_stop_stage_up_broadcast", session,
@@ -222,11 +243,31 @@ class PublicClassFamily(Family):
 
     @command("stage_hand")
     def _stage_hand(self, request):
-        """user_id: the student raises a hand for the open stage."""
+        """user_id [, video, audio, freq]: the student raises a hand for the open stage. With video
+        or audio (a pattern name, #rrggbb or none; tone, silence or none) it joins the channel when
+        picked and goes up by itself, sending them; without, it waits for stage_up."""
         stage = self._open()
-        self.play(request["user_id"], "PUBLIC_CLASS_HANDS_UP_REQ",
-                  {"public_class_hands_up_req": {"stage_id": stage["stage_id"]}})
+        user_id = str(request["user_id"])
+        if media_of(request):
+            self.stage_students.media[user_id] = media_of(request, {"video": "ball", "audio": "tone"})
+        else:
+            self.stage_students.media.pop(user_id, None)
+        self.play(user_id, "PUBLIC_CLASS_HANDS_UP_REQ", {"public_class_hands_up_req": {"stage_id": stage["stage_id"]}})
         return {"hands_up": list(stage["hands_up"])}
+
+    @command("stage_stray")
+    async def _stage_stray(self, request):
+        """user_id [, video, audio, freq, stays]: the student joins the lesson's RTC channel as a
+        broadcaster without a pick; with stays it stays there when let down."""
+        user_id = str(request["user_id"])
+        media = media_of(request, {"video": "ball", "audio": "tone"})
+        return {"student": await self.stage_students.join(user_id, stray=True, stays=bool(request.get("stays")),
+                                                          media=media)}
+
+    @command("stage_students")
+    def _stage_students(self, request):
+        """The stage's simulated students in the channel: uid, role, sender pid, stray, stays."""
+        return {"students": self.stage_students.all(), "channel": self.stage_students.channel_name()}
 
     @command("stage_up")
     def _stage_up(self, request):
@@ -253,6 +294,7 @@ class PublicClassFamily(Family):
         body.stage_id = stage["stage_id"]
         body.user_id = user_id
         self._send_to_member(stage["teacher_id"], notice)
+        self.stage_students.went_offline(user_id)
         for family in self.classroom.families:
             if isinstance(family, VideoFamily):
                 family.went_offline(user_id)
