@@ -4,6 +4,7 @@
 
 #include <chat/chatnotifications.h>
 #include <login/loginnotifications.h>
+#include <ppt/pptnotifications.h> // "student_management_open"
 
 #include <QString>
 
@@ -16,8 +17,6 @@ struct DeviceChoice
 
 namespace notify {
 
-// The tool bar's student-management button.
-struct StudentManagementOpen { static constexpr const char *name = "student_management_open"; using Body = void; };
 struct ChangeDevice { static constexpr const char *name = "change_device"; using Body = DeviceChoice; };
 struct OpenMedia { static constexpr const char *name = "open_media"; using Body = void; };
 // The reward feature stored the students' ranks and scores in DataSingleton.
