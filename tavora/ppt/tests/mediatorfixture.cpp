@@ -121,7 +121,10 @@ void MediatorTest::SetUpTestSuite()
         return;
     g_service = std::make_unique<ClassroomService>();
     QString error;
-    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")}))
+    // The room's courseware and video covers on the service's own hosts, for the courseware list's
+    // pictures and the pages the window loads.
+    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca"),
+                                          QStringLiteral("--serve-courseware"), QStringLiteral("--serve-media-pictures")}))
         << error.toStdString();
     link = roomclient::pointAt(*g_service);
     WireLink::client_serverIp = g_service->httpsUrl();
