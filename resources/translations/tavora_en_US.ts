@@ -949,6 +949,21 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>PPTMediator</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>You can't turn the page until the interactive question is finished</source>
+        <translation>You can't turn the page until the interactive question is finished</translation>
+    </message>
+    <message>
+        <source>got it</source>
+        <translation>got it</translation>
+    </message>
+</context>
+<context>
     <name>BottomBar</name>
     <message>
         <source>mute</source>

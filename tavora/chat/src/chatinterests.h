@@ -5,7 +5,7 @@
 #pragma once
 
 #include <login/loginnotifications.h>
-#include <ppt/pptnotifications.h>
+#include <ppt/pptnotifications.h> // "publish_notification", "chatviewshow", "lian_mai_btn_clicked"
 #include <video/videonotifications.h>
 
 #include <wirelink/notification_struct.h>
@@ -18,9 +18,6 @@ namespace notify {
 // The room's chat lock: the answer to the own request (flag: locked) and the broadcast (flag: open).
 struct ForbidRoom { static constexpr const char *name = "forbid_room"; using Body = room_forbid; };
 struct ForbidRoomBroacast { static constexpr const char *name = "forbid_room_broacast"; using Body = room_forbid; };
-// The courseware's tool bar: open the notice dialog (showing or hiding the chat is the
-// courseware's ChatViewShow).
-struct PublishNotification { static constexpr const char *name = "publish_notification"; using Body = void; };
 // A tip line for the chat panel, and a notice to show.
 struct AddTipsToChatForm { static constexpr const char *name = "add_tips_to_chat_form"; using Body = QString; };
 struct ReceiveNotification { static constexpr const char *name = "receive_notification"; using Body = notification_struct; };

@@ -240,6 +240,28 @@ private:
 
     // The courseware, interactions, question-bank and student-management buttons
     // (pptmediator_buttons.cpp).
+    void slot_courseWareBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_interactiveBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_questionBankBtnClicked(QPoint oTopLeftGlobalPoint);
+    void slot_studentManagementBtnClicked();
+    // The courseware list, made once: its size is fixed by the catalogues of that moment.
+    void makeCoursewareList();
+    void connectCoursewareList(CPptSelectView *list);
+    // The list's signals. Those emitted under the list's lock (the first two) touch nothing of the
+    // list but its two unlocked setters.
+    void onListUpdatePptInfo(const QString &pptID, int nPptPageCounts, int nCurrentPage, int nCurrentStep,
+                             int innerIndex, bool bInterPpt);
+    void onListSavePptStatus(const QString &strPptID, int nPage, int nStep, int innerIndex);
+    void onListChangePptUrl(const QString &strUrl, bool bInterPpt);
+    void onListChangePpt(const QString &strPptID, int nPage, int nStep, int innerIndex, int nTotalPage,
+                         const QString &strPptName);
+    void onListChangeMedia(int nType, const QString &strUrl, const QString &strName, const QString &strID);
+    void onListCloudDiskClicked();
+    void connectInteractions(InteractiveWidget *menu);
+    // The tip while a running question blocks the courseware (shown in the open class only).
+    void showTurnBlockedTip();
+    // The buttons' tests read and set the page state and the catalogues that loading fills.
+    friend struct FeatureButtonsProbe;
 
     // Tool pop-ups (pptmediator_tools.cpp).
     void beginToolSlot(const char *function);

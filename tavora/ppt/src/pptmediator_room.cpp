@@ -212,6 +212,11 @@ void PPTMediator::buildToolBar()
     connect(m_pToolBar, &CBaseToolBar::sig_shapeBtnClicked, this, &PPTMediator::slot_shapeBtnClicked);
     connect(m_pToolBar, &CBaseToolBar::sig_eraserBtnClicked, this, &PPTMediator::slot_eraserBtnClicked);
     connect(m_pToolBar, &CBaseToolBar::sig_clearAllBtnClicked, this, &PPTMediator::slot_clearAllBtnClicked);
+    connect(m_pToolBar, &CBaseToolBar::sig_courseWareBtnClicked, this, &PPTMediator::slot_courseWareBtnClicked);
+    connect(m_pToolBar, &CBaseToolBar::sig_interactiveBtnClicked, this, &PPTMediator::slot_interactiveBtnClicked);
+    connect(m_pToolBar, &CBaseToolBar::sig_questionBankBtnClicked, this, &PPTMediator::slot_questionBankBtnClicked);
+    connect(m_pToolBar, &CBaseToolBar::sig_studentManagementBtnClicked, this,
+            &PPTMediator::slot_studentManagementBtnClicked);
     connectSixSeatChat(m_pToolBar);
     addModuleView(m_pToolBar, ModuleId::DrawingToolBar);
 }

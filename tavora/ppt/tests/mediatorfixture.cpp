@@ -27,6 +27,8 @@
 #include <pulsekit/facade.h>
 #include <wirelink/wirelink.h>
 
+#include <msg_type.pb.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -194,7 +196,10 @@ void MediatorTest::SetUpTestSuite()
         return;
     g_service = std::make_unique<ClassroomService>();
     QString error;
-    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")}))
+    // The room's courseware and video covers on the service's own hosts, for the courseware list's
+    // pictures and the pages the window loads.
+    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca"),
+                                          QStringLiteral("--serve-courseware"), QStringLiteral("--serve-media-pictures")}))
         << error.toStdString();
     link = roomclient::pointAt(*g_service);
     WireLink::client_serverIp = g_service->httpsUrl();
@@ -250,7 +255,16 @@ void MediatorTest::enter(const QString &userId, GlobalEnum::ClassType type, Glob
     ASSERT_NE(mediator, nullptr);
     ASSERT_NE(proxy, nullptr);
     views = std::make_unique<ModuleViewRecorder>(&topWidget, sentNames());
+    enterRoom();
+}
+
+void MediatorTest::enterRoom()
+{
+    const int since = g_service->nextSeq();
     send("enter_liveroom");
+    // Entering asks for the interactive courseware, whose answer asks for the courseware and the
+    // exercises: the room is settled once those answers are handled too.
+    requests(kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ, 1, since);
     drain();
 }
 

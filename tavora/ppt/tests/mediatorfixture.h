@@ -101,6 +101,8 @@ protected:
     void enter(const QString &userId, GlobalEnum::ClassType type = GlobalEnum::ClassTypeOVN,
                GlobalEnum::LiveStatus status = GlobalEnum::LiveBegun,
                DataSingleton::BoardStatus board = DataSingleton::BoardCourseware);
+    // "enter_liveroom" sent, and the answers to what entering asks handled.
+    void enterRoom();
     // A notification through the facade, as its sender sends it.
     static void send(const char *name, void *body = nullptr);
     // A control request that must succeed.

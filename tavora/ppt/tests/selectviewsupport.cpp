@@ -3,8 +3,12 @@
 
 #include "cmediaclickable.h"
 
+#include <testsupport/classroomservice.h>
+
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPixmap>
 
 namespace selectview {
@@ -83,6 +87,47 @@ QMap<QString, video> videos(const QList<video> &records)
     for (const video &r : records)
         map.insert(r.video_id, r);
     return map;
+}
+
+RoomMedia roomMedia(ClassroomService &service)
+{
+    const QJsonObject room = service.call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
+    RoomMedia media;
+    media.pptRoot = room.value(QStringLiteral("ppt_base_url")).toString();
+    if (media.pptRoot.endsWith(QLatin1Char('/')))
+        media.pptRoot.chop(1);
+    for (const QJsonValue &value : room.value(QStringLiteral("ppts")).toArray()) {
+        const QJsonObject p = value.toObject();
+        ppt record = pptOf(p.value("ppt_id").toString(), p.value("ppt_name").toString(), 1, 0,
+                           p.value("page_num").toInt());
+        record.width = p.value("original_width").toInt();
+        record.height = p.value("original_height").toInt();
+        media.ppts.insert(record.ppt_id, record);
+    }
+    const QString reactiveHost = room.value(QStringLiteral("reactive_host")).toString();
+    for (const QJsonValue &value : room.value(QStringLiteral("courseware_config")).toArray()) {
+        const QJsonObject c = value.toObject();
+        media.coursewares.insert(c.value("courseware_id").toString(),
+                                 coursewareOf(c.value("courseware_id").toString(), c.value("courseware_name").toString(),
+                                              reactiveHost + c.value("base_url").toString(),
+                                              c.value("page_count").toInt()));
+    }
+    const QString thumbnails = room.value(QStringLiteral("thumbnail_base_url")).toString();
+    const QString play = room.value(QStringLiteral("play_base_url")).toString();
+    for (const QJsonValue &value : room.value(QStringLiteral("videos")).toArray()) {
+        const QJsonObject v = value.toObject();
+        media.videos.insert(v.value("video_id").toString(),
+                            videoOf(v.value("video_id").toString(), v.value("video_name").toString(),
+                                    play + v.value("video_src_high").toString(),
+                                    thumbnails + v.value("img_relative_path").toString() + QStringLiteral("_1.jpg")));
+    }
+    for (const QJsonValue &value : room.value(QStringLiteral("audios")).toArray()) {
+        const QJsonObject a = value.toObject();
+        media.audios.insert(a.value("audio_id").toString(),
+                            audioOf(a.value("audio_id").toString(), a.value("audio_name").toString(),
+                                    play + a.value("audio_src").toString()));
+    }
+    return media;
 }
 
 QByteArray picture(const QSize &size, const QColor &colour, const char *format)

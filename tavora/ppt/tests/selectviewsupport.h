@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class CMediaClickable;
+class ClassroomService;
 
 namespace selectview {
 
@@ -26,6 +27,19 @@ QMap<QString, ppt> ppts(const QList<ppt> &records);
 QMap<QString, coursewareInfo> coursewares(const QList<coursewareInfo> &records);
 QMap<QString, audio> audios(const QList<audio> &records);
 QMap<QString, video> videos(const QList<video> &records);
+
+// The room's courseware and media as the courseware feature makes them of the service's answers:
+// the PPTs (with their page sizes) under the room's courseware root, the interactive courseware
+// under its reactive host, the covers under the thumbnail base.
+struct RoomMedia
+{
+    QString pptRoot; // without a trailing slash
+    QMap<QString, ppt> ppts;
+    QMap<QString, coursewareInfo> coursewares;
+    QMap<QString, video> videos;
+    QMap<QString, audio> audios;
+};
+RoomMedia roomMedia(ClassroomService &service);
 
 // A picture of one colour in that format ("PNG", "JPG").
 QByteArray picture(const QSize &size, const QColor &colour, const char *format = "PNG");

@@ -11,9 +11,6 @@
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,54 +41,6 @@ ClassroomService &service()
     return *started;
 }
 
-// The room's courseware and media as the courseware feature makes them of the service's answers:
-// the PPTs under the room's courseware root, the interactive courseware under its reactive host,
-// the covers under the thumbnail base.
-struct RoomMedia
-{
-    QString pptRoot;
-    QMap<QString, ppt> ppts;
-    QMap<QString, coursewareInfo> coursewares;
-    QMap<QString, video> videos;
-    QMap<QString, audio> audios;
-};
-
-RoomMedia roomMedia()
-{
-    const QJsonObject room = service().call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
-    RoomMedia media;
-    media.pptRoot = room.value(QStringLiteral("ppt_base_url")).toString();
-    for (const QJsonValue &value : room.value(QStringLiteral("ppts")).toArray()) {
-        const QJsonObject p = value.toObject();
-        media.ppts.insert(p.value("ppt_id").toString(),
-                          pptOf(p.value("ppt_id").toString(), p.value("ppt_name").toString(), 1, 0, p.value("page_num").toInt()));
-    }
-    const QString reactiveHost = room.value(QStringLiteral("reactive_host")).toString();
-    for (const QJsonValue &value : room.value(QStringLiteral("courseware_config")).toArray()) {
-        const QJsonObject c = value.toObject();
-        media.coursewares.insert(c.value("courseware_id").toString(),
-                                 coursewareOf(c.value("courseware_id").toString(), c.value("courseware_name").toString(),
-                                              reactiveHost + c.value("base_url").toString(),
-                                              c.value("page_count").toInt()));
-    }
-    const QString thumbnails = room.value(QStringLiteral("thumbnail_base_url")).toString();
-    const QString play = room.value(QStringLiteral("play_base_url")).toString();
-    for (const QJsonValue &value : room.value(QStringLiteral("videos")).toArray()) {
-        const QJsonObject v = value.toObject();
-        media.videos.insert(v.value("video_id").toString(),
-                            videoOf(v.value("video_id").toString(), v.value("video_name").toString(),
-                                    play + v.value("video_src_high").toString(),
-                                    thumbnails + v.value("img_relative_path").toString() + QStringLiteral("_1.jpg")));
-    }
-    for (const QJsonValue &value : room.value(QStringLiteral("audios")).toArray()) {
-        const QJsonObject a = value.toObject();
-        media.audios.insert(a.value("audio_id").toString(),
-                            audioOf(a.value("audio_id").toString(), a.value("audio_name").toString(),
-                                    play + a.value("audio_src").toString()));
-    }
-    return media;
-}
-
 bool picturesArrived(CPptSelectView *view)
 {
     for (const QString &key : view->itemKeys()) {
@@ -103,7 +52,7 @@ bool picturesArrived(CPptSelectView *view)
 
 TEST(PptSelectViewService, TilePicturesFromTheService)
 {
-    const RoomMedia media = roomMedia();
+    const RoomMedia media = roomMedia(service());
     ASSERT_FALSE(media.coursewares.isEmpty());
     ASSERT_FALSE(media.videos.isEmpty());
     ASSERT_TRUE(media.videos.first().img_relative_path.startsWith(service().httpsUrl()));
@@ -133,7 +82,7 @@ TEST(PptSelectViewService, TilePicturesFromTheService)
 
 TEST(PptSelectViewGallery, TheListWithEveryKindOfTile)
 {
-    const RoomMedia media = roomMedia();
+    const RoomMedia media = roomMedia(service());
     gallery::Translation translation(QStringLiteral("tavora_en_US"));
     widgetprobe::Window window(QSize(400, 1000), gallery::Backdrop);
     CPptSelectView *view = makeView(&window, 920);

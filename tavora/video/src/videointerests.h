@@ -4,6 +4,7 @@
 
 #include <chat/chatnotifications.h>
 #include <login/loginnotifications.h>
+#include <ppt/pptnotifications.h> // "student_management_open"
 
 #include <QString>
 
@@ -31,8 +32,6 @@ struct BeautyLevelChange
 
 namespace notify {
 
-// The tool bar's student-management button.
-struct StudentManagementOpen { static constexpr const char *name = "student_management_open"; using Body = void; };
 struct ChangeDevice { static constexpr const char *name = "change_device"; using Body = DeviceChoice; };
 // The in-class settings: another device during an open class, a beauty level, the beauty switch
 // (read from DeviceSetting; the protocol's spelling).

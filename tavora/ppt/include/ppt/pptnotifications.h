@@ -69,12 +69,34 @@ struct ProcLaserPoint { static constexpr const char *name = "procLaserPoint"; us
 // {"data":{"msg_type":<type>,"protobuf":<Base64 frame>,"window_id":<id>},"msg_type":"socket_proxy_response"}.
 struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_questinStatic"; using Body = QString; };
 
-// F8 of the courseware window in a begun class: the interactions open the answer-card dialog.
+// The interactions pop-up's choices (the answer card also by F8 of the courseware window in a
+// begun class): each opens its feature's dialog. The phonetic question is the application's
+// "phonetic_question" (app/appnotifications.h). The reading question's name is not the
+// "ReadingQuestionReleaseDlg_show" its dialog sends when it shows.
 struct AbcdSettingDlgClicked { static constexpr const char *name = "abcdsettingdlgclicked"; using Body = void; };
 // The six-seat tool bar's chat button: the chat shows or hides its view.
 struct ChatViewShow { static constexpr const char *name = "chatviewshow"; using Body = void; };
-// The interaction menu's co-streaming item of the open class: 0 ends co-streaming, any other value
-// begins it (the chat and the open class's video mediator act).
+struct CountdownSettingDlgClicked { static constexpr const char *name = "countdownsettingdlgclicked"; using Body = void; };
+struct AnswerSettingDlgClicked { static constexpr const char *name = "answersettingdlgclicked"; using Body = void; };
+struct ReadingQuestionReleaseDlgOpen { static constexpr const char *name = "readingQuestionReleaseDlgShow"; using Body = void; };
+struct LuckyDrawDlgShow { static constexpr const char *name = "lucky_draw_dlgshow"; using Body = void; };
+// The protocol's spelling.
+struct EveryoneRewardSendDlgClicked { static constexpr const char *name = "evreryontrewardsenddlgclicked"; using Body = void; };
+struct PublishNotification { static constexpr const char *name = "publish_notification"; using Body = void; };
+// Co-streaming asked to begin (1) or to end (0), as its receivers read it.
 struct LianMaiBtnClicked { static constexpr const char *name = "lian_mai_btn_clicked"; using Body = int; };
+
+// The question bank's two entries: where the tool bar's question-bank button was when the pop-up
+// was first opened, for the dialog to open there.
+struct OpenPushQuestionDlg { static constexpr const char *name = "open_push_question_dlg"; using Body = QPoint; };
+struct OpenQuestionRecordDlg { static constexpr const char *name = "open_question_record_dlg"; using Body = QPoint; };
+
+// A video or audio tile of the courseware list: the player opens it. The cloud-disk button of the
+// list sends the login's "open_cloud_disk" (login/loginnotifications.h) with true.
+struct VideoChange { static constexpr const char *name = "video_change"; using Body = video; };
+struct AudioChange { static constexpr const char *name = "audio_change"; using Body = audio; };
+
+// The tool bar's student-management button of the six-seat class.
+struct StudentManagementOpen { static constexpr const char *name = "student_management_open"; using Body = void; };
 
 } // namespace notify
