@@ -45,7 +45,8 @@ const ::testing::Environment *const g_environment = ::testing::AddGlobalTestEnvi
 QStringList sentNames()
 {
     return {QStringLiteral("abcdsettingdlgclicked"), QStringLiteral("revoke_privilege"),
-            QStringLiteral("grant_up_down"), QStringLiteral("chatviewshow")};
+            QStringLiteral("grant_up_down"), QStringLiteral("chatviewshow"),
+            QStringLiteral("record_mouse"), QStringLiteral("unrecord_mouse")};
 }
 
 ModuleViewRecorder::ModuleViewRecorder(QWidget *topWidget, const QStringList &otherNames)
