@@ -955,12 +955,16 @@ error:%1, status:%2</translation>
         <translation>Tips</translation>
     </message>
     <message>
+        <source>There is an interactive question on this page, do you want to continue to turn the page</source>
+        <translation>There is an interactive question on this page. Turn the page anyway?</translation>
+    </message>
+    <message>
         <source>You can't turn the page until the interactive question is finished</source>
         <translation>You can't turn the page until the interactive question is finished</translation>
     </message>
     <message>
         <source>got it</source>
-        <translation>got it</translation>
+        <translation>Got it</translation>
     </message>
 </context>
 <context>

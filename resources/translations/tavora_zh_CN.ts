@@ -955,6 +955,10 @@ error:%1, status:%2</source>
         <translation>提示</translation>
     </message>
     <message>
+        <source>There is an interactive question on this page, do you want to continue to turn the page</source>
+        <translation>本页有互动题，是否继续翻页</translation>
+    </message>
+    <message>
         <source>You can't turn the page until the interactive question is finished</source>
         <translation>互动题结束前不能翻页</translation>
     </message>

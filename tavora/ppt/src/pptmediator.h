@@ -195,7 +195,90 @@ private:
     static QString whiteboardCacheKey(int boardId);
 
     // Loading and page synchronisation, page turning and the reactions to the window and the page
-    // bars (pptmediator_loading.cpp, pptmediator_turning.cpp, pptmediator_reactions.cpp).
+    // bars (pptmediator_loading.cpp, pptmediator_sync.cpp, pptmediator_turning.cpp,
+    // pptmediator_reactions.cpp).
+    friend struct PPTMediatorTestAccess; // the feature's tests: state that other concerns fill
+    void onPptStartLoad(INotification *);
+    void onMediaStartLoad(INotification *);
+    void onChangePptFromCloudDisk(INotification *);
+    void onChangePptPageRes(INotification *);
+    void onChangePptPageBroadcast(INotification *);
+    void onGetPptPageSteps(INotification *);
+    void onChangeBoard(INotification *);
+    void onClassBegin(INotification *);
+    void onLiveStatusChanged(INotification *);
+    // The parts of "ppt_startLoad" after the catalogue is taken in.
+    void applyLoadedCourseware(const getPptInfo &info);
+    void applyLoadedToWindow();
+    void applyLoadedToLabels(const getPptInfo &info);
+    void applyLoadedToBars();
+    void applyLoadedToSurfaces();
+    // The thumbnails of the current courseware: its question pages and published pages when
+    // interactive, its base address otherwise.
+    void refreshThumbnailsOfCourseware();
+    // The current page of the current interactive courseware: its question index buttons (when
+    // selectIndex, the inner index's button is clicked) and whether the publish button is enabled.
+    void showQuestionControls(bool selectIndex);
+    // The current interactive courseware's configuration; null for classical courseware or an id
+    // the map does not hold (looked up each time: the map may have been rebuilt).
+    coursewareInfo *currentCourseware();
+    // The address of the current courseware's page: the local empty page without an id.
+    QString coursewarePageUrl(const QString &pptId) const;
+    static QString emptyPageUrl();
+    // The page key "/pptImage-..." of the current courseware at that page and inner index.
+    QString pageKeyOf(int page, int innerIndex) const;
+    // The page state's setters: the member assigned, then handed on to the widgets.
+    void takePage(int page);
+    void takeStep(int step);
+    void takeInnerIndex(int index);
+    void takePageCount(int count);
+    void takeCurrentPptID(const QString &id);
+    // The size of a classical courseware from the catalogue or the cloud list ({0, 0} unknown).
+    QSize recordSize(const QString &pptId) const;
+
+    // Page turning (pptmediator_turning.cpp).
+private slots:
+    void slot_rightBtnClicked();
+    void slot_leftBtnClicked();
+    void slot_fixedBtnClicked(int nPage);
+    void slot_sendKeyPressed(Qt::Key key);
+    void slot_pptPageChanged(int nPage);
+    void slot_pptRefreshView();
+
+private:
+    void turnPage(bool next);
+    // Web courseware: whether to turn from the current page; the confirmation when it asks.
+    // False also when the room was left while the confirmation waited.
+    bool mayTurnWebPage();
+    // The confirmation over the main window's bottom-right corner: true on its confirm button.
+    bool confirmTurn();
+    // The tip while a running question blocks turning or the courseware list (open class only).
+    void showTurnBlockedTip();
+    // The page bar may take the next click or key of interactive courseware.
+    void releasePageBar();
+    // The ACTION record of a page button: the page state, or the whiteboard's.
+    void reportPageButton(const char *function, const char *action) const;
+
+    // The reactions to the window, the page bars, the thumbnails and the question index buttons
+    // (pptmediator_reactions.cpp), connected where their senders are built.
+    void onWindowPageMovedByClick(int nCurrentPage, int nCurrentStep, int nCurPageTotaoSteps);
+    void onWindowAreaClicked(int nCurPPtPageNum, int nCurPPtSetp, const QString &strDomSel);
+    void onInterPptPageChange(int iCurrentPage, int stepCount);
+    void onInterPptStepChange(int iCurrentStep);
+    void onWindowStepCounts(int nStepCounts);
+    void onWindowWhiteBoardID(int nBoardID);
+    void onWindowTextFont(const QFont &font);
+    void onWindowPenSelected();
+    void onWindowPenUnSelected();
+    void onWindowMiddleButton();
+    void onGoIndexPage(int nPage);
+    void onThumbnailClicked(int nPage);
+    void onThumbnailsShown(bool bShow);
+    void onQuestionIndexClicked(int index);
+    // Interactive courseware: goes to the page after the turn confirmation of the page left.
+    void gotoWebPage(int page);
+    // The courseware surface shows the current courseware at that page and inner index.
+    void showSurfacePage(int page, int innerIndex);
 
     // Interactive courseware, drawing rights, the label strip, question publishing and the report
     // page (pptmediator_interactive.cpp, pptmediator_labels.cpp, pptmediator_report.cpp).
@@ -258,8 +341,6 @@ private:
     void onListChangeMedia(int nType, const QString &strUrl, const QString &strName, const QString &strID);
     void onListCloudDiskClicked();
     void connectInteractions(InteractiveWidget *menu);
-    // The tip while a running question blocks the courseware (shown in the open class only).
-    void showTurnBlockedTip();
     // The buttons' tests read and set the page state and the catalogues that loading fills.
     friend struct FeatureButtonsProbe;
 

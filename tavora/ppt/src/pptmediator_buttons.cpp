@@ -252,21 +252,6 @@ void PPTMediator::onListCloudDiskClicked()
     notify::send<notify::OpenCloudDisk>(&open);
 }
 
-void PPTMediator::showTurnBlockedTip()
-{
-    if (!m_bExercising || classType() != GlobalEnum::ClassTypeOpen)
-        return;
-    QWidget *top = DataSingleton::Instance()->m_pTopWidget;
-    if (!top)
-        return;
-    auto *tip = new KXConfirmDialog(top, tr("Tips"), tr("You can't turn the page until the interactive question is finished"),
-                                    KXConfirmDialog::OkButton, true, tr("got it"), KXConfirmDialog::tr("cancel"), true,
-                                    nullptr);
-    tip->show(true);
-    const QPoint corner = top->mapToGlobal(QPoint(top->width(), top->height()));
-    tip->move(corner.x() - tip->width(), corner.y() - tip->height());
-}
-
 // -- the interactions -------------------------------------------------------------------------
 
 void PPTMediator::slot_interactiveBtnClicked(QPoint oTopLeftGlobalPoint)

@@ -174,6 +174,19 @@ void PPTMediator::buildWindow()
     connect(m_pPptWindow, &PPTWindow::sig_shortcut_F6, this, &PPTMediator::slot_shortcut_F6);
     connect(m_pPptWindow, &PPTWindow::sig_shortcut_F7, this, &PPTMediator::slot_shortcut_F7);
     connect(m_pPptWindow, &PPTWindow::sig_shortcut_F8, this, &PPTMediator::slot_shortcut_F8);
+    connect(m_pPptWindow, &PPTWindow::sig_sendKeyPressed, this, &PPTMediator::slot_sendKeyPressed);
+    connect(m_pPptWindow, &PPTWindow::sig_pptPageChanged, this, &PPTMediator::slot_pptPageChanged);
+    connect(m_pPptWindow, &PPTWindow::sig_penSelected, this, &PPTMediator::onWindowPenSelected);
+    connect(m_pPptWindow, &PPTWindow::sig_penUnSelected, this, &PPTMediator::onWindowPenUnSelected);
+    connect(m_pPptWindow, &PPTWindow::sig_updateCurrentStepCounts, this, &PPTMediator::onWindowStepCounts);
+    connect(m_pPptWindow, &PPTWindow::sig_gotoNextPageByPPtAreaClick, this, &PPTMediator::onWindowPageMovedByClick);
+    connect(m_pPptWindow, &PPTWindow::sig_updateWhiteBoardID, this, &PPTMediator::onWindowWhiteBoardID);
+    connect(m_pPptWindow, &PPTWindow::sig_updateTextFont, this, &PPTMediator::onWindowTextFont);
+    connect(m_pPptWindow, &PPTWindow::sig_pptAreaClicked, this, &PPTMediator::onWindowAreaClicked);
+    connect(m_pPptWindow, &PPTWindow::sig_InterPptCurrentPageChange, this, &PPTMediator::onInterPptPageChange);
+    connect(m_pPptWindow, &PPTWindow::sig_InterPptCurrentStepChange, this, &PPTMediator::onInterPptStepChange);
+    // With the window as the context: the button's reaction lives as long as the window does.
+    connect(m_pPptWindow, &PPTWindow::sig_clickMiddleButton, m_pPptWindow, [this] { onWindowMiddleButton(); });
 
     // A student sees the tip page before and after the class.
     if (state->isStudent()) {
@@ -231,6 +244,13 @@ void PPTMediator::buildPageBars()
     if (!m_pPageBar)
         return;
     m_pPageBar->setHoldMode(m_bIsInterActivePPt);
+    // Queued, as the go-to-page bar's and the thumbnails' requests below: a turn may wait for the
+    // confirmation, and a room left meanwhile deletes the bar, which must not be on the stack then.
+    connect(m_pPageBar, &CBasePPTToolBar::sig_rightBtnClicked, this, &PPTMediator::slot_rightBtnClicked,
+            Qt::QueuedConnection);
+    connect(m_pPageBar, &CBasePPTToolBar::sig_leftBtnClicked, this, &PPTMediator::slot_leftBtnClicked,
+            Qt::QueuedConnection);
+    connect(m_pPageBar, &CBasePPTToolBar::sig_fixedBtnClicked, this, &PPTMediator::slot_fixedBtnClicked);
     addModuleView(m_pPageBar, ModuleId::PageBar);
 }
 
@@ -243,23 +263,29 @@ void PPTMediator::buildTeacherViews()
 
     if (teacher && oneOrThree) {
         m_pGoIndexBar = new PPTGoIndexToolBar;
+        connect(m_pGoIndexBar, &PPTGoIndexToolBar::sig_sendPage, this, &PPTMediator::onGoIndexPage,
+                Qt::QueuedConnection);
         addModuleView(m_pGoIndexBar, ModuleId::GoToPageBar);
 
         m_pThumbnailView = new CPptThumbnailView(QStringLiteral(":/res/ppt/instruments-icons/pptThumbnail.png"), 20, 20,
                                                  10, 500, 2);
         m_pThumbnailView->setScrollBarStyleSheet(UiStyle::ThinScrollBarStyle);
         m_pThumbnailView->setInterActivePPt(m_bIsInterActivePPt);
+        connect(m_pThumbnailView, &CPptThumbnailView::sig_changePptNum, this, &PPTMediator::onThumbnailClicked,
+                Qt::QueuedConnection);
         m_pThumbnailView->setCollapsed(true);
         m_pThumbnailView->setScrollBarMargins(1, 1, 10, 10);
         addModuleView(m_pThumbnailView, ModuleId::PageThumbnails);
 
         m_pThumbViewBtn = new PPTThumbViewBtn;
+        connect(m_pThumbViewBtn, &PPTThumbViewBtn::sig_ThumbViewShow, this, &PPTMediator::onThumbnailsShown);
         addModuleView(m_pThumbViewBtn, ModuleId::ThumbnailToggle);
     }
     if (teacher) {
         m_pRefreshBar = new PPTRefreshBar;
         m_pRefreshBar->setClassType(classType);
         m_pRefreshBar->setTopWidget(state->m_pTopWidget);
+        connect(m_pRefreshBar, &PPTRefreshBar::sig_refreshPPT, this, &PPTMediator::slot_pptRefreshView);
         addModuleView(m_pRefreshBar, ModuleId::CoursewareRefresh);
 
         const int height = m_pPptWindow ? m_pPptWindow->height() + 10 : 0;
@@ -310,8 +336,11 @@ void PPTMediator::buildTeacherViews()
         connect(m_pPublishQuesWid, &PPTPublishQuesWid::sig_finishquestion, this, &PPTMediator::onFinishQuestion);
     }
     addModuleView(m_pPublishQuesWid, ModuleId::PublishQuestion);
-    if (!m_pQuestionIndexWidget)
+    if (!m_pQuestionIndexWidget) {
         m_pQuestionIndexWidget = new PPTInteractiveQuestionIndexWidget;
+        connect(m_pQuestionIndexWidget, &PPTInteractiveQuestionIndexWidget::sig_clickIndexBtn, this,
+                &PPTMediator::onQuestionIndexClicked);
+    }
     addModuleView(m_pQuestionIndexWidget, ModuleId::InteractiveQuestionIndex);
 }
 

@@ -104,6 +104,9 @@ namespace mediatortest {
 namespace {
 
 std::unique_ptr<ClassroomService> g_service;
+// The room's current courseware and interactive courseware as the service ships them.
+QJsonObject g_shippedCurrent;
+QJsonArray g_shippedConfig;
 
 // One service for the program (the HTTPS side's CA is trusted once a process), stopped while the
 // application's event loop can still serve its last control request.
@@ -120,7 +123,8 @@ const ::testing::Environment *const g_environment = ::testing::AddGlobalTestEnvi
 QStringList sentNames()
 {
     return {QStringLiteral("abcdsettingdlgclicked"), QStringLiteral("revoke_privilege"),
-            QStringLiteral("grant_up_down"), QStringLiteral("chatviewshow")};
+            QStringLiteral("grant_up_down"), QStringLiteral("chatviewshow"),
+            QStringLiteral("record_mouse"), QStringLiteral("unrecord_mouse")};
 }
 
 ModuleViewRecorder::ModuleViewRecorder(QWidget *topWidget, const QStringList &otherNames)
@@ -203,6 +207,9 @@ void MediatorTest::SetUpTestSuite()
         << error.toStdString();
     link = roomclient::pointAt(*g_service);
     WireLink::client_serverIp = g_service->httpsUrl();
+    const QJsonObject room = g_service->call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
+    g_shippedCurrent = room.value(QStringLiteral("current_ppt")).toObject();
+    g_shippedConfig = room.value(QStringLiteral("courseware_config")).toArray();
 }
 
 void MediatorTest::TearDownTestSuite()
@@ -219,9 +226,13 @@ void MediatorTest::SetUp()
     state->m_pTopWidget = &topWidget;
     state->setPptSize(QSize(1000, 600));
     state->getFuncModulesStatus().clearAllStatus();
-    // No exercise of an earlier test is running or listed.
+    // No exercise of an earlier test is running or listed; the shipped courseware is current.
     control(QStringLiteral("set_room"), {{QStringLiteral("exercises"), QJsonObject()},
-                                         {QStringLiteral("unfinished_exercise"), QString()}});
+                                         {QStringLiteral("unfinished_exercise"), QString()},
+                                         {QStringLiteral("current_ppt"), g_shippedCurrent},
+                                         {QStringLiteral("courseware_config"), g_shippedConfig}});
+    // No element an earlier test drew is listed.
+    control(QStringLiteral("pens_clear"));
 }
 
 void MediatorTest::TearDown()
@@ -248,6 +259,9 @@ void MediatorTest::enter(const QString &userId, GlobalEnum::ClassType type, Glob
     state->setClassType(type);
     state->setLiveStatus(status);
     state->setBoardStatus(board);
+    // A room without a current courseware shows the whiteboard once its catalogue is loaded.
+    if (board == DataSingleton::BoardWhiteboard)
+        withoutCurrentCourseware();
     ASSERT_TRUE(roomclient::joinAs(link, userId)) << "no join-room answer";
     PPTCommand().excute(nullptr);
     mediator = dynamic_cast<PPTMediator *>(Facade::getInstance()->retrieveMediator(QStringLiteral("PPTMediator")));
@@ -258,6 +272,21 @@ void MediatorTest::enter(const QString &userId, GlobalEnum::ClassType type, Glob
     enterRoom();
 }
 
+void MediatorTest::withoutCurrentCourseware()
+{
+    QJsonObject none = g_shippedCurrent;
+    none.insert(QStringLiteral("current_id"), QString());
+    none.insert(QStringLiteral("current_name"), QString());
+    QJsonArray unused;
+    for (const QJsonValue &value : g_shippedConfig) {
+        QJsonObject courseware = value.toObject();
+        courseware.insert(QStringLiteral("is_current_used"), false);
+        unused.append(courseware);
+    }
+    control(QStringLiteral("set_room"), {{QStringLiteral("current_ppt"), none},
+                                         {QStringLiteral("courseware_config"), unused}});
+}
+
 void MediatorTest::enterRoom()
 {
     const int since = g_service->nextSeq();
@@ -266,6 +295,13 @@ void MediatorTest::enterRoom()
     // exercises: the room is settled once those answers are handled too.
     requests(kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ, 1, since);
     drain();
+    // The catalogue put a page or board on the surface shown, which asks for its elements.
+    const bool board = DataSingleton::Instance()->getBoardStatus() == DataSingleton::BoardWhiteboard;
+    const ImageArea *shown = board ? whiteboardSurface() : coursewareSurface();
+    if (shown && !shown->pageKey().isEmpty()) {
+        requests(board ? kodec::GET_BOARD_PENCIL_LIST_REQ : kodec::GET_PENCIL_LIST_REQ, 1, since);
+        drain();
+    }
 }
 
 void MediatorTest::send(const char *name, void *body)

@@ -98,9 +98,12 @@ protected:
     static ClassroomService &service();
     // Joins as the member ("1001" teacher, "1002" assistant, "2001".. students) with that class
     // type, live status and board status, runs the courseware command and sends "enter_liveroom".
+    // The whiteboard comes as it does in class: the room has no current courseware.
     void enter(const QString &userId, GlobalEnum::ClassType type = GlobalEnum::ClassTypeOVN,
                GlobalEnum::LiveStatus status = GlobalEnum::LiveBegun,
                DataSingleton::BoardStatus board = DataSingleton::BoardCourseware);
+    // The room has no current courseware, classical or interactive (until the next test).
+    void withoutCurrentCourseware();
     // "enter_liveroom" sent, and the answers to what entering asks handled.
     void enterRoom();
     // A notification through the facade, as its sender sends it.

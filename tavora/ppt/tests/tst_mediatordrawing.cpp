@@ -3,6 +3,7 @@
 // ways, the others' elements drawn and cached by page, element lists with a clear in them, the
 // page snapshot's rhythm and the screenshots.
 #include "mediatorfixture.h"
+#include "pagetestsupport.h"
 #include "pptmediator.h"
 #include "pptproxy.h"
 
@@ -16,11 +17,14 @@
 #include <app/appnotifications.h>
 #include <app/moduleids.h>
 #include <corekit/clickablelabel.h>
+#include <corekit/imoduleview.h>
 #include <wirelink/device_struct.h>
 #include <wirelink/penlist.h>
 #include <wirelink/text_struct.h>
 
+#include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
+#include <testsupport/widgetprobe.h>
 
 #include <mirrow/mirrow.h>
 #include <msg_type.pb.h>
@@ -33,6 +37,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using mediatortest::MediatorTest;
 
@@ -89,12 +95,15 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at(path.last()), 20);
     }
 
-    // The page shown and its element list asked for and answered, as a page turn leaves it.
+    // The page shown and its element list asked for and answered, as a page turn leaves it (a
+    // page shown already, as entering showed it, is asked for no more).
     QString showSettledPage(const QString &pptId, int page)
     {
         const int since = service().nextSeq();
+        const QString before = coursewareSurface()->pageKey();
         const QString key = showPage(pptId, page);
-        requests(kodec::GET_PENCIL_LIST_REQ, 1, since);
+        if (coursewareSurface()->pageKey() != before)
+            requests(kodec::GET_PENCIL_LIST_REQ, 1, since);
         drain();
         return key;
     }
@@ -159,8 +168,9 @@ TEST_P(ElementsByKind, GoToTheClassStampedWithTheSide)
             if (onBoard) {
                 EXPECT_EQ(body.value(QStringLiteral("board_id")).toInt(), mediator->whiteBoardId());
             } else {
-                EXPECT_EQ(body.value(QStringLiteral("ppt_id")).toString(), mediator->currentPptId());
-                EXPECT_EQ(body.value(QStringLiteral("page_num")).toInt(), mediator->currentPage());
+                // The page entering showed: the room's current courseware, page 1.
+                EXPECT_EQ(body.value(QStringLiteral("ppt_id")).toString(), QStringLiteral("ppt-501"));
+                EXPECT_EQ(body.value(QStringLiteral("page_num")).toInt(), 1);
             }
             EXPECT_TRUE(undoButton()->isEnabled());
             EXPECT_FALSE(redoButton()->isEnabled());
@@ -361,3 +371,98 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenShots,
                          ::testing::Values(ShotCase{true, QSize()}, ShotCase{false, QSize(200, 100)}));
 
 } // namespace
+
+namespace {
+
+// The viewer page shows its card.
+bool showsCourseware(QWidget *window)
+{
+    return testsupport::waitUntil(
+        [&] {
+            const QImage shot = widgetprobe::shot(window);
+            return widgetprobe::countNear(shot, shot.rect(), QColor(0xfa, 0xfa, 0xf5), 4) > shot.width() * shot.height() / 4;
+        },
+        30000);
+}
+
+class TeachingAreaPictures : public MediatorDrawing
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        MediatorDrawing::SetUpTestSuite();
+        pagetest::PageTest::useServiceCoursewareHosts();
+    }
+
+    // The views where the main window puts them, on its blue ground.
+    void layOut()
+    {
+        QPalette ground = topWidget.palette();
+        ground.setColor(QPalette::Window, QColor(0x00, 0x74, 0xc8));
+        topWidget.setPalette(ground);
+        topWidget.setAutoFillBackground(true);
+        const auto place = [&](int moduleId, int x, int y) {
+            auto *widget = views->widget<QWidget>(moduleId);
+            if (kxmoduleview::IModuleView *view = views->view(moduleId))
+                view->setViewGeometry(x, y, widget ? widget->width() : 0, widget ? widget->height() : 0);
+        };
+        views->view(ModuleId::Courseware)->setViewGeometry(70, 16, 1000, 610);
+        place(ModuleId::DrawingToolBar, 1084, 16);
+        // Below the tool bar, which the six-seat class makes taller; the views that class
+        // hides take no room.
+        auto *tools = views->widget<QWidget>(ModuleId::DrawingToolBar);
+        const int below = 16 + (tools ? tools->height() : 420) + 10;
+        place(ModuleId::BoardSwitch, 12, 16);
+        place(ModuleId::CoursewareRefresh, 1084, below);
+        place(ModuleId::ScreenShotButton, 1180, below);
+        place(ModuleId::UndoRedo, 1084, below + 40);
+        place(ModuleId::PublishQuestion, 1084, below + 80);
+        place(ModuleId::ThumbnailToggle, 74, 650);
+        place(ModuleId::PageBar, 1084, below + 120);
+        place(ModuleId::GoToPageBar, 470, 650);
+    }
+};
+
+} // namespace
+
+TEST_F(TeachingAreaPictures, DrawingOnTheCoursewareInClassTypesOneAndTwo)
+{
+    gallery::Translation translation(QStringLiteral("tavora_en_US"));
+    ASSERT_TRUE(translation.loaded());
+    gallery::Sheet sheet(QStringLiteral("Drawing on the courseware"), 1320);
+    for (const auto type : {GlobalEnum::ClassTypeOVN, GlobalEnum::ClassTypeOVS}) {
+        SCOPED_TRACE(int(type));
+        enter(QStringLiteral("1001"), type);
+        ASSERT_TRUE(showsCourseware(window())) << "the viewer page did not show";
+        layOut();
+        // The teacher's pencil stroke with the mouse, a student's arrow and laser point.
+        mediator->setInstrument(ElementPencil);
+        QVector<QPoint> wave;
+        for (int i = 0; i <= 40; ++i)
+            wave << QPoint(180 + i * 12, 430 + int(30 * std::sin(i / 40.0 * 2 * M_PI)));
+        drag(coursewareSurface(), wave);
+        control(QStringLiteral("draw"), {{QStringLiteral("user_id"), QStringLiteral("2001")},
+                                         {QStringLiteral("type"), int(ElementArrow)},
+                                         {QStringLiteral("ppt_id"), QStringLiteral("ppt-501")},
+                                         {QStringLiteral("page_num"), 1},
+                                         {QStringLiteral("color"), QStringLiteral("#1e88e5")},
+                                         {QStringLiteral("width"), coursewareSurface()->width()},
+                                         {QStringLiteral("height"), coursewareSurface()->height()},
+                                         {QStringLiteral("points"), QJsonArray{QJsonArray{760, 400}, QJsonArray{600, 300}}}});
+        drain();
+        control(QStringLiteral("laser"), {{QStringLiteral("x"), 7400}, {QStringLiteral("y"), 7000}});
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return coursewareSurface()->laserMarker() && coursewareSurface()->laserMarker()->isVisible(); }));
+        testsupport::waitUntil([] { return false; }, 800); // the marker's move and the strokes painted
+        const QPixmap area = topWidget.grab();
+        const char *name = type == GlobalEnum::ClassTypeOVN ? "tavora-teaching-area-drawing-1" : "tavora-teaching-area-drawing-2";
+        EXPECT_FALSE(gallery::save(QString::fromLatin1(name), area).isEmpty());
+        sheet.add(type == GlobalEnum::ClassTypeOVN
+                      ? QStringLiteral("Class type 1: the teacher's pencil, a student's arrow and laser point")
+                      : QStringLiteral("Class type 2 (six seats): the same on the six-seat bars"),
+                  area.scaledToWidth(640, Qt::SmoothTransformation));
+        TearDown();
+        SetUp();
+    }
+    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-teaching-area-drawing"), sheet.finish()).isEmpty());
+}

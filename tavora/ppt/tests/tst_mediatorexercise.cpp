@@ -77,17 +77,18 @@ protected:
 
 TEST_F(MediatorExercise, TheConfigurationKeepsTheCoursewareAndAsksForTheCatalogueAndTheStatus)
 {
+    const int since = service().nextSeq();
     enter(QStringLiteral("1001"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return PPTMediatorProbe::coursewareIds(mediator) == QStringList{"cw-71"}; }));
     EXPECT_TRUE(PPTMediatorProbe::publishedPages(mediator, "cw-71").isEmpty());
     // The configuration's answer asked for the courseware catalogue, then for the exercise status
     // under the mediator's number.
-    const QList<int> asked = requestTypes(0);
+    const QList<int> asked = requestTypes(since);
     const int config = asked.indexOf(kodec::COURSEWARE_CONFIG_REQ);
     ASSERT_GE(config, 0);
     EXPECT_GT(asked.indexOf(kodec::GET_PPT_INFO_REQ, config), config);
     EXPECT_GT(asked.indexOf(kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ, config), config);
-    const QJsonArray statusAsked = requestEvents(kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ, 1, 0);
+    const QJsonArray statusAsked = requestEvents(kodec::GET_COURSEWARE_EXERCISE_STATUS_REQ, 1, since);
     ASSERT_EQ(statusAsked.size(), 1);
     EXPECT_EQ(statusAsked.at(0).toObject().value("msg_no").toString(), mediator->msgNo());
 

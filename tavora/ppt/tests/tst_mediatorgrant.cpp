@@ -153,6 +153,7 @@ TEST_F(MediatorGrant, TheOneToOneStudentGetsADrawingToolBarUntilTheRevoke)
 
 TEST_F(MediatorGrant, TheSixSeatStudentsBarGainsAndLosesTheDrawingButtons)
 {
+    withoutCurrentCourseware();
     enter(QStringLiteral("2001"), GlobalEnum::ClassTypeOVS);
     auto *bar = views->widget<ToolBar_Six>(ModuleId::DrawingToolBar);
     ASSERT_NE(bar, nullptr);

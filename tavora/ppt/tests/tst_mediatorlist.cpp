@@ -198,8 +198,9 @@ TEST_P(BlockedWhileAQuestionRuns, TheButtonOpensNothing)
         return;
     }
     ASSERT_NE(tip, nullptr);
-    const QPoint corner = topWidget.mapToGlobal(QPoint(topWidget.width(), topWidget.height()));
-    EXPECT_EQ(tip->geometry().bottomRight() + QPoint(1, 1), corner);
+    // Placed as the confirmations are: the window rectangle's bottom-right point less its size.
+    const QPoint corner = topWidget.mapToGlobal(topWidget.rect().bottomRight());
+    EXPECT_EQ(tip->geometry().topLeft(), corner - QPoint(tip->width(), tip->height()));
     tip->close();
 
     // Once the question is over the list opens.

@@ -66,8 +66,14 @@ TEST_F(CoStreamPick, RaisedHandsAreListedWithTheMediatorsMarks)
     // Up and down again: a hand it raises now is greyed.
     control(QStringLiteral("stage_up"), {{QStringLiteral("user_id"), QStringLiteral("2001")}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return mediator->stagedUsers().contains(QStringLiteral("2001")); }));
+    const int down = service.nextSeq();
     Facade::getInstance()->sendNotification(QStringLiteral("public_class_let_student_stage_down_btn_clicked"), nullptr);
     EXPECT_TRUE(mediator->currentStudentId().isEmpty());
+    // The service takes a hand only from a student off the stage: it has let 2001 down first.
+    ASSERT_FALSE(service.waitEvents({{QStringLiteral("event"), QStringLiteral("sent")},
+                                     {QStringLiteral("msg_type"), int(kodec::PUBLIC_CLASS_LET_USER_STAGE_DOWN_BROADCAST)}},
+                                    1, down, 15000)
+                     .isEmpty());
     from = notes->seen.size();
     raiseHand(QStringLiteral("2001"));
     EXPECT_EQ(listedAs(QStringLiteral("2001"), from), QStringLiteral("2001+grey"));

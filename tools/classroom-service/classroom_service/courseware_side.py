@@ -141,8 +141,8 @@ class CoursewareSide:
 
     @staticmethod
     def _steps(ppt):
-        """Animation steps of each page: 0, 1, 2, 0, 1, 2, ..."""
-        return [(page - 1) % 3 for page in range(1, int(ppt["page_num"]) + 1)]
+        """Animation steps of each page, as the lesson gives them."""
+        return CoursewareFamily.steps_of(ppt)
 
     def _page_picture(self, ppt, page, small):
         size = (int(ppt.get("original_width") or 1280), int(ppt.get("original_height") or 720))

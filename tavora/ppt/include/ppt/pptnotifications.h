@@ -69,6 +69,11 @@ struct ProcLaserPoint { static constexpr const char *name = "procLaserPoint"; us
 // {"data":{"msg_type":<type>,"protobuf":<Base64 frame>,"window_id":<id>},"msg_type":"socket_proxy_response"}.
 struct InterPptQuestinStatic { static constexpr const char *name = "InterPpt_questinStatic"; using Body = QString; };
 
+// A drawing instrument was chosen (the pointer is recorded in the pushed stream) or the text
+// instrument (it is not).
+struct RecordMouse { static constexpr const char *name = "record_mouse"; using Body = void; };
+struct UnrecordMouse { static constexpr const char *name = "unrecord_mouse"; using Body = void; };
+
 // The interactions pop-up's choices (the answer card also by F8 of the courseware window in a
 // begun class): each opens its feature's dialog. The phonetic question is the application's
 // "phonetic_question" (app/appnotifications.h). The reading question's name is not the

@@ -4,14 +4,20 @@ the screenshot hand-over; the laser pointer's frames are relayed to the others o
 
 Every element gets its pencil id from the service, counted per courseware page (courseware id,
 page and inner index) or per board from 1. Answers go to the requester under its message number,
-broadcasts to the others. Another member of the room draws, turns the page, switches the board or
-answers an exercise through the control port's "as_user"; "draw" and "laser" play a member's
-element and laser point in short, "pens" shows the elements kept. An exercise keeps what was
-started (courseware, page, questions, countdown) and the students' answers; the status lists
-every exercise of the room with its page and names the one still running ("set_room" with
-"exercises": {} and "unfinished_exercise": "" starts the room without any). With
-"students_answer_after_ms" above 0 the played students answer each question of an exercise by
-themselves. The teacher's screenshot hand-over is recorded as a "screenshot" event.
+broadcasts to the others. The lesson's courseware lists each classical courseware with its page
+count, page size and the animation steps of each page ("steps", which the courseware hosts' viewer
+page shows); the room keeps its current courseware, page, step and inner index, the step each page
+was last shown at (what the step question answers; 0 for a page not shown yet), the board shown
+and whether the board or the courseware is up. Another member of the room draws, turns the page,
+switches the board or answers an exercise through the control port's "as_user"; "draw" and
+"laser" play a member's element and laser point in short, "turn_page" and "switch_board" the
+teacher's page and board for a client joined as a student, "pens" shows the elements kept and
+"pens_clear" forgets them. An
+exercise keeps what was started (courseware, page, questions, countdown) and the students'
+answers; the status lists every exercise of the room with its page and names the one still
+running ("set_room" with "exercises": {} and "unfinished_exercise": "" starts the room without
+any). With "students_answer_after_ms" above 0 the played students answer each question of an
+exercise by themselves. The teacher's screenshot hand-over is recorded as a "screenshot" event.
 """
 
 import base64
@@ -24,6 +30,9 @@ from .base import Family, command, handles, register
 from .interactive import InteractiveFamily
 
 CLEAR = 10          # the element kind that clears a page or board
+TEACHER = "1001"    # the teacher the control port plays
+BOARD_COURSEWARE, BOARD_WHITEBOARD = 1, 2  # the room's ppt_board_status
+LAST_BOARD = 50
 ALL_RIGHT = 3       # a question report's complete_level: every answer right
 UNKNOWN_CODE = 404  # an undo, redo or stop of something the room does not have
 
@@ -36,11 +45,13 @@ class CoursewareFamily(Family):
     def __init__(self, classroom):
         super().__init__(classroom)
         # The room's courseware, as the courseware information answer lists it.
+        # "steps": the animation steps of each page, in page order (not sent with the list).
         self.ppts = [
             {"ppt_id": "ppt-501", "ppt_name": "Forces and motion", "page_num": 15,
-             "original_height": 720, "original_width": 1280},
+             "original_height": 720, "original_width": 1280,
+             "steps": [0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2]},
             {"ppt_id": "ppt-502", "ppt_name": "Newton's laws", "page_num": 8,
-             "original_height": 768, "original_width": 1024},
+             "original_height": 768, "original_width": 1024, "steps": [0, 2, 0, 1, 0, 0, 3, 0]},
         ]
         self.ppt_base_url = "https://courseware.classroom.local/ppt/"
         # The courseware and page shown now (the fields of GetPptInfo's current_*).
@@ -65,7 +76,7 @@ class CoursewareFamily(Family):
         self.boards = {}       # (board id,) -> [BoardPencil]
         self._last_ids = {}    # ("page" or "board", its key) -> the last pencil id given there
         self.steps = {}        # (courseware id, page) -> animation step
-        self.board_id = 0      # the board shown now
+        self.board_id = 0      # the board shown now (0: none switched to yet)
         self.exercises = {}    # exercise id -> what was started, and the answers
         self.unfinished_exercise = ""
         self._next_exercise = 1
@@ -191,6 +202,7 @@ class CoursewareFamily(Family):
             return
         change = request.change_board
         self.board_id = change.board_id
+        self.room.ppt_board_status = BOARD_WHITEBOARD
         change.max_pencil_id = self._last_ids.get(("board", change.board_id), 0)
         self.answer_and_broadcast(session, package, change, "change_board_res",
                                   self.schema.msg_type.CHANGE_BOARD_BROADCAST, "change_board_broadcast")
@@ -211,6 +223,7 @@ class CoursewareFamily(Family):
             if source:
                 current[field] = source
         self.steps[(change.ppt_id, change.page_num)] = change.page_step
+        self.room.ppt_board_status = BOARD_COURSEWARE
         change.max_pencil_id = self._last_ids.get(("page",) + self._page_key(change), 0)
         self.answer_and_broadcast(session, package, change, "change_ppt_page_res",
                                   self.schema.msg_type.CHANGE_PPT_PAGE_BROADCAST, "change_ppt_page_broadcast")
@@ -229,7 +242,9 @@ class CoursewareFamily(Family):
     def _on_get_ppt_info(self, session, package, request):
         answer = self.answer(session, package)
         body = answer.logical_frame.get_ppt_info
-        json_format.ParseDict(dict(self.current_ppt, ppts=self.ppts, base_url=self.ppt_base_url), body)
+        # The steps stay with the lesson: the list names pages, names and sizes only.
+        listed = [{k: v for k, v in p.items() if k != "steps"} for p in self.ppts]
+        json_format.ParseDict(dict(self.current_ppt, ppts=listed, base_url=self.ppt_base_url), body)
         self.server.send_package(session, answer)
 
     @handles("COURSEWARE_CONFIG_REQ")
@@ -421,6 +436,61 @@ class CoursewareFamily(Family):
         self._laser_to_clients(request.get("x", -1), request.get("y", -1))
         return {}
 
+    # -- the teacher the service plays -----------------------------------------------
+
+    def _bring_in(self, user_id):
+        """The played member is in the room (not announced): a client joined as a student sees
+        the teacher's page change from a teacher who is there."""
+        if user_id not in self.room.present:
+            self.room.member(user_id, user_type=3 if user_id == TEACHER else 1)
+            self.room.present.append(user_id)
+
+    @staticmethod
+    def steps_of(ppt):
+        """The animation steps of each page of a classical courseware of the lesson: its "steps",
+        else 0, 1, 2, 0, 1, 2, ..."""
+        count = int(ppt.get("page_num", 0))
+        steps = [int(s) for s in ppt.get("steps", [])][:count]
+        return steps + [(page - 1) % 3 for page in range(len(steps) + 1, count + 1)]
+
+    @command("turn_page")
+    def cmd_turn_page(self, request):
+        """The teacher the service plays ("user_id", default 1001; brought into the room when
+        away) turns the page, answered and broadcast as a client's page change is: "ppt_id"
+        (default the current courseware), "page_num" (default the next page, at most the last),
+        "page_step" (default 0), "inner_index", "dom_selector". A courseware of the lesson goes
+        with its name, page count and size. The answer tells the room's current page."""
+        user_id = str(request.get("user_id", TEACHER))
+        self._bring_in(user_id)
+        current = self.current_ppt
+        ppt_id = str(request.get("ppt_id", current.get("current_id", "")))
+        record = next((p for p in self.ppts if p["ppt_id"] == ppt_id), None)
+        count = int(record["page_num"]) if record else int(current.get("current_page_count", 0))
+        next_page = int(current.get("current_page", 0)) + 1
+        if count:
+            next_page = min(next_page, count)
+        change = {"ppt_id": ppt_id, "page_num": int(request.get("page_num", next_page)),
+                  "page_step": int(request.get("page_step", 0)), "inner_index": int(request.get("inner_index", 0)),
+                  "dom_selector": str(request.get("dom_selector", ""))}
+        if record:
+            change.update(ppt_name=record["ppt_name"], page_count=count, original_width=record["original_width"],
+                          original_height=record["original_height"])
+        self.play(user_id, "CHANGE_PPT_PAGE_REQ", {"change_ppt_page": change})
+        return {"current_ppt": dict(self.current_ppt), "ppt_board_status": self.room.ppt_board_status}
+
+    @command("switch_board")
+    def cmd_switch_board(self, request):
+        """The teacher the service plays ("user_id", default 1001) switches to a whiteboard:
+        "board_id" (default the next one, at most 50), "width" and "height" (default 1280 x 720);
+        answered and broadcast as a client's switch is."""
+        user_id = str(request.get("user_id", TEACHER))
+        self._bring_in(user_id)
+        board_id = int(request.get("board_id", min(LAST_BOARD, max(1, self.board_id + 1))))
+        self.play(user_id, "CHANGE_BOARD_REQ",
+                  {"change_board": {"board_id": board_id, "width": int(request.get("width", 1280)),
+                                    "height": int(request.get("height", 720))}})
+        return {"board_id": self.board_id, "ppt_board_status": self.room.ppt_board_status}
+
     # -- what the service keeps --------------------------------------------------------
 
     @command("pens")
@@ -433,6 +503,14 @@ class CoursewareFamily(Family):
             elements = self.pages.get((str(request.get("ppt_id", "")), int(request.get("page_num", 0)),
                                        int(request.get("inner_index", 0))), [])
         return {"pencils": [self._as_dict(e) for e in elements], "board_id": self.board_id}
+
+    @command("pens_clear")
+    def cmd_pens_clear(self, request):
+        """Forgets the elements of every page and board, telling no one: a test's room starts
+        empty. Pencil ids go on counting."""
+        self.pages.clear()
+        self.boards.clear()
+        return {}
 
     # -- helpers ----------------------------------------------------------------------
 
