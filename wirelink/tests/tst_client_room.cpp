@@ -252,6 +252,33 @@ TEST_F(ClientRoom, LeavingSendsTheCommandAndTheEndOfTheConnectionIsNoLoss)
     EXPECT_EQ(reconnected.count(), 0);
 }
 
+TEST_F(ClientRoom, AJoinRightAfterLeavingGoesOutOnANewConnection)
+{
+    joinRoom();
+    processor(QStringLiteral("P"), {kodec::JOIN_ROOM_RES});
+    const int since = service.nextSeq();
+    // A server slow to read, as on a loaded machine: the leave command is still in its buffer
+    // when the next join is written, and the server ends the connection once it reads it.
+    service.call(QStringLiteral("stall"), {{QStringLiteral("on"), true}});
+    link->leaveRoom();
+    link->joinRoom(Mirrow::getInstance()->m_pJoinRoomInfo);
+    const QJsonArray connects = service.waitEvents({{QStringLiteral("event"), QStringLiteral("connect")}}, 1, since);
+    service.call(QStringLiteral("stall"), {{QStringLiteral("on"), false}});
+    ASSERT_EQ(connects.size(), 1) << "the join waited on the connection the leave ends";
+    ASSERT_TRUE(waitForDeliveries(kodec::JOIN_ROOM_RES));
+    EXPECT_EQ(deliveries.first().copy->code, 0);
+    EXPECT_TRUE(isJoined());
+    EXPECT_FALSE(link->isLeaveRoom());
+    const int second = connects.first().toObject().value(QStringLiteral("session")).toInt();
+    const QJsonArray joins = requests(kodec::JOIN_ROOM_REQ, since);
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins.first().toObject().value(QStringLiteral("session")).toInt(), second);
+    const QJsonArray leaves =
+        service.waitEvents({{QStringLiteral("event"), QStringLiteral("cmd")}, {QStringLiteral("tp"), 5}}, 1, since);
+    ASSERT_EQ(leaves.size(), 1) << "the leave command reached the server before the end of its connection";
+    EXPECT_NE(leaves.first().toObject().value(QStringLiteral("session")).toInt(), second);
+}
+
 TEST_F(ClientRoom, ClassStateAnswersAndBroadcastsAreBareRecords)
 {
     joinRoom();

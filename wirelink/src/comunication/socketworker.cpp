@@ -218,7 +218,9 @@ void SocketWorker::sendMessage(kodec::RequestPackage *package)
     if (!owned || m_kicked.load())
         return;
     const bool join = isJoinRequest(*owned);
-    if (!m_pSocket || m_pSocket->state() == QAbstractSocket::UnconnectedState) {
+    // A connection closing after a leave is as good as none: a join opens a new one.
+    if (!m_pSocket || m_pSocket->state() == QAbstractSocket::UnconnectedState
+        || m_pSocket->state() == QAbstractSocket::ClosingState) {
         if (join) {
             m_pendingJoin = std::move(owned);
             startSocket();
@@ -351,6 +353,13 @@ void SocketWorker::sendCmd(kodec::Cmd *cmd)
     report({{kFunction, QStringLiteral("SocketWorker::sendCmd")},
             {QStringLiteral("cmd"), WireNames::cmdTypeName(owned->tp())}});
     writeFrame(FrameCodec::cmdFrame(*owned));
+    if (owned->tp() == kodec::Cmd_Type_LEAVEROOM && m_pSocket) {
+        // The server ends the connection on this command, but only once it has read it: a join
+        // queued behind it would still go out here and die with the connection. This side ends
+        // it now (after the command is written), so the next join opens a new one.
+        m_joined.store(false);
+        m_pSocket->disconnectFromHost();
+    }
 }
 
 void SocketWorker::sendLaserPen(kodec::Free *free)

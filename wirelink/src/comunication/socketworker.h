@@ -71,6 +71,7 @@ public:
 public slots:
     // The gate: join-room and re-join requests open the connection; other requests go out
     // only while joined and are deleted otherwise. Every pointer handed in is owned here.
+    // The leave command ends the joined state and the connection once it is written.
     void sendMessage(kodec::RequestPackage *package);
     void sendCmd(kodec::Cmd *cmd);
     void sendLaserPen(kodec::Free *free);
