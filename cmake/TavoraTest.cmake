@@ -72,7 +72,8 @@ function(tavora_add_test name)
 endfunction()
 
 # Test code, every target defined in a tests/ folder, in testsupport/ or by the entry points
-# above, is compiled lighter than the product in the build type RelWithDebInfo:
+# above, is compiled in unity batches (tavora_unity_build) and lighter than the product in the
+# build type RelWithDebInfo:
 # TAVORA_TEST_CXX_FLAGS (by default -O1 -g1: backtraces keep their functions, files and lines,
 # the debugger loses local variables; -DTAVORA_TEST_CXX_FLAGS=-g restores full debug
 # information). The libraries and programs under test keep the build type's -O2 -g.
@@ -86,6 +87,7 @@ function(_tavora_mark_test_dir dir)
         get_target_property(type ${target} TYPE)
         if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
             target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${TAVORA_TEST_CXX_FLAGS}>")
+            tavora_unity_build(${target})
         endif()
     endforeach()
 endfunction()

@@ -22,8 +22,6 @@ using namespace fieldbytes;
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
-
 // The types the reward family turns into records (or only logs).
 const QVector<kodec::MsgType> kRewardTypes{
     kodec::REWARD_INDIVIDUAL_RES, kodec::REWARD_INDIVIDUAL_BROADCAST, kodec::REWARD_INDIVIDUAL_P2P,
