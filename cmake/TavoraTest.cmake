@@ -70,3 +70,39 @@ function(tavora_add_test name)
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
         ENVIRONMENT "TAVORA_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};TAVORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
+
+# Test code, every target defined in a tests/ folder, in testsupport/ or by the entry points
+# above, is compiled in unity batches (tavora_unity_build) and lighter than the product in the
+# build type RelWithDebInfo:
+# TAVORA_TEST_CXX_FLAGS (by default -O1 -g1: backtraces keep their functions, files and lines,
+# the debugger loses local variables; -DTAVORA_TEST_CXX_FLAGS=-g restores full debug
+# information). The libraries and programs under test keep the build type's -O2 -g.
+# tavora_mark_test_code() runs once at the end of the top-level CMakeLists.txt, so that every
+# test target, whoever defined it and how, is marked.
+set(TAVORA_TEST_CXX_FLAGS "-O1;-g1" CACHE STRING "Compile options of test code (build type RelWithDebInfo)")
+
+function(_tavora_mark_test_dir dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+            target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${TAVORA_TEST_CXX_FLAGS}>")
+            tavora_unity_build(${target})
+        endif()
+    endforeach()
+endfunction()
+
+function(_tavora_mark_test_tree dir)
+    get_filename_component(leaf "${dir}" NAME)
+    if(leaf STREQUAL "tests" OR dir STREQUAL "${CMAKE_SOURCE_DIR}/testsupport")
+        _tavora_mark_test_dir("${dir}")
+    endif()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        _tavora_mark_test_tree("${subdir}")
+    endforeach()
+endfunction()
+
+function(tavora_mark_test_code)
+    _tavora_mark_test_tree("${CMAKE_SOURCE_DIR}")
+endfunction()

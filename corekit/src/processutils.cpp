@@ -16,7 +16,7 @@ namespace totalcommon {
 
 namespace {
 
-const QString kModule = QStringLiteral("corekit");
+const QString kProcessLogModule = QStringLiteral("corekit");
 
 // The live processes of this user whose executable has the name, in ascending id order.
 // False when /proc cannot be read: the calling process itself is always listed otherwise.
@@ -55,14 +55,14 @@ bool isProcessRunning(const QString &exeName, int *count)
     QVector<pid_t> found;
     if (!findProcesses(exeName, count == nullptr, found)) {
         CoreKit::Instance()->logMsg(
-            QStringLiteral("totalcommon::isProcessRunning--false----/proc unreadable--%1").arg(errno), kModule);
+            QStringLiteral("totalcommon::isProcessRunning--false----/proc unreadable--%1").arg(errno), kProcessLogModule);
         return false;
     }
     if (!count)
         return !found.isEmpty();
     *count = found.size();
     CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::isProcessRunning--nRunningCount:%1").arg(*count),
-                                kModule);
+                                kProcessLogModule);
     return *count > 0;
 }
 

@@ -24,7 +24,7 @@ namespace totalcommon {
 namespace {
 
 constexpr zip_uint32_t kCompressionLevel = 6;
-const QString kModule = QStringLiteral("corekit");
+const QString kZipLogModule = QStringLiteral("corekit");
 
 struct ZipCloser
 {
@@ -254,7 +254,7 @@ void doCompress(const QVector<QString> &files, QString archive)
     }
     CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::doCompress--zip_close--%1--%2")
                                     .arg(archive, QString::fromUtf8(zip_strerror(zip.get()))),
-                                kModule);
+                                kZipLogModule);
     reportNotCreated();
 }
 
@@ -264,7 +264,7 @@ bool doUncompress(QString archive, QString destination)
     ZipHandle zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error));
     if (!zip) {
         CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::doUncompress--zip_open--%1--%2").arg(archive).arg(error),
-                                    kModule);
+                                    kZipLogModule);
         return false;
     }
     destination = QDir::cleanPath(destination);
@@ -278,7 +278,7 @@ bool doUncompress(QString archive, QString destination)
             why = QStringLiteral("entry through a link or over a folder ") + entry.parts.join(QLatin1Char('/'));
         if (!why.isEmpty()) {
             CoreKit::Instance()->logMsg(
-                QStringLiteral("totalcommon::doUncompress--refused--%1--%2").arg(archive, why), kModule);
+                QStringLiteral("totalcommon::doUncompress--refused--%1--%2").arg(archive, why), kZipLogModule);
             return false;
         }
         entries.append(entry);
@@ -296,7 +296,7 @@ bool doUncompress(QString archive, QString destination)
         if (!writeEntry(zip.get(), entry, root.get())) {
             CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::doUncompress--write--%1")
                                             .arg(destination + QLatin1Char('/') + entry.parts.join(QLatin1Char('/'))),
-                                        kModule);
+                                        kZipLogModule);
             ok = false;
         }
     }

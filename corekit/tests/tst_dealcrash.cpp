@@ -49,7 +49,7 @@ std::string text(const QStringList &list)
     return list.join(QLatin1Char('\n')).toStdString();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readDumpFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -105,7 +105,7 @@ protected:
         }
         run.helperCalls.sort();
         if (!run.dumps.isEmpty())
-            run.firstDump = readFile(crashFolder.filePath(run.dumps.first()));
+            run.firstDump = readDumpFile(crashFolder.filePath(run.dumps.first()));
         for (const QString &dump : run.dumps)
             QFile::remove(crashFolder.filePath(dump));
         return run;

@@ -26,13 +26,13 @@ namespace {
 
 const char kFixtureVariable[] = "TAVORA_TLS_FIXTURE";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFixtureFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFixtureFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -77,8 +77,8 @@ TEST(HttpsTlsChild, DISABLED_Run)
     const QString caFolder = totalcommon::applicationFolder() + QStringLiteral("/ca");
     ASSERT_TRUE(QDir().mkpath(caFolder));
     ASSERT_TRUE(QFile::copy(fixture + QStringLiteral("/ca.der"), caFolder + QStringLiteral("/test-ca.der")));
-    ASSERT_TRUE(writeFile(caFolder + QStringLiteral("/README"), "not a certificate"));
-    const QSslCertificate testCa(readFile(fixture + QStringLiteral("/ca.der")), QSsl::Der);
+    ASSERT_TRUE(writeFixtureFile(caFolder + QStringLiteral("/README"), "not a certificate"));
+    const QSslCertificate testCa(readFixtureFile(fixture + QStringLiteral("/ca.der")), QSsl::Der);
     ASSERT_FALSE(testCa.isNull());
 
     HTTPSRequest request;
@@ -107,8 +107,8 @@ TEST(HttpsTlsChild, DISABLED_Run)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.certificate);
         const QString base = fixture + QLatin1Char('/') + QString::fromLatin1(c.certificate);
-        const QSslCertificate certificate(readFile(base + QStringLiteral(".pem")), QSsl::Pem);
-        const QSslKey key(readFile(base + QStringLiteral(".key")), QSsl::Ec, QSsl::Pem);
+        const QSslCertificate certificate(readFixtureFile(base + QStringLiteral(".pem")), QSsl::Pem);
+        const QSslKey key(readFixtureFile(base + QStringLiteral(".key")), QSsl::Ec, QSsl::Pem);
         ASSERT_FALSE(certificate.isNull());
         ASSERT_FALSE(key.isNull());
         LocalHttpServer server;

@@ -25,7 +25,7 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 constexpr int kCountingInterval = 1000;
 
 // Both signals of a query in arrival order; loss and delay of a tick come as one pair.
-class Reports : public QObject
+class QueryReports : public QObject
 {
 public:
     struct Event
@@ -35,7 +35,7 @@ public:
         qint64 delay = 0;
     };
 
-    explicit Reports(NetworkStatusQuery &query)
+    explicit QueryReports(NetworkStatusQuery &query)
     {
         connect(&query, &NetworkStatusQuery::reportNetworkLostRate, this,
                 [this](double rate) { events.append({true, rate, 0}); });
@@ -125,7 +125,7 @@ TEST(NetworkStatusQuery, EchoedBurstsReportNoLossAndTheMeanDelay)
     UdpEchoServer server;
     server.setEchoDelayMs(40);
     NetworkStatusQuery query(kLoopback, server.port());
-    Reports reports(query);
+    QueryReports reports(query);
     query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
@@ -148,7 +148,7 @@ TEST_P(NetworkStatusLoss, IsTheShareOfUnansweredPackets)
     UdpEchoServer server;
     server.setPolicy(dropFirst(dropped));
     NetworkStatusQuery query(kLoopback, server.port());
-    Reports reports(query);
+    QueryReports reports(query);
     query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
@@ -179,7 +179,7 @@ TEST(NetworkStatusQuery, EchoesOutsideTheBurstCountForNothing)
         return UdpEchoServer::Reply::Twice;
     });
     NetworkStatusQuery query(kLoopback, server.port());
-    Reports reports(query);
+    QueryReports reports(query);
     query.startQuery(kCountingInterval, 10);
 
     ASSERT_TRUE(waitUntil([&] { return reports.ticks() >= 3; }));
@@ -192,7 +192,7 @@ TEST(NetworkStatusQuery, ASilentServerGivesNoSignal)
     UdpEchoServer server;
     server.setPolicy([](const QByteArray &) { return UdpEchoServer::Reply::Drop; });
     NetworkStatusQuery query(kLoopback, server.port());
-    Reports reports(query);
+    QueryReports reports(query);
     query.startQuery(150, 5);
 
     ASSERT_TRUE(waitUntil([&] { return server.burstIds().size() >= 4; }));
@@ -220,7 +220,7 @@ TEST(NetworkStatusQuery, StopHoldsTheBurstsAndStartRebuildsWithNewValues)
 {
     UdpEchoServer server;
     NetworkStatusQuery query(kLoopback, server.port());
-    Reports reports(query);
+    QueryReports reports(query);
     query.startQuery(400, 10);
     // Stopped between bursts, once the burst after the first report is back whole: a
     // burst cut short would make the first report after the start a high loss, and the
@@ -288,10 +288,10 @@ TEST(NetworkStatusQuery, HighLossRestartsAtMostOncePerSpacing)
     });
 
     std::unique_ptr<NetworkStatusQuery> query;
-    std::unique_ptr<Reports> reports;
+    std::unique_ptr<QueryReports> reports;
     const QStringList records = testsupport::recordsWrittenBy([&] {
         query = std::make_unique<NetworkStatusQuery>(kLoopback, server.port());
-        reports = std::make_unique<Reports>(*query);
+        reports = std::make_unique<QueryReports>(*query);
         query->startQuery(800, 10);
         EXPECT_TRUE(waitUntil([&] { return reports->ticks() >= 4; }, 20000));
         query->stopQuery();

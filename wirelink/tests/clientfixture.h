@@ -111,6 +111,15 @@ protected:
     qint64 reportMark = 0;
 };
 
+// The avatar address the classroom service gives its members (%1: the user id).
+inline const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
+
+// The service's room as its control port shows it.
+inline QJsonObject roomState(ClassroomService &service)
+{
+    return service.call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
+}
+
 inline QString text(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toVariant().toString();

@@ -50,7 +50,7 @@ const QJsonObject kSpoken = expectedRecord("chatContext", {{QStringLiteral("cont
                                                    {QStringLiteral("user_type"), 1},
                                                    {QStringLiteral("device_type"), 3}});
 
-kodec::ResponseMessage mediaStatus(float playTime)
+kodec::ResponseMessage mediaStatusMessage(float playTime)
 {
     kodec::ResponseMessage body;
     kodec::MediaStatus *status = body.mutable_set_media_status_broadcast();
@@ -302,14 +302,14 @@ TEST(ChatAnswers, RecordsFromTheirBytes)
                                           {QStringLiteral("width"), 320}, {QStringLiteral("height"), 180},
                                           {QStringLiteral("media_id"), QStringLiteral("a-118")}})},
         // Play times toward zero; beyond 32 bits, or not a number, they are held in range.
-        {"a seek to 12.9 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(12.9f),
+        {"a seek to 12.9 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatusMessage(12.9f),
          expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), 12}})},
-        {"a seek to -0.5 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(-0.5f), expectedRecord("change_media_status", {{QStringLiteral("status"), 4}})},
-        {"a seek to -7.99 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(-7.99f),
+        {"a seek to -0.5 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatusMessage(-0.5f), expectedRecord("change_media_status", {{QStringLiteral("status"), 4}})},
+        {"a seek to -7.99 s", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatusMessage(-7.99f),
          expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), -7}})},
-        {"a seek beyond 32 bits", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(1e20f),
+        {"a seek beyond 32 bits", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatusMessage(1e20f),
          expectedRecord("change_media_status", {{QStringLiteral("status"), 4}, {QStringLiteral("play_time"), std::numeric_limits<qint32>::max()}})},
-        {"a seek to no number", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatus(std::nanf("")),
+        {"a seek to no number", kodec::SET_MEDIA_STATUS_BROADCAST, mediaStatusMessage(std::nanf("")),
          expectedRecord("change_media_status", {{QStringLiteral("status"), 4}})},
         {"a published notice", kodec::NOTICE_PUBLISH_BROADCAST, published,
          expectedRecord("notification_struct", {{QStringLiteral("notice_link"), QStringLiteral("https://n/1")}})},

@@ -12,7 +12,7 @@ using namespace answerbytes;
 
 namespace {
 
-QJsonObject record(const char *type, QJsonObject own = {})
+QJsonObject rewardRecord(const char *type, QJsonObject own = {})
 {
     own.insert(QStringLiteral("record"), QString::fromLatin1(type));
     return own;
@@ -135,53 +135,53 @@ TEST(RewardAnswers, EachTypeItsRecordAndReport)
         QStringList keys;     // after "msgname" and "msgType"
         QList<QVariant> more; // values after the name and number
     } cases[] = {
-        {kodec::REWARD_INDIVIDUAL_RES, 0, {}, record("Context"), {code}, {0}},
+        {kodec::REWARD_INDIVIDUAL_RES, 0, {}, rewardRecord("Context"), {code}, {0}},
         // Refused: logged with its code, no record.
         {kodec::REWARD_INDIVIDUAL_RES, 4001, {}, {}, {code}, {4001}},
         {kodec::REWARD_INDIVIDUAL_BROADCAST, 0, individual,
-         record("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Lin Wei")},
+         rewardRecord("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Lin Wei")},
                                                 {QStringLiteral("to_user_nickname"), QStringLiteral("Chen Yu")},
                                                 {QStringLiteral("to_user_id"), QStringLiteral("2001")},
                                                 {QStringLiteral("count"), 3}}),
          {}, {}},
         {kodec::REWARD_INDIVIDUAL_P2P, 0, toStudent,
-         record("reward_individual_p2p", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
+         rewardRecord("reward_individual_p2p", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
                                           {QStringLiteral("teacher_nickname"), QStringLiteral("Lin Wei")},
                                           {QStringLiteral("avatar_url"), QStringLiteral("https://a/2001.png")},
                                           {QStringLiteral("count"), 3}}),
          {QStringLiteral("teacher_id"), QStringLiteral("count")}, {QStringLiteral("1001"), 3}},
-        {kodec::REWARD_EVERYONE_RES, 0, {}, record("Context"), {}, {}},
+        {kodec::REWARD_EVERYONE_RES, 0, {}, rewardRecord("Context"), {}, {}},
         {kodec::REWARD_EVERYONE_BROADCAST, 0, everyone,
-         record("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
+         rewardRecord("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
                                               {QStringLiteral("min_reward"), 1},
                                               {QStringLiteral("max_reward"), 5}}),
          {}, {}},
-        {kodec::REWARD_REPORT_RES, 0, {}, record("Context"), {}, {}},
+        {kodec::REWARD_REPORT_RES, 0, {}, rewardRecord("Context"), {}, {}},
         {kodec::REWARD_QUERY_RES, 0, ownRank,
-         record("reward_query_res", {{QStringLiteral("user_rank"), 3}, {QStringLiteral("user_count"), 12},
+         rewardRecord("reward_query_res", {{QStringLiteral("user_rank"), 3}, {QStringLiteral("user_count"), 12},
                                      {QStringLiteral("user_list"), QJsonArray{ranked(1, "2004", 9), ranked(2, "2002", 7)}}}),
          {}, {}},
         {kodec::REWARD_QUERY_ALL_RES, 0, allRanks,
-         record("reward_query_res",
+         rewardRecord("reward_query_res",
                 {{QStringLiteral("user_rank"), -1}, {QStringLiteral("user_count"), -1},
                  {QStringLiteral("user_list"), QJsonArray{ranked(2, "2002", 7), ranked(1, "2004", 9), ranked(3, "2001", 0)}}}),
          {}, {}},
         // Logged only, so that the chain goes on.
         {kodec::REWARD_RANK_SHOW_RES, 0, {}, {}, {}, {}},
-        {kodec::REWARD_RANK_SHOW_BROADCAST, 0, {}, record("Context"), {}, {}},
-        {kodec::REWARD_RANK_REFRESH_BROADCAST, 0, {}, record("Context"), {}, {}},
+        {kodec::REWARD_RANK_SHOW_BROADCAST, 0, {}, rewardRecord("Context"), {}, {}},
+        {kodec::REWARD_RANK_REFRESH_BROADCAST, 0, {}, rewardRecord("Context"), {}, {}},
         {kodec::COME_TO_CLASS_REWARD_P2P, 0, arrival,
-         record("comeToClassReward", {{QStringLiteral("is_ontime"), true}, {QStringLiteral("reward_count"), 3}}), {}, {}},
+         rewardRecord("comeToClassReward", {{QStringLiteral("is_ontime"), true}, {QStringLiteral("reward_count"), 3}}), {}, {}},
         {kodec::AVAILABLE_REWARD_COUNT_RES, 0, left,
-         record("reward_num_sur", {{QStringLiteral("available_reward_everyone_count"), 4}}), {}, {}},
+         rewardRecord("reward_num_sur", {{QStringLiteral("available_reward_everyone_count"), 4}}), {}, {}},
         {kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES, 0, awards,
-         record("available_award_list",
+         rewardRecord("available_award_list",
                 {{QStringLiteral("award_list"), QJsonArray{award(2, "rc-118", false), award(0, "ot-2", true)}}}),
          {}, {}},
-        {kodec::SEND_SPECIAL_AWARD_RES, 0, handedOut, record("Context", {{QStringLiteral("msg"), QStringLiteral("sa-7")}}),
+        {kodec::SEND_SPECIAL_AWARD_RES, 0, handedOut, rewardRecord("Context", {{QStringLiteral("msg"), QStringLiteral("sa-7")}}),
          {}, {}},
         // Refused: still a record, with the code and without the id the body may carry.
-        {kodec::SEND_SPECIAL_AWARD_RES, 4005, handedOut, record("Context", {{QStringLiteral("code"), 4005}}), {}, {}},
+        {kodec::SEND_SPECIAL_AWARD_RES, 4005, handedOut, rewardRecord("Context", {{QStringLiteral("code"), 4005}}), {}, {}},
     };
     for (const auto &c : cases) {
         const std::string what = kodec::MsgType_Name(c.type) + " code " + std::to_string(c.code);
@@ -237,15 +237,15 @@ TEST(RewardAnswers, AnotherMemberThanTheTypesReadsAsEmpty)
         kodec::MsgType type;
         QJsonObject record;
     } cases[] = {
-        {kodec::REWARD_INDIVIDUAL_P2P, record("reward_individual_p2p")},
-        {kodec::REWARD_EVERYONE_BROADCAST, record("reward_everyone_broadcast")},
-        {kodec::REWARD_QUERY_RES, record("reward_query_res")},
+        {kodec::REWARD_INDIVIDUAL_P2P, rewardRecord("reward_individual_p2p")},
+        {kodec::REWARD_EVERYONE_BROADCAST, rewardRecord("reward_everyone_broadcast")},
+        {kodec::REWARD_QUERY_RES, rewardRecord("reward_query_res")},
         {kodec::REWARD_QUERY_ALL_RES,
-         record("reward_query_res", {{QStringLiteral("user_rank"), -1}, {QStringLiteral("user_count"), -1}})},
-        {kodec::COME_TO_CLASS_REWARD_P2P, record("comeToClassReward")},
-        {kodec::AVAILABLE_REWARD_COUNT_RES, record("reward_num_sur")},
-        {kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES, record("available_award_list")},
-        {kodec::SEND_SPECIAL_AWARD_RES, record("Context")},
+         rewardRecord("reward_query_res", {{QStringLiteral("user_rank"), -1}, {QStringLiteral("user_count"), -1}})},
+        {kodec::COME_TO_CLASS_REWARD_P2P, rewardRecord("comeToClassReward")},
+        {kodec::AVAILABLE_REWARD_COUNT_RES, rewardRecord("reward_num_sur")},
+        {kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES, rewardRecord("available_award_list")},
+        {kodec::SEND_SPECIAL_AWARD_RES, rewardRecord("Context")},
     };
     for (const auto &c : cases) {
         const Answer a = answer(answerchain::Reward, package(c.type, foreign));
@@ -254,7 +254,7 @@ TEST(RewardAnswers, AnotherMemberThanTheTypesReadsAsEmpty)
     kodec::ResponseMessage other;
     other.mutable_reward_query_all_res();
     const Answer broadcast = answer(answerchain::Reward, package(kodec::REWARD_INDIVIDUAL_BROADCAST, other));
-    EXPECT_EQ(recordFields(broadcast.record.get()), record("reward_individual_broadcast"));
+    EXPECT_EQ(recordFields(broadcast.record.get()), rewardRecord("reward_individual_broadcast"));
 }
 
 TEST(RewardAnswers, TheChainAsksTheLaterFamiliesAfterTheRankShowsAnswer)

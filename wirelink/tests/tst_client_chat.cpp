@@ -15,7 +15,6 @@ using namespace fieldbytes;
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
 // A time far ahead, so that a forbid the test seeds does not run out while it runs.
 constexpr qint64 kForbiddenUntil = 4102444800000; // 2100-01-01
 

@@ -25,8 +25,6 @@ using namespace fieldbytes;
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
-
 // Every type the family turns into a record or logs.
 const QVector<kodec::MsgType> kInteractiveTypes{
     kodec::OPEN_CONTEST_RES,          kodec::OPEN_CONTEST_BROADCAST,

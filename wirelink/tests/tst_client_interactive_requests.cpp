@@ -20,7 +20,7 @@ namespace {
 
 const QString kNoticeText = QStringLiteral("Homework: page 12");
 const QString kNoticeLink = QStringLiteral("https://www.classroom.local/hw/12");
-const QString kSentence = QStringLiteral("The sun rises in the east.");
+const QString kRequestSentence = QStringLiteral("The sun rises in the east.");
 const QString kShot = QStringLiteral("https://upload.classroom.local/shot/q-7.png");
 // Beyond 32 bits, so that a time cut to 32 bits shows.
 constexpr qint64 kLongRecordTime = 5000000123LL;
@@ -53,7 +53,7 @@ TEST_F(ClientInteractionRequests, EachRequestCarriesItsMemberBytesAndItsReport)
     link->sendStopOpenPhoneticQuesReq(QStringLiteral("sp-1"), 0);
     link->sendStopOpenPhoneticQuesReq(QStringLiteral("sp-2"), kStartTime);
     link->queryHasNoEndPhoneticQuestions();
-    link->releaseReadingQuestion(kSentence, kLongRecordTime);
+    link->releaseReadingQuestion(kRequestSentence, kLongRecordTime);
     link->queryReadingQuestionAnswers(QStringLiteral("read-1"));
     link->sendEndAnswerReadingQuestion(QStringLiteral("read-1"));
     link->startQuestionnaire();
@@ -105,8 +105,8 @@ TEST_F(ClientInteractionRequests, EachRequestCarriesItsMemberBytesAndItsReport)
          msgReport("TEACHER_QUERY_SUBJECTIVE_PHONETIC_REQ", 1610)},
         // 64 bits on the wire and in the record.
         {kodec::READ_SENTENCE_START_REQ, "read_sentence_start",
-         bytesField(87, textField(1, kSentence) + numberField(2, quint64(kLongRecordTime))),
-         msgReport("READ_SENTENCE_START_REQ", 870, jsonFields({{"qustion_text", kSentence}, {"max_time", kLongRecordTime}}))},
+         bytesField(87, textField(1, kRequestSentence) + numberField(2, quint64(kLongRecordTime))),
+         msgReport("READ_SENTENCE_START_REQ", 870, jsonFields({{"qustion_text", kRequestSentence}, {"max_time", kLongRecordTime}}))},
         {kodec::READ_SENTENCE_QUERY_REQ, "read_sentence_query", bytesField(89, textField(1, QStringLiteral("read-1"))),
          msgReport("READ_SENTENCE_QUERY_REQ", 890, jsonFields({{"qustionID", QStringLiteral("read-1")}}))},
         {kodec::READ_SENTENCE_STOP_REQ, "read_sentence_stop", bytesField(90, textField(1, QStringLiteral("read-1"))),

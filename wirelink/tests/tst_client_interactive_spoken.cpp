@@ -13,13 +13,7 @@
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
 const QString kSentence = QStringLiteral("The sun rises in the east.");
-
-QJsonObject roomState(ClassroomService &service)
-{
-    return service.call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
-}
 
 QJsonArray questions(ClassroomService &service, const char *kind)
 {

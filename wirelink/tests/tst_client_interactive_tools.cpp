@@ -15,13 +15,6 @@
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
-
-QJsonObject roomState(ClassroomService &service)
-{
-    return service.call(QStringLiteral("room")).value(QStringLiteral("room")).toObject();
-}
-
 void setRoom(ClassroomService &service, const QJsonObject &values)
 {
     const QJsonObject set = service.call(QStringLiteral("set_room"), values);

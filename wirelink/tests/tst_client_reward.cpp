@@ -22,8 +22,6 @@ using namespace fieldbytes;
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
-
 // The types the reward family turns into records (or only logs).
 const QVector<kodec::MsgType> kRewardTypes{
     kodec::REWARD_INDIVIDUAL_RES, kodec::REWARD_INDIVIDUAL_BROADCAST, kodec::REWARD_INDIVIDUAL_P2P,
@@ -32,7 +30,7 @@ const QVector<kodec::MsgType> kRewardTypes{
     kodec::REWARD_RANK_REFRESH_BROADCAST, kodec::COME_TO_CLASS_REWARD_P2P, kodec::AVAILABLE_REWARD_COUNT_RES,
     kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES, kodec::SEND_SPECIAL_AWARD_RES};
 
-QJsonObject record(const char *type, QJsonObject own = {})
+QJsonObject rewardRecord(const char *type, QJsonObject own = {})
 {
     own.insert(QStringLiteral("record"), QString::fromLatin1(type));
     return own;
@@ -260,9 +258,9 @@ using ClientRewardAnswers = RewardTest;
 TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
 {
     joinRoom();
-    const QJsonObject plain = record("Context");
+    const QJsonObject plain = rewardRecord("Context");
     const auto rankList = [](int rank, int count, const QJsonArray &users) {
-        QJsonObject r = record("reward_query_res", {{QStringLiteral("user_list"), users}});
+        QJsonObject r = rewardRecord("reward_query_res", {{QStringLiteral("user_list"), users}});
         if (rank)
             r.insert(QStringLiteral("user_rank"), rank);
         if (count)
@@ -278,7 +276,7 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
          QStringLiteral("success:true"),
          {{kodec::REWARD_INDIVIDUAL_RES, plain, msgReport("REWARD_INDIVIDUAL_RES", 321, {{QStringLiteral("code"), 0}})},
           {kodec::REWARD_INDIVIDUAL_BROADCAST,
-           record("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Lin Wei")},
+           rewardRecord("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Lin Wei")},
                                                   {QStringLiteral("to_user_nickname"), QStringLiteral("Chen Yu")},
                                                   {QStringLiteral("to_user_id"), QStringLiteral("2001")},
                                                   {QStringLiteral("count"), 3}}),
@@ -293,13 +291,13 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
         {"a reward for everyone", [&] { link->sendEveryOneReward(2, 2); }, QStringLiteral("success:false"),
          {{kodec::REWARD_EVERYONE_RES, plain, msgReport("REWARD_EVERYONE_RES", 331)},
           {kodec::REWARD_EVERYONE_BROADCAST,
-           record("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
+           rewardRecord("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1001")},
                                                 {QStringLiteral("min_reward"), 2},
                                                 {QStringLiteral("max_reward"), 2}}),
            msgReport("REWARD_EVERYONE_BROADCAST", 332)},
           {kodec::REWARD_RANK_REFRESH_BROADCAST, plain, msgReport("REWARD_RANK_REFRESH_BROADCAST", 533)}}},
         {"the rewards for everyone left", [&] { link->broadRefreshRewardNum(); }, {},
-         {{kodec::AVAILABLE_REWARD_COUNT_RES, record("reward_num_sur", {{QStringLiteral("available_reward_everyone_count"), 2}}),
+         {{kodec::AVAILABLE_REWARD_COUNT_RES, rewardRecord("reward_num_sur", {{QStringLiteral("available_reward_everyone_count"), 2}}),
            msgReport("AVAILABLE_REWARD_COUNT_RES", 701)}}},
         // The show's answer leaves its report only; its broadcast is the record.
         {"the rank shown to the class", [&] { link->sendRank(); }, {},
@@ -307,14 +305,14 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
           {kodec::REWARD_RANK_SHOW_BROADCAST, plain, msgReport("REWARD_RANK_SHOW_BROADCAST", 512)}}},
         {"the special awards", [&] { link->getSpecialAwardList(); }, {},
          {{kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES,
-           record("available_award_list", {{QStringLiteral("award_list"), serviceAwards(false)}}),
+           rewardRecord("available_award_list", {{QStringLiteral("award_list"), serviceAwards(false)}}),
            msgReport("GET_AVAILABLE_SPECIAL_AWARD_LIST_RES", 1111)}}},
         {"one handed out", [&] { link->sendSpecialAward(awardOf("rc-118", 2, true)); }, QStringLiteral("success:false"),
-         {{kodec::SEND_SPECIAL_AWARD_RES, record("Context", {{QStringLiteral("msg"), QStringLiteral("sa-1")}}),
+         {{kodec::SEND_SPECIAL_AWARD_RES, rewardRecord("Context", {{QStringLiteral("msg"), QStringLiteral("sa-1")}}),
            msgReport("SEND_SPECIAL_AWARD_RES", 1121)}}},
         {"the special awards after", [&] { link->getSpecialAwardList(); }, {},
          {{kodec::GET_AVAILABLE_SPECIAL_AWARD_LIST_RES,
-           record("available_award_list", {{QStringLiteral("award_list"), serviceAwards(true)}}),
+           rewardRecord("available_award_list", {{QStringLiteral("award_list"), serviceAwards(true)}}),
            msgReport("GET_AVAILABLE_SPECIAL_AWARD_LIST_RES", 1111)}}},
         // The service's error codes: the two types the dispatch passes on signal them...
         {"an individual reward refused",
@@ -337,7 +335,7 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
              link->sendSpecialAward(awardOf("vc-301"));
          },
          QStringLiteral("fail:4005"),
-         {{kodec::SEND_SPECIAL_AWARD_RES, record("Context", {{QStringLiteral("code"), 4005}}),
+         {{kodec::SEND_SPECIAL_AWARD_RES, rewardRecord("Context", {{QStringLiteral("code"), 4005}}),
            msgReport("SEND_SPECIAL_AWARD_RES", 1121)}}},
         {"an award the class does not have",
          [&] {
@@ -345,7 +343,7 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
              link->sendSpecialAward(awardOf("nope"));
          },
          QStringLiteral("fail:4042"),
-         {{kodec::SEND_SPECIAL_AWARD_RES, record("Context", {{QStringLiteral("code"), 4042}}),
+         {{kodec::SEND_SPECIAL_AWARD_RES, rewardRecord("Context", {{QStringLiteral("code"), 4042}}),
            msgReport("SEND_SPECIAL_AWARD_RES", 1121)}}},
         // ...the others are dropped before the family: neither record nor signal (the next
         // step's line would show them).
@@ -356,7 +354,7 @@ TEST_F(ClientRewardAnswers, TheTeachersRewardsRanksAndAwards)
          },
          {}, {}},
         {"none left", [&] { link->broadRefreshRewardNum(); }, {},
-         {{kodec::AVAILABLE_REWARD_COUNT_RES, record("reward_num_sur"), msgReport("AVAILABLE_REWARD_COUNT_RES", 701)}}},
+         {{kodec::AVAILABLE_REWARD_COUNT_RES, rewardRecord("reward_num_sur"), msgReport("AVAILABLE_REWARD_COUNT_RES", 701)}}},
     };
     run(steps);
 
@@ -375,7 +373,7 @@ TEST_F(ClientRewardAnswers, TheStudentsArrivalRewardsAndTheAssistantsRewards)
         // The lesson begins within the hour: the join is on time.
         {"a student joins", [&] { joinRoom([](JoinRoomInfo *room) { asStudent(room, "2001", "Chen Yu"); }); }, {},
          {{kodec::COME_TO_CLASS_REWARD_P2P,
-           record("comeToClassReward", {{QStringLiteral("is_ontime"), true}, {QStringLiteral("reward_count"), 2}}),
+           rewardRecord("comeToClassReward", {{QStringLiteral("is_ontime"), true}, {QStringLiteral("reward_count"), 2}}),
            msgReport("COME_TO_CLASS_REWARD_P2P", 693)}}},
         {"the assistant rewards the student",
          [&] {
@@ -385,13 +383,13 @@ TEST_F(ClientRewardAnswers, TheStudentsArrivalRewardsAndTheAssistantsRewards)
          },
          {},
          {{kodec::REWARD_INDIVIDUAL_BROADCAST,
-           record("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Zhao Min")},
+           rewardRecord("reward_individual_broadcast", {{QStringLiteral("teacher_nickname"), QStringLiteral("Zhao Min")},
                                                   {QStringLiteral("to_user_nickname"), QStringLiteral("Chen Yu")},
                                                   {QStringLiteral("to_user_id"), QStringLiteral("2001")},
                                                   {QStringLiteral("count"), 4}}),
            msgReport("REWARD_INDIVIDUAL_BROADCAST", 322)},
           {kodec::REWARD_INDIVIDUAL_P2P,
-           record("reward_individual_p2p", {{QStringLiteral("teacher_id"), QStringLiteral("1002")},
+           rewardRecord("reward_individual_p2p", {{QStringLiteral("teacher_id"), QStringLiteral("1002")},
                                             {QStringLiteral("teacher_nickname"), QStringLiteral("Zhao Min")},
                                             {QStringLiteral("avatar_url"), kAvatar.arg(QStringLiteral("2001"))},
                                             {QStringLiteral("count"), 4}}),
@@ -403,22 +401,22 @@ TEST_F(ClientRewardAnswers, TheStudentsArrivalRewardsAndTheAssistantsRewards)
          },
          {},
          {{kodec::REWARD_EVERYONE_BROADCAST,
-           record("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1002")},
+           rewardRecord("reward_everyone_broadcast", {{QStringLiteral("teacher_id"), QStringLiteral("1002")},
                                                 {QStringLiteral("min_reward"), 2},
                                                 {QStringLiteral("max_reward"), 2}}),
            msgReport("REWARD_EVERYONE_BROADCAST", 332)},
-          {kodec::REWARD_RANK_REFRESH_BROADCAST, record("Context"), msgReport("REWARD_RANK_REFRESH_BROADCAST", 533)}}},
+          {kodec::REWARD_RANK_REFRESH_BROADCAST, rewardRecord("Context"), msgReport("REWARD_RANK_REFRESH_BROADCAST", 533)}}},
         // 2 on arrival, 4 and 2 more.
         {"the own rank", [&] { link->queryRewardRank(); }, {},
          {{kodec::REWARD_QUERY_RES,
-           record("reward_query_res",
+           rewardRecord("reward_query_res",
                   {{QStringLiteral("user_rank"), 1}, {QStringLiteral("user_count"), 4},
                    {QStringLiteral("user_list"),
                     QJsonArray{ranked(1, "2001", "Chen Yu", 8), ranked(2, "2002", "Wang Fang", 2),
                                ranked(2, "2003", "Li Hao", 2), ranked(2, "2004", "Zhou Jie", 2)}}}),
            msgReport("REWARD_QUERY_RES", 351)}}},
         {"the assistant shows the rank", [&] { play1002(kodec::REWARD_RANK_SHOW_REQ, {}); }, {},
-         {{kodec::REWARD_RANK_SHOW_BROADCAST, record("Context"), msgReport("REWARD_RANK_SHOW_BROADCAST", 512)}}},
+         {{kodec::REWARD_RANK_SHOW_BROADCAST, rewardRecord("Context"), msgReport("REWARD_RANK_SHOW_BROADCAST", 512)}}},
         // A student may not reward: the service's refusal is the individual reward's failure.
         {"the student tries to reward", [&] { link->sendRewardIndividual(QStringLiteral("2002"), 1); },
          QStringLiteral("fail:403"),
@@ -432,7 +430,7 @@ TEST_F(ClientRewardAnswers, TheStudentsArrivalRewardsAndTheAssistantsRewards)
              ASSERT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer, "error").toStdString();
          },
          {},
-         {{kodec::COME_TO_CLASS_REWARD_P2P, record("comeToClassReward", {{QStringLiteral("reward_count"), 5}}),
+         {{kodec::COME_TO_CLASS_REWARD_P2P, rewardRecord("comeToClassReward", {{QStringLiteral("reward_count"), 5}}),
            msgReport("COME_TO_CLASS_REWARD_P2P", 693)}}},
     };
     run(steps);
@@ -608,7 +606,7 @@ TEST_F(ClientRewardRoad, AStudentWhoJoinsOnTimeGetsTheArrivalRewardALateOneOnlyW
         ASSERT_NE(rank, nullptr);
         if (c.rewarded) {
             ASSERT_EQ(arrivals.size(), 1) << c.what;
-            EXPECT_EQ(arrivals[0].fields, record("comeToClassReward", {{QStringLiteral("is_ontime"), true},
+            EXPECT_EQ(arrivals[0].fields, rewardRecord("comeToClassReward", {{QStringLiteral("is_ontime"), true},
                                                                        {QStringLiteral("reward_count"), 2}}))
                 << c.what;
             EXPECT_EQ(rank->user_rank, 1) << c.what;
@@ -624,6 +622,6 @@ TEST_F(ClientRewardRoad, AStudentWhoJoinsOnTimeGetsTheArrivalRewardALateOneOnlyW
         ASSERT_TRUE(pushed.value(QStringLiteral("ok")).toBool()) << text(pushed, "error").toStdString();
         ASSERT_TRUE(waitForDeliveries(kodec::COME_TO_CLASS_REWARD_P2P)) << c.what;
         EXPECT_EQ(deliveriesOf(kodec::COME_TO_CLASS_REWARD_P2P)[0].fields,
-                  record("comeToClassReward", {{QStringLiteral("reward_count"), 1}}));
+                  rewardRecord("comeToClassReward", {{QStringLiteral("reward_count"), 1}}));
     }
 }

@@ -26,8 +26,6 @@ using namespace fieldbytes;
 
 namespace {
 
-const QString kAvatar = QStringLiteral("https://cdn.classroom.local/avatar/%1.png");
-
 RtcRoomWindowInfo seat(const char *window, const char *user)
 {
     RtcRoomWindowInfo info;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kEarly = 300;
-constexpr double kLate = 800;
+constexpr double kReconnectEarly = 300;
+constexpr double kReconnectLate = 800;
 
 } // namespace
 
@@ -47,10 +47,10 @@ TEST_F(WorkerReconnect, AtOnceThenEveryFiveSecondsToTheNextAddressAfterAnError)
     ASSERT_EQ(disconnected.size(), 1);
     const double t0 = logTime(disconnected.first());
     EXPECT_LE(logTime(attempts.at(1)) - t0, 500);
-    EXPECT_GE(logTime(attempts.at(2)) - t0, 5000 - kEarly);
-    EXPECT_LE(logTime(attempts.at(2)) - t0, 5000 + kLate);
-    EXPECT_GE(logTime(attempts.at(3)) - logTime(attempts.at(2)), 5000 - kEarly);
-    EXPECT_LE(logTime(attempts.at(3)) - logTime(attempts.at(2)), 5000 + kLate);
+    EXPECT_GE(logTime(attempts.at(2)) - t0, 5000 - kReconnectEarly);
+    EXPECT_LE(logTime(attempts.at(2)) - t0, 5000 + kReconnectLate);
+    EXPECT_GE(logTime(attempts.at(3)) - logTime(attempts.at(2)), 5000 - kReconnectEarly);
+    EXPECT_LE(logTime(attempts.at(3)) - logTime(attempts.at(2)), 5000 + kReconnectLate);
 
     QList<int> codes;
     for (const QJsonObject &e : reports(QStringLiteral("SocketWorker::on_error")))

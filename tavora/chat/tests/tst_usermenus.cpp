@@ -23,12 +23,12 @@
 
 namespace {
 
-const QString Student = QStringLiteral("2001");
+const QString MenuStudent = QStringLiteral("2001");
 
-room_user student(quint32 deviceType, quint32 userType = 1)
+room_user menuStudent(quint32 deviceType, quint32 userType = 1)
 {
     room_user user;
-    user.user_id = Student;
+    user.user_id = MenuStudent;
     user.nickname = QStringLiteral("Chen Yu");
     user.avatar_url = QStringLiteral("file:///nowhere.png");
     user.user_type = userType;
@@ -39,18 +39,18 @@ room_user student(quint32 deviceType, quint32 userType = 1)
 struct States
 {
     bool forbidden = false, shielded = false, onStage = false, begun = true;
-    QString grantUser; // Student: the student holds it
+    QString grantUser; // MenuStudent: the student holds it
 };
 
 UserStates toStates(const States &s)
 {
     UserStates states;
     if (s.forbidden)
-        states.forbidden.insert(Student);
+        states.forbidden.insert(MenuStudent);
     if (s.shielded)
-        states.shielded.insert(Student);
+        states.shielded.insert(MenuStudent);
     if (s.onStage)
-        states.onStage << Student;
+        states.onStage << MenuStudent;
     states.grantUser = s.grantUser;
     states.classBegun = s.begun;
     return states;
@@ -126,9 +126,9 @@ TEST(UserMenus, LayoutsByClassTypeRoleDeviceAndState)
     States free;
     States forbiddenGranted;
     forbiddenGranted.forbidden = true;
-    forbiddenGranted.grantUser = Student;
+    forbiddenGranted.grantUser = MenuStudent;
     States granted;
-    granted.grantUser = Student;
+    granted.grantUser = MenuStudent;
     States onStage;
     onStage.onStage = true;
     States forbidden;
@@ -147,33 +147,33 @@ TEST(UserMenus, LayoutsByClassTypeRoleDeviceAndState)
         States states;
         QStringList expected;
     } cases[] = {
-        {"a forbidden desktop student holding the grant", 1, true, student(0), forbiddenGranted,
+        {"a forbidden desktop student holding the grant", 1, true, menuStudent(0), forbiddenGranted,
          {"cancel forbid (23,5) 60 on", "award (38,30) 30 on", "get up (38,55) 30 on", "cancal grant (23,80) 60 on", "4c4c.png"}},
-        {"a free desktop student on stage", 1, true, student(0), onStage,
+        {"a free desktop student on stage", 1, true, menuStudent(0), onStage,
          {"forbid (28,5) 30 on", "award (28,30) 30 on", "get down (28,55) 30 on", "grant (28,80) 30 on", "4c2c.png"}},
-        {"a desktop student holding the grant", 1, true, student(0), granted,
+        {"a desktop student holding the grant", 1, true, menuStudent(0), granted,
          {"forbid (38,5) 30 on", "award (38,30) 30 on", "get up (38,55) 30 on", "cancal grant (23,80) 60 on", "4c4c.png"}},
-        {"a phone student", 1, true, student(1), free,
+        {"a phone student", 1, true, menuStudent(1), free,
          {"forbid (28,7) 30 on", "award (28,32) 30 on", "get up (28,57) 30 on", "3c2c.png"}},
-        {"a forbidden phone student", 1, true, student(2), forbidden,
+        {"a forbidden phone student", 1, true, menuStudent(2), forbidden,
          {"cancel forbid (23,7) 60 on", "award (38,32) 30 on", "get up (38,57) 30 on", "3c4c.png"}},
-        {"an assistant's menu", 1, false, student(0), free, {"forbid (28,10) 30 on", "award (28,35) 30 on", "2c2c.png"}},
-        {"an assistant's menu of a forbidden student", 1, false, student(0), forbidden,
+        {"an assistant's menu", 1, false, menuStudent(0), free, {"forbid (28,10) 30 on", "award (28,35) 30 on", "2c2c.png"}},
+        {"an assistant's menu of a forbidden student", 1, false, menuStudent(0), forbidden,
          {"cancel forbid (23,10) 60 on", "award (38,35) 30 on", "2c4c.png"}},
-        {"before the class begins", 1, true, student(0), notBegun,
+        {"before the class begins", 1, true, menuStudent(0), notBegun,
          {"forbid (28,5) 30 on", "award (28,30) 30 off", "get up (28,55) 30 off", "grant (28,80) 30 off", "4c2c.png"}},
-        {"a teacher as the target", 1, true, student(0, 3), free,
+        {"a teacher as the target", 1, true, menuStudent(0, 3), free,
          {"forbid (28,5) 30 on", "award (28,30) 30 on", "get up (28,55) 30 off", "grant (28,80) 30 off", "4c2c.png"}},
-        {"six seats, a free student", 2, true, student(0), free,
+        {"six seats, a free student", 2, true, menuStudent(0), free,
          {"jinyan (15,7) 83 on", "jianyan2fenzhong (15,32) 83 on", "jinyan5fenzhong (15,57) 83 on", "3c4c.png"}},
-        {"six seats, a forbidden student", 2, false, student(1), forbidden,
+        {"six seats, a forbidden student", 2, false, menuStudent(1), forbidden,
          {"cancel forbid (15,7) 83 on", "jianyan2fenzhong (15,32) 83 off", "jinyan5fenzhong (15,57) 83 off", "3c4c.png"}},
-        {"open class, a free student", 3, true, student(1), free,
+        {"open class, a free student", 3, true, menuStudent(1), free,
          {"Banned two minute (15,7) 95 on", "Banned ten minute (15,32) 95 on", "Banned forever (15,57) 95 on",
           "award in open (15,82) 95 on", "shield to speak (15,107) 95 on", "5c5c.png"}},
-        {"open class, a forbidden and shielded student", 3, true, student(0), forbiddenShielded,
+        {"open class, a forbidden and shielded student", 3, true, menuStudent(0), forbiddenShielded,
          {"cancel forbid (15,7) 83 on", "award in open (15,32) 83 on", "cancel shield speak (15,57) 83 on", "3c4c.png"}},
-        {"open class before the class begins", 3, false, student(0), notBegun,
+        {"open class before the class begins", 3, false, menuStudent(0), notBegun,
          {"Banned two minute (15,7) 95 on", "Banned ten minute (15,32) 95 on", "Banned forever (15,57) 95 on",
           "award in open (15,82) 95 off", "shield to speak (15,107) 95 on", "5c5c.png"}},
     };
@@ -183,7 +183,7 @@ TEST(UserMenus, LayoutsByClassTypeRoleDeviceAndState)
         o.open(c.user, c.states);
         EXPECT_EQ(describe(*o.menu), c.expected);
         EXPECT_EQ(o.menu->size(), QPixmap(o.menu->backgroundPath()).size()) << "the background sets the size";
-        EXPECT_EQ(o.menu->userId(), Student);
+        EXPECT_EQ(o.menu->userId(), MenuStudent);
     }
 }
 
@@ -192,8 +192,8 @@ TEST(UserMenus, ReopeningReLaysTheButtonsFromTheNewStates)
     Opened o(3, true);
     States forbiddenShielded;
     forbiddenShielded.forbidden = forbiddenShielded.shielded = true;
-    o.open(student(0), forbiddenShielded);
-    o.open(student(0), States());
+    o.open(menuStudent(0), forbiddenShielded);
+    o.open(menuStudent(0), States());
     EXPECT_EQ(describe(*o.menu).size(), 6) << describe(*o.menu).join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(describe(*o.menu).last(), QStringLiteral("5c5c.png"));
 }
@@ -203,13 +203,13 @@ TEST(UserMenus, AGrantHeldBySomebodyElseKeepsTheLastEnabling)
     Opened o(1, true);
     States before;
     before.begun = false;
-    o.open(student(0), before);
+    o.open(menuStudent(0), before);
     States otherHolds;
     otherHolds.grantUser = QStringLiteral("2002");
-    o.open(student(0), otherHolds);
+    o.open(menuStudent(0), otherHolds);
     EXPECT_EQ(describe(*o.menu).at(3), QStringLiteral("grant (28,80) 30 off"));
-    o.open(student(0), States());
-    o.open(student(0), otherHolds);
+    o.open(menuStudent(0), States());
+    o.open(menuStudent(0), otherHolds);
     EXPECT_EQ(describe(*o.menu).at(3), QStringLiteral("grant (28,80) 30 on"));
 }
 
@@ -222,38 +222,38 @@ TEST(UserMenus, ThePlainClassMenusButtons)
     QSignalSpy grant(o.menu.get(), &CBaseUserOperation::grant);
     const qint64 mark = reportlog::mark();
 
-    o.open(student(0), States());
+    o.open(menuStudent(0), States());
     o.press("m_pForbid");
     EXPECT_FALSE(o.menu->isVisible()) << "a click hides the menu";
     EXPECT_EQ(forbid.count(), 1);
-    o.open(student(0), States());
+    o.open(menuStudent(0), States());
     o.press("m_pAward");
     EXPECT_EQ(award.count(), 1);
 
     // The directions: up for a student off stage or without the grant, down otherwise.
-    o.open(student(0), States());
+    o.open(menuStudent(0), States());
     o.press("m_pGeton");
-    o.open(student(0), States());
+    o.open(menuStudent(0), States());
     o.press("m_pEmpower");
     States holding;
     holding.onStage = true;
-    holding.grantUser = Student;
-    o.open(student(0), holding);
+    holding.grantUser = MenuStudent;
+    o.open(menuStudent(0), holding);
     o.press("m_pGeton");
-    o.open(student(0), holding);
+    o.open(menuStudent(0), holding);
     o.press("m_pEmpower");
     States otherHolds;
     otherHolds.grantUser = QStringLiteral("2002");
-    o.open(student(0), otherHolds);
+    o.open(menuStudent(0), otherHolds);
     o.press("m_pEmpower");
 
     ASSERT_EQ(updown.count(), 2);
-    EXPECT_EQ(updown[0], QVariantList({Student, QStringLiteral("Chen Yu"), QStringLiteral("file:///nowhere.png"), 0, true}));
+    EXPECT_EQ(updown[0], QVariantList({MenuStudent, QStringLiteral("Chen Yu"), QStringLiteral("file:///nowhere.png"), 0, true}));
     EXPECT_EQ(updown[1].last().toBool(), false);
     ASSERT_EQ(grant.count(), 3);
-    EXPECT_EQ(grant[0], QVariantList({Student, true}));
-    EXPECT_EQ(grant[1], QVariantList({Student, false}));
-    EXPECT_EQ(grant[2], QVariantList({Student, true})) << "another's grant moves to this student";
+    EXPECT_EQ(grant[0], QVariantList({MenuStudent, true}));
+    EXPECT_EQ(grant[1], QVariantList({MenuStudent, false}));
+    EXPECT_EQ(grant[2], QVariantList({MenuStudent, true})) << "another's grant moves to this student";
     EXPECT_EQ(viewtest::actions(mark, QStringLiteral("UserOperation::onStageClicked")),
               QList<QString>({QStringLiteral("UserOperation::m_pGeton BtnClicked "), QStringLiteral("UserOperation::m_pGeton BtnClicked ")}));
     EXPECT_EQ(viewtest::actions(mark, QStringLiteral("UserOperation::onGrantClicked")),
@@ -289,7 +289,7 @@ TEST(UserMenus, TheSixSeatAndOpenClassButtons)
         QSignalSpy award(o.menu.get(), &CBaseUserOperation::award);
         QSignalSpy shield(o.menu.get(), &CBaseUserOperation::shieldSpeak);
         const qint64 mark = reportlog::mark();
-        o.open(student(0), States());
+        o.open(menuStudent(0), States());
         o.press(c.button);
         const QString signal = QString::fromLatin1(c.signal);
         EXPECT_EQ(forbid.count(), signal == QLatin1String("forbid") ? 1 : 0);
@@ -317,7 +317,7 @@ TEST(UserMenus, LosingTheFocusHidesTheMenuWithoutASignal)
                                    SIGNAL(updown(QString, QString, QString, int, bool)), SIGNAL(grant(QString, bool)),
                                    SIGNAL(shieldSpeak())})
             spies << std::make_shared<QSignalSpy>(o.menu.get(), signal);
-        o.open(student(0), States());
+        o.open(menuStudent(0), States());
         ASSERT_TRUE(testsupport::waitUntil([&] { return o.menu->hasFocus(); }, 10000)) << "the open menu takes the focus";
         widgetprobe::click(editor, QPoint(20, 15));
         EXPECT_TRUE(testsupport::waitUntil([&] { return !o.menu->isVisible(); }, 10000));

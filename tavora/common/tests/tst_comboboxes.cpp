@@ -70,10 +70,10 @@ void clickBox(QWidget *box)
     QTest::mouseClick(box->window(), Qt::LeftButton, {}, box->mapTo(box->window(), QPoint(20, 16)));
 }
 
-class Window : public QWidget
+class ComboWindow : public QWidget
 {
 public:
-    Window()
+    ComboWindow()
     {
         setWindowFlags(Qt::FramelessWindowHint);
         setGeometry(100, 100, 400, 400);
@@ -133,7 +133,7 @@ TEST(KXComboBox, SelectTextPicksTheFirstEntryOfThatText)
 
 TEST(KXComboBox, TheMenuOpensBelowTheBoxAndAClickPicks)
 {
-    Window window;
+    ComboWindow window;
     auto *box = new KXComboBox(&window, Qt::AlignLeft | Qt::AlignVCenter, TextRect,
                                testPicture(QStringLiteral("combo.png")));
     box->move(30, 40);
@@ -160,7 +160,7 @@ TEST(KXComboBox, TheMenuOpensBelowTheBoxAndAClickPicks)
 
 TEST(KXComboBox, AnEntryWiderThanTheBoxShowsWholeAsAToolTip)
 {
-    Window window;
+    ComboWindow window;
     auto *box = new KXComboBox(&window, Qt::AlignLeft | Qt::AlignVCenter, TextRect,
                                testPicture(QStringLiteral("combo.png")));
     box->show();
@@ -230,7 +230,7 @@ TEST(KXComboBoxEx, ShownTextsForTheEntriesAndIndexes)
 
 TEST(KXComboBoxEx, PickingAnEntryClosesTheMenuAndAnEmptyListStillOpens)
 {
-    Window window;
+    ComboWindow window;
     QStringList items;
     for (int i = 1; i <= 12; ++i)
         items.append(QStringLiteral("Lucky draw %1").arg(i));

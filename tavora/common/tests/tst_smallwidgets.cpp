@@ -47,10 +47,10 @@ bool isInk(const QColor &c)
 }
 
 // A shown top-level window on which the widgets under test live.
-class Window : public QWidget
+class WidgetsWindow : public QWidget
 {
 public:
-    explicit Window(QSize size = QSize(800, 600))
+    explicit WidgetsWindow(QSize size = QSize(800, 600))
     {
         setWindowFlags(Qt::FramelessWindowHint);
         setGeometry(QRect(QPoint(0, 0), size));
@@ -110,7 +110,7 @@ TEST(BGLabel, TheBackgroundSitsInTheBottomRightCorner)
 
 TEST(BGLabel, ATooLongTextIsReportedAfterTwoSecondsOfRestInsideItsRectangle)
 {
-    Window window;
+    WidgetsWindow window;
     auto *label = new BGLabel(10, &window, Qt::AlignCenter, QRect(10, 5, 80, 20));
     label->setGeometry(50, 50, 100, 30);
     label->show();
@@ -154,7 +154,7 @@ TEST(BGLabel, ATooLongTextIsReportedAfterTwoSecondsOfRestInsideItsRectangle)
 
 TEST(BGLabel, OnlyTheLeftButtonPresses)
 {
-    Window window;
+    WidgetsWindow window;
     auto *label = new BGLabel(10, &window);
     label->setGeometry(10, 10, 100, 30);
     label->show();
@@ -209,7 +209,7 @@ TEST(ButtonGroup, SingleAndMultipleChoiceAndReclicking)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Window window(QSize(300, 200));
+        WidgetsWindow window(QSize(300, 200));
         auto *group = new ButtonGroup(c.mode, &window, c.reclick, true);
         for (int i = 0; i < 3; ++i)
             group->addLabel(choice(i));
@@ -263,7 +263,7 @@ void drag(QWidget *window, CMoveLimitWidget *widget, QPoint grip, QPoint to)
 TEST(CMoveLimitWidget, DragsStayInsideTheCoursewareArea)
 {
     commontest::CoursewareArea area(QRect(100, 80, 500, 400));
-    Window window;
+    WidgetsWindow window;
     auto *widget = new CMoveLimitWidget(&window);
     widget->setGeometry(200, 200, 120, 90);
     widget->show();
@@ -324,7 +324,7 @@ TEST(TwoScreensMoveLimit, FollowsThePartnerRecording)
     commontest::ClassState state(GlobalEnum::ClassTypeOpen, GlobalEnum::RecordingFull, &mainWindow);
     commontest::CoursewareArea area(QRect(300, 80, 400, 400));
 
-    Window window;
+    WidgetsWindow window;
     auto *widget = new CMoveLimitWidget(&window);
     widget->setGeometry(400, 200, 120, 90);
     widget->show();
@@ -383,7 +383,7 @@ TEST(SliderBar, ValuesPlaceTheHandleOnWholePixels)
 
 TEST(SliderBar, TheMouseDragsTheHandleWhilePressed)
 {
-    Window window(QSize(400, 100));
+    WidgetsWindow window(QSize(400, 100));
     auto bar = slider(&window);
     bar->move(50, 20);
     bar->show();
@@ -442,7 +442,7 @@ struct Tabs
         return image.pixelColor(tab->width() / 2, 5).blue() > 200 && image.pixelColor(tab->width() / 2, 5).red() < 100;
     }
 
-    Window window;
+    WidgetsWindow window;
     TabControl control;
     QList<QWidget *> pages;
 };

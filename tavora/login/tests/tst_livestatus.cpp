@@ -42,8 +42,8 @@ using namespace classlife;
 
 namespace {
 
-const QString Lesson = QStringLiteral("live-status-2");
-const QString OpenLesson = QStringLiteral("live-status-3");
+const QString StatusLesson = QStringLiteral("live-status-2");
+const QString StatusOpenLesson = QStringLiteral("live-status-3");
 
 class LiveStatus : public ClassLife
 {
@@ -51,14 +51,14 @@ protected:
     void SetUp() override
     {
         ClassLife::SetUp();
-        for (const QString &lesson : {Lesson, OpenLesson})
-            setLesson(lesson, {{QStringLiteral("class_type"), lesson == Lesson ? 2 : 3}, {QStringLiteral("live_status"), 0},
+        for (const QString &lesson : {StatusLesson, StatusOpenLesson})
+            setLesson(lesson, {{QStringLiteral("class_type"), lesson == StatusLesson ? 2 : 3}, {QStringLiteral("live_status"), 0},
                                {QStringLiteral("video_source_type"), 1}, {QStringLiteral("is_assistant_stage_enabled"), false}});
     }
     // Enters the lesson as the teacher (the open class's mode is the courseware screen).
     void enter(const QString &lesson)
     {
-        if (lesson == OpenLesson
+        if (lesson == StatusOpenLesson
             && (DataSingleton::Instance()->getClassRecordingMode() == GlobalEnum::RecordingNotChosen
                 || Mirrow::getInstance()->m_pJoinRoomInfo->live_id != lesson))
             whenShown("CClassModeSelectDialog",
@@ -94,7 +94,7 @@ protected:
 TEST_F(LiveStatus, OnlyClassBeginAndOverAreAskedOfTheServer)
 {
     startAndLogIn();
-    enter(Lesson);
+    enter(StatusLesson);
     const int first = loginservice::service().nextSeq();
     for (int status : {0, 2, 3, 1, 4}) {
         SCOPED_TRACE(status);
@@ -118,7 +118,7 @@ TEST_F(LiveStatus, OnlyClassBeginAndOverAreAskedOfTheServer)
 TEST_F(LiveStatus, TheBroadcastMovesTheViewsOfATeacherAndOnlyTheStateOtherwise)
 {
     startAndLogIn();
-    enter(Lesson);
+    enter(StatusLesson);
     CVideoRecording *recording = liveMediator->recordingView();
     CClassBegin *begin = liveMediator->classBeginView();
     ASSERT_TRUE(recording && begin);
@@ -151,7 +151,7 @@ TEST_F(LiveStatus, TheBroadcastMovesTheViewsOfATeacherAndOnlyTheStateOtherwise)
 TEST_F(LiveStatus, BeginWithinTheClassTimeBeginsAtOnceInItsOrder)
 {
     startAndLogIn();
-    enter(OpenLesson);
+    enter(StatusOpenLesson);
     ASSERT_EQ(liveMediator->checkClassTime(), 0);
     // The bar's first second: the start has passed, it asks to begin.
     testsupport::waitUntil([&] { return liveMediator->classBeginView()->classState() == 1; }, 5000);
@@ -180,10 +180,10 @@ TEST_F(LiveStatus, BeginWithinTheClassTimeBeginsAtOnceInItsOrder)
 TEST_F(LiveStatus, BeginOutsideTheClassTimeCountsDownWithTheReadyToStartRequest)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    setLesson(Lesson, {{QStringLiteral("is_assistant_stage_enabled"), true},
+    setLesson(StatusLesson, {{QStringLiteral("is_assistant_stage_enabled"), true},
                        {QStringLiteral("begin_time"), double(now + 3600000)}, {QStringLiteral("end_time"), double(now + 7200000)}});
     startAndLogIn();
-    enter(Lesson);
+    enter(StatusLesson);
     ASSERT_EQ(liveMediator->checkClassTime(), -1);
     CClassBegin *begin = liveMediator->classBeginView();
     EXPECT_FALSE(begin->isEnabled()) << "class type 2 waits for its real-time room";
@@ -220,7 +220,7 @@ TEST_F(LiveStatus, BeginOutsideTheClassTimeCountsDownWithTheReadyToStartRequest)
 TEST_F(LiveStatus, ClassOverIsRefusedWhileAModuleRunsAndAsksOneOfTwoQuestions)
 {
     startAndLogIn();
-    enter(OpenLesson);
+    enter(StatusOpenLesson);
     const int beforeBegin = loginservice::service().nextSeq();
     clickBegin();
     ASSERT_TRUE(testsupport::waitUntil([&] { return recorder.seen.contains(QStringLiteral("class_begin")); }));
@@ -280,7 +280,7 @@ TEST_F(LiveStatus, ClassOverIsRefusedWhileAModuleRunsAndAsksOneOfTwoQuestions)
 TEST_F(LiveStatus, CommonNotifyJsonBeginsAndEndsWithoutQuestions)
 {
     startAndLogIn();
-    enter(Lesson);
+    enter(StatusLesson);
     QString other = QStringLiteral("{\"msg_type\":\"GreenScreen::somethingElse\"}");
     Facade::getInstance()->sendNotification(QStringLiteral("Common_Notify_Json"), &other);
     EXPECT_TRUE(statuses.seen.isEmpty());
@@ -311,12 +311,12 @@ TEST_F(LiveStatus, TheViewsOfRoomsEnteredWithEachStatusAndType)
         bool enabled;
     };
     const QList<Case> cases{
-        {Lesson, 0, -60000, true, 0, true, false, false},
-        {OpenLesson, 0, -60000, true, 0, true, false, true},
-        {OpenLesson, 1, -60000, true, 2, false, true, true},
-        {OpenLesson, 4, 600000, true, 0, false, false, true},  // over before the start: counting down again
-        {OpenLesson, 4, -60000, true, 2, false, false, true},
-        {OpenLesson, 2, -60000, false, 0, false, false, true}, // online: no begin view
+        {StatusLesson, 0, -60000, true, 0, true, false, false},
+        {StatusOpenLesson, 0, -60000, true, 0, true, false, true},
+        {StatusOpenLesson, 1, -60000, true, 2, false, true, true},
+        {StatusOpenLesson, 4, 600000, true, 0, false, false, true},  // over before the start: counting down again
+        {StatusOpenLesson, 4, -60000, true, 2, false, false, true},
+        {StatusOpenLesson, 2, -60000, false, 0, false, false, true}, // online: no begin view
     };
     QPointer<CVideoRecording> formerRecording;
     for (const Case &c : cases) {

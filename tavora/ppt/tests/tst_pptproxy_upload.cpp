@@ -27,7 +27,7 @@ QPixmap picture()
     return pixmap;
 }
 
-const QString kUploadPath = QStringLiteral("/i/logical/common-file/upload");
+const QString kServiceUploadPath = QStringLiteral("/i/logical/common-file/upload");
 
 } // namespace
 
@@ -100,7 +100,7 @@ TEST_F(PptProxyUpload, ARefusalWritesOnlyItsRecordAndANetworkErrorNothing)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         QJsonObject force = row.forced;
-        force.insert("path", kUploadPath);
+        force.insert("path", kServiceUploadPath);
         control("https_force", force);
         const int since = service().nextSeq();
         const qint64 mark = reportlog::mark();

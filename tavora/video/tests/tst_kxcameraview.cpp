@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kFrameWait = 20000;
+constexpr int kPreviewFrameWait = 20000;
 
 struct Uniforms
 {
@@ -216,7 +216,7 @@ TEST(CameraView, StatusOfAGoodAndABadCamera)
         EXPECT_EQ(status.at(0).at(0).value<QCamera::Status>(), QCamera::ActiveStatus);
         // The picture arrives through the grabber.
         EXPECT_TRUE(testsupport::waitUntil(
-            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(0), 60); }, kFrameWait));
+            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(0), 60); }, kPreviewFrameWait));
     }
     ShownView shown;
     ASSERT_TRUE(shown.ok);
@@ -231,7 +231,7 @@ namespace {
 // written while the switch runs.
 KXCameraView *reenteredView = nullptr;
 QStringList namesToAsk;
-QtMessageHandler previousHandler = nullptr;
+QtMessageHandler previousPreviewHandler = nullptr;
 
 void askDuringTheSwitch(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -241,8 +241,8 @@ void askDuringTheSwitch(QtMsgType type, const QMessageLogContext &context, const
         for (const QString &name : names)
             reenteredView->openCamera(name);
     }
-    if (previousHandler)
-        previousHandler(type, context, message);
+    if (previousPreviewHandler)
+        previousPreviewHandler(type, context, message);
 }
 } // namespace
 
@@ -253,18 +253,18 @@ TEST(CameraView, TwoNamesAskedDuringASwitchEndWithTheSecond)
     ASSERT_TRUE(shown.ok);
     shown.view.openCamera(ids.at(0));
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(0), 60); }, kFrameWait));
+        [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(0), 60); }, kPreviewFrameWait));
 
     reenteredView = &shown.view;
     namesToAsk = QStringList{ids.at(3), ids.at(2)};
-    previousHandler = qInstallMessageHandler(askDuringTheSwitch);
+    previousPreviewHandler = qInstallMessageHandler(askDuringTheSwitch);
     shown.view.openCamera(ids.at(4));
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(previousPreviewHandler);
     reenteredView = nullptr;
     EXPECT_TRUE(namesToAsk.isEmpty()) << "the names were asked during the switch";
 
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(2), 60); }, kFrameWait))
+        [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(2), 60); }, kPreviewFrameWait))
         << "the last name asked is the camera shown";
 }
 
@@ -348,7 +348,7 @@ TEST(CameraView, PicturesWithBeautyOffAndOn)
             EXPECT_TRUE(shown.view.toggleMirrorHorizontal());
         shown.view.openCamera(ids.at(2));
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(2), 70); }, kFrameWait));
+            [&] { return camerafixture::near(shown.paint().pixel(2, 2), camerafixture::groundOf(2), 70); }, kPreviewFrameWait));
         cameras[beauty] = shown.paint();
     }
     EXPECT_NE(cameras[0].pixel(2, 2), cameras[1].pixel(2, 2)) << "the filter changes the picture";

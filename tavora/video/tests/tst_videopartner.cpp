@@ -26,7 +26,7 @@ using namespace videotest;
 
 namespace {
 
-bool onGuiThread()
+bool calledOnGuiThread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
@@ -45,7 +45,7 @@ struct Joined
         QObject::connect(partner.get(), &VideoPartnerBase::roomJoined, partner.get(), [this](int uid) {
             ++roomJoined;
             joinedUid = uid;
-            joinedOnGui = onGuiThread();
+            joinedOnGui = calledOnGuiThread();
         }, Qt::DirectConnection);
     }
     bool join()

@@ -59,7 +59,7 @@ private:
     KXVideoFrame m_frame;
 };
 
-bool shown(QWidget &widget)
+bool rendererShown(QWidget &widget)
 {
     widget.show();
     return testsupport::waitUntil([&] { return widget.windowHandle() && widget.windowHandle()->isExposed(); }, 5000);
@@ -97,7 +97,7 @@ TEST(VideoRendererFit, FillsTheViewAndCutsTheOverflowingAxis)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RendererHost host(c.view.width(), c.view.height());
-        ASSERT_TRUE(shown(host));
+        ASSERT_TRUE(rendererShown(host));
         ASSERT_EQ(host.draw(solidFrame(c.frame.width(), c.frame.height(), c.frame.width(), c.frame.width() / 2,
                                        c.frame.width() / 2, kBlue)), 0);
         const Range got = rangeOf(host.renderer);
@@ -120,7 +120,7 @@ TEST(VideoRendererFit, FillsTheViewAndCutsTheOverflowingAxis)
 TEST(VideoRendererFit, MadeAgainOnlyForANewFrameSize)
 {
     RendererHost host(320, 180);
-    ASSERT_TRUE(shown(host));
+    ASSERT_TRUE(rendererShown(host));
     ASSERT_EQ(host.draw(solidFrame(320, 180, 320, 160, 160, kRed)), 0);
     EXPECT_EQ(host.renderer.textureWidth(), 320);
     EXPECT_EQ(host.renderer.textureHeight(), 180);
@@ -149,7 +149,7 @@ TEST(VideoRendererRecords, TheProgramsRecord)
 {
     const qint64 mark = reportlog::mark();
     RendererHost host(160, 90);
-    ASSERT_TRUE(shown(host));
+    ASSERT_TRUE(rendererShown(host));
     ASSERT_EQ(host.draw(solidFrame(160, 90, 160, 80, 80, kRed)), 0);
     const auto records = reportlog::since(mark, QStringLiteral("OPENGL"));
     ASSERT_EQ(records.size(), 1);
@@ -167,7 +167,7 @@ TEST(VideoRendererRecords, WithoutTheFragmentShaderInItsOwnFolder)
     ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/avideowidget.frag")));
     const qint64 mark = reportlog::mark();
     RendererHost host(160, 90);
-    ASSERT_TRUE(shown(host));
+    ASSERT_TRUE(rendererShown(host));
     EXPECT_EQ(host.draw(solidFrame(160, 90, 160, 80, 80, kWhite)), -1);
     EXPECT_EQ(host.draw(solidFrame(160, 90, 160, 80, 80, kWhite)), -1);
     EXPECT_TRUE(nearColour(host.picture.pixelColor(80, 45), Qt::black)) << "nothing drawn";

@@ -18,12 +18,12 @@ using widgetprobe::countNear;
 
 namespace {
 
-QImage background(QWidget *widget)
+QImage popupBackground(QWidget *widget)
 {
     return widget->palette().brush(QPalette::Window).texture().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage picture(const QString &path)
+QImage filePicture(const QString &path)
 {
     return QPixmap(path).toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -45,8 +45,8 @@ TEST_F(ToolPopups, EraserDefaultsAndLooks)
         EXPECT_EQ(eraser.size(), QSize(146, 70));
         EXPECT_EQ(eraser.minimumSize(), eraser.maximumSize());
         EXPECT_TRUE(eraser.autoFillBackground());
-        EXPECT_EQ(background(&eraser),
-                  picture(arrowAtLeft ? QStringLiteral(":/res/ppt/instruments-icons/erasepopbackground_left.png")
+        EXPECT_EQ(popupBackground(&eraser),
+                  filePicture(arrowAtLeft ? QStringLiteral(":/res/ppt/instruments-icons/erasepopbackground_left.png")
                                       : QStringLiteral(":/res/ppt/instruments-icons/erasepopbackground.png")));
         const auto dots = eraser.findChildren<CPenToolButton *>();
         ASSERT_EQ(dots.size(), 3);
@@ -59,7 +59,7 @@ TEST_F(ToolPopups, EraserDefaultsAndLooks)
         EXPECT_EQ(sizes.size(), 0);
         // The creator widens it to 147 pixels: the picture covers that too.
         eraser.setFixedSize(147, 70);
-        EXPECT_EQ(background(&eraser).width(), 147);
+        EXPECT_EQ(popupBackground(&eraser).width(), 147);
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ToolPopups, ClearAllLooksAndItsOneSignal)
         clear->show();
         EXPECT_EQ(clear->size(), QSize(86, 34));
         EXPECT_EQ(clear->minimumSize(), clear->maximumSize());
-        EXPECT_EQ(background(clear), picture(arrowAtLeft ? QStringLiteral(":/res/tooltips_left.png")
+        EXPECT_EQ(popupBackground(clear), filePicture(arrowAtLeft ? QStringLiteral(":/res/tooltips_left.png")
                                                          : QStringLiteral(":/res/tooltips.png")));
         const auto labels = clear->findChildren<ClickableLabel *>();
         ASSERT_EQ(labels.size(), 1);

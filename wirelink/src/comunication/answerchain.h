@@ -67,6 +67,12 @@ inline QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
+// A 32-bit wire number is kept as its bits: one above the signed range reads as negative.
+inline int bits(quint32 value)
+{
+    return qint32(value);
+}
+
 // Toward zero; a value the 32 bits cannot hold is held at their end rather than left
 // undefined, and NaN gives 0.
 inline qint32 truncated(double value)

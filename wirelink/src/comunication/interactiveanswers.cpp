@@ -24,13 +24,8 @@
 
 namespace {
 
+using answerchain::bits;
 using answerchain::text;
-
-// The wire's unsigned 32-bit numbers are kept bit for bit.
-inline int bits(quint32 value)
-{
-    return qint32(value);
-}
 
 answer_struct *race(const kodec::Contest &wire)
 {

@@ -19,13 +19,8 @@
 
 namespace {
 
+using answerchain::bits;
 using answerchain::text;
-
-// A 32-bit wire number is kept as its bits: one above the signed range reads as negative.
-int bits(google::protobuf::uint32 value)
-{
-    return int(value);
-}
 
 QVector<int> numbers(const google::protobuf::RepeatedField<google::protobuf::uint32> &wire)
 {
