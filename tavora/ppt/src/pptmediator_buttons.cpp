@@ -1,6 +1,7 @@
 // The courseware mediator's feature buttons: the courseware list and what its tiles change, the
 // interactions pop-up and its choices, the question-bank pop-up, and student management.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include <ppt/cpptselectview.h>
 #include <ppt/cpptthumbnailview.h>
@@ -33,6 +34,8 @@
 
 namespace {
 
+using pptroom::actionRecord;
+
 // The placing kinds of the three feature pop-ups.
 constexpr int InteractionsKind = 5;
 constexpr int QuestionBankKind = 6;
@@ -49,13 +52,6 @@ const QString InteractionsHandler = QStringLiteral("PPTMediator::slot_interactiv
 void flagRecord(const char *function)
 {
     CoreKit::Instance()->logReport({QStringLiteral("function")}, {QString::fromLatin1(function)}, QStringLiteral("FLAG"));
-}
-
-void actionRecord(const QString &function, const QString &action, const QStringList &keys = {},
-                  const QList<QVariant> &values = {})
-{
-    CoreKit::Instance()->logReport(QStringList{QStringLiteral("function"), QStringLiteral("actionname")} + keys,
-                                   QList<QVariant>{function, action} + values, QStringLiteral("ACTION"));
 }
 
 GlobalEnum::ClassType classType()

@@ -2,6 +2,7 @@
 // window, the surfaces, the bars, the label strip, the thumbnails and the courseware list; the
 // media catalogue; the page state's setters and addresses.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptproxy.h"
 #include "pptrules.h"
@@ -32,27 +33,12 @@
 
 namespace {
 
+using pptroom::state;
+using pptroom::classBegun;
+using pptroom::onWhiteboard;
+using pptroom::isSixSeat;
+
 constexpr int PageShotDelayMs = 5000;
-
-DataSingleton *state()
-{
-    return DataSingleton::Instance();
-}
-
-bool classBegun()
-{
-    return state()->getLiveStatus() == GlobalEnum::LiveBegun;
-}
-
-bool onWhiteboard()
-{
-    return state()->getBoardStatus() == DataSingleton::BoardWhiteboard;
-}
-
-bool isSixSeat()
-{
-    return state()->getClassType() == GlobalEnum::ClassTypeOVS;
-}
 
 // The service's own courseware host in the answer's base address, replaced by the courseware
 // domain of the user's region; an address without it, or a domain not set, stays as it is.

@@ -2,6 +2,7 @@
 // moved to, its pen and middle-button signals), to the go-to-page bar, the thumbnails, their
 // button and the question index buttons.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptproxy.h"
 #include "pptrules.h"
@@ -24,22 +25,9 @@
 
 namespace {
 
-DataSingleton *state()
-{
-    return DataSingleton::Instance();
-}
-
-bool onWhiteboard()
-{
-    return state()->getBoardStatus() == DataSingleton::BoardWhiteboard;
-}
-
-void actionRecord(const char *function, const char *action, const QStringList &keys, const QVariantList &values)
-{
-    CoreKit::Instance()->logReport(QStringList{QStringLiteral("function"), QStringLiteral("actionname")} + keys,
-                                   QVariantList{QString::fromLatin1(function), QString::fromLatin1(action)} + values,
-                                   QStringLiteral("ACTION"));
-}
+using pptroom::state;
+using pptroom::onWhiteboard;
+using pptroom::actionRecord;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The courseware mediator's room: the teaching area built on entering by role and class type,
 // torn down on leaving, and the catalogues asked for again after a re-join.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptproxy.h"
 
@@ -57,11 +58,6 @@ ClassroomKind classroomKind()
     kind.clientType = state->clientType();
     kind.liveStatus = int(state->getLiveStatus());
     return kind;
-}
-
-bool isSixSeatClass()
-{
-    return DataSingleton::Instance()->getClassType() == GlobalEnum::ClassTypeOVS;
 }
 
 } // namespace
@@ -212,9 +208,9 @@ void PPTMediator::buildToolBar()
     DataSingleton *state = DataSingleton::Instance();
     const ClassroomKind kind = classroomKind();
     if (state->isTeacher())
-        m_pToolBar = isSixSeatClass() ? static_cast<CBaseToolBar *>(new ToolBar_Six(TeacherRole, kind))
+        m_pToolBar = pptroom::isSixSeat() ? static_cast<CBaseToolBar *>(new ToolBar_Six(TeacherRole, kind))
                                       : new ToolBar(TeacherRole, kind);
-    else if (isSixSeatClass())
+    else if (pptroom::isSixSeat())
         m_pToolBar = new ToolBar_Six(OtherRole, kind); // a student's drawing comes with a grant
     if (!m_pToolBar)
         return;
@@ -237,7 +233,7 @@ void PPTMediator::buildToolBar()
 void PPTMediator::buildPageBars()
 {
     const DataSingleton *state = DataSingleton::Instance();
-    if (!isSixSeatClass())
+    if (!pptroom::isSixSeat())
         m_pPageBar = new PPTToolBar(state->isTeacher() ? TeacherRole : OtherRole);
     else if (state->isTeacher())
         m_pPageBar = new PPTToolBar_Six;
@@ -311,7 +307,7 @@ void PPTMediator::buildTeacherViews()
         } else {
             m_pPptWindow->showBoard(false, 0);
         }
-        if (isSixSeatClass())
+        if (pptroom::isSixSeat())
             m_pPptWindow->showBoard(false, 0);
     }
 

@@ -2,6 +2,7 @@
 // answer to the own page change, the teacher's page as students follow it, the step answer, the
 // whiteboard switch, the class begin and the live status.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptchangeinfo.h"
 #include "pptinterests.h"
@@ -36,29 +37,14 @@
 
 namespace {
 
+using pptroom::state;
+using pptroom::classBegun;
+using pptroom::onWhiteboard;
+using pptroom::isSixSeat;
+
 // The size every page change of web courseware goes with.
 constexpr int WebCoursewareWidth = 400;
 constexpr int WebCoursewareHeight = 300;
-
-DataSingleton *state()
-{
-    return DataSingleton::Instance();
-}
-
-bool classBegun()
-{
-    return state()->getLiveStatus() == GlobalEnum::LiveBegun;
-}
-
-bool onWhiteboard()
-{
-    return state()->getBoardStatus() == DataSingleton::BoardWhiteboard;
-}
-
-bool isSixSeat()
-{
-    return state()->getClassType() == GlobalEnum::ClassTypeOVS;
-}
 
 PptChangeInfo changeOf(const QString &id, int page, int step, QSize size, int pageCount, const QString &name,
                        const QString &msgNo, int innerIndex, int pptType)

@@ -2,6 +2,7 @@
 // and the whiteboards, go to page, the arrow keys through the page bar, the page-shown record,
 // the refresh, and the confirmation and tip of pages with interactive questions.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptproxy.h"
 #include "pptrules.h"
@@ -22,22 +23,9 @@
 
 namespace {
 
-DataSingleton *state()
-{
-    return DataSingleton::Instance();
-}
-
-bool onWhiteboard()
-{
-    return state()->getBoardStatus() == DataSingleton::BoardWhiteboard;
-}
-
-void actionRecord(const char *function, const char *action, const QStringList &keys, const QVariantList &values)
-{
-    QStringList allKeys{QStringLiteral("function"), QStringLiteral("actionname")};
-    QVariantList allValues{QString::fromLatin1(function), QString::fromLatin1(action)};
-    CoreKit::Instance()->logReport(allKeys + keys, allValues + values, QStringLiteral("ACTION"));
-}
+using pptroom::state;
+using pptroom::onWhiteboard;
+using pptroom::actionRecord;
 
 // The pop-up's top-left corner that puts it into the bottom-right corner of the main window.
 QPoint bottomRightOf(const QWidget *top, const QWidget *popup)

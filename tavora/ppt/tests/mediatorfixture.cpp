@@ -30,6 +30,7 @@
 #include <msg_type.pb.h>
 
 #include <QDir>
+#include <QPalette>
 #include <QFile>
 
 void PPTMediatorProbe::addPpt(PPTMediator *mediator, const QString &id, const QString &name, int pageCount,
@@ -270,6 +271,32 @@ void MediatorTest::enter(const QString &userId, GlobalEnum::ClassType type, Glob
     ASSERT_NE(proxy, nullptr);
     views = std::make_unique<ModuleViewRecorder>(&topWidget, sentNames());
     enterRoom();
+}
+
+void MediatorTest::layOutTeachingArea()
+{
+    QPalette ground = topWidget.palette();
+    ground.setColor(QPalette::Window, QColor(0x00, 0x74, 0xc8));
+    topWidget.setPalette(ground);
+    topWidget.setAutoFillBackground(true);
+    const auto place = [&](int moduleId, int x, int y) {
+        auto *widget = views->widget<QWidget>(moduleId);
+        if (kxmoduleview::IModuleView *view = views->view(moduleId))
+            view->setViewGeometry(x, y, widget ? widget->width() : 0, widget ? widget->height() : 0);
+    };
+    views->view(ModuleId::Courseware)->setViewGeometry(70, 16, 1000, 610);
+    place(ModuleId::DrawingToolBar, 1084, 16);
+    auto *tools = views->widget<QWidget>(ModuleId::DrawingToolBar);
+    const int below = 16 + (tools ? tools->height() : 420) + 10;
+    place(ModuleId::BoardSwitch, 12, 16);
+    place(ModuleId::CoursewareRefresh, 1084, below);
+    place(ModuleId::ScreenShotButton, 1180, below);
+    place(ModuleId::UndoRedo, 1084, below + 40);
+    place(ModuleId::PublishQuestion, 1084, below + 80);
+    place(ModuleId::PageBar, 1084, below + 120);
+    place(ModuleId::GoToPageBar, 470, 650);
+    place(ModuleId::ThumbnailToggle, 74, 650);
+    place(ModuleId::PageThumbnails, 70, 500);
 }
 
 void MediatorTest::withoutCurrentCourseware()

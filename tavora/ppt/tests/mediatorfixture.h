@@ -106,6 +106,10 @@ protected:
     void withoutCurrentCourseware();
     // "enter_liveroom" sent, and the answers to what entering asks handled.
     void enterRoom();
+    // The teaching area's views where the main window puts them, on its blue ground: the bars
+    // right of the courseware below the tool bar (taller in the six-seat class), the label strip
+    // left of it; views the class type hides take no room. For the gallery pictures.
+    void layOutTeachingArea();
     // A notification through the facade, as its sender sends it.
     static void send(const char *name, void *body = nullptr);
     // A control request that must succeed.

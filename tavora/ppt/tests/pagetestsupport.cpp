@@ -16,6 +16,8 @@
 #include <corekit/totalcommon.h>
 
 #include <testsupport/reportlog.h>
+#include <testsupport/waituntil.h>
+#include <testsupport/widgetprobe.h>
 
 #include <mirrow/mirrow.h>
 
@@ -41,6 +43,16 @@ QString g_reactiveHost;
 const QString ShippedBase = QStringLiteral("https://courseware.classroom.local/ppt/");
 
 } // namespace
+
+bool showsViewerCard(QWidget *widget)
+{
+    return testsupport::waitUntil(
+        [&] {
+            const QImage shot = widgetprobe::shot(widget);
+            return widgetprobe::countNear(shot, shot.rect(), QColor(0xfa, 0xfa, 0xf5), 4) > shot.width() * shot.height() / 4;
+        },
+        30000);
+}
 
 void PageTest::useServiceCoursewareHosts()
 {

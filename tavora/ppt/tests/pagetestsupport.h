@@ -51,6 +51,10 @@ struct PPTMediatorTestAccess
 
 namespace pagetest {
 
+// Whether the widget shows the viewer page's cream card over most of it (waits up to 30 s for
+// the page to load and paint).
+bool showsViewerCard(QWidget *widget);
+
 // A teacher's, assistant's or student's teaching area whose page state comes from the service's
 // answers. Every test starts from the lesson's courseware as the service ships it: the two PPTs
 // "ppt-501" (15 pages, 1280 x 720) and "ppt-502" (8 pages, 1024 x 768), "ppt-501" current on

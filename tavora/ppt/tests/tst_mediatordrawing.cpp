@@ -24,7 +24,6 @@
 
 #include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
-#include <testsupport/widgetprobe.h>
 
 #include <mirrow/mirrow.h>
 #include <msg_type.pb.h>
@@ -374,17 +373,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenShots,
 
 namespace {
 
-// The viewer page shows its card.
-bool showsCourseware(QWidget *window)
-{
-    return testsupport::waitUntil(
-        [&] {
-            const QImage shot = widgetprobe::shot(window);
-            return widgetprobe::countNear(shot, shot.rect(), QColor(0xfa, 0xfa, 0xf5), 4) > shot.width() * shot.height() / 4;
-        },
-        30000);
-}
-
 class TeachingAreaPictures : public MediatorDrawing
 {
 protected:
@@ -392,34 +380,6 @@ protected:
     {
         MediatorDrawing::SetUpTestSuite();
         pagetest::PageTest::useServiceCoursewareHosts();
-    }
-
-    // The views where the main window puts them, on its blue ground.
-    void layOut()
-    {
-        QPalette ground = topWidget.palette();
-        ground.setColor(QPalette::Window, QColor(0x00, 0x74, 0xc8));
-        topWidget.setPalette(ground);
-        topWidget.setAutoFillBackground(true);
-        const auto place = [&](int moduleId, int x, int y) {
-            auto *widget = views->widget<QWidget>(moduleId);
-            if (kxmoduleview::IModuleView *view = views->view(moduleId))
-                view->setViewGeometry(x, y, widget ? widget->width() : 0, widget ? widget->height() : 0);
-        };
-        views->view(ModuleId::Courseware)->setViewGeometry(70, 16, 1000, 610);
-        place(ModuleId::DrawingToolBar, 1084, 16);
-        // Below the tool bar, which the six-seat class makes taller; the views that class
-        // hides take no room.
-        auto *tools = views->widget<QWidget>(ModuleId::DrawingToolBar);
-        const int below = 16 + (tools ? tools->height() : 420) + 10;
-        place(ModuleId::BoardSwitch, 12, 16);
-        place(ModuleId::CoursewareRefresh, 1084, below);
-        place(ModuleId::ScreenShotButton, 1180, below);
-        place(ModuleId::UndoRedo, 1084, below + 40);
-        place(ModuleId::PublishQuestion, 1084, below + 80);
-        place(ModuleId::ThumbnailToggle, 74, 650);
-        place(ModuleId::PageBar, 1084, below + 120);
-        place(ModuleId::GoToPageBar, 470, 650);
     }
 };
 
@@ -433,8 +393,8 @@ TEST_F(TeachingAreaPictures, DrawingOnTheCoursewareInClassTypesOneAndTwo)
     for (const auto type : {GlobalEnum::ClassTypeOVN, GlobalEnum::ClassTypeOVS}) {
         SCOPED_TRACE(int(type));
         enter(QStringLiteral("1001"), type);
-        ASSERT_TRUE(showsCourseware(window())) << "the viewer page did not show";
-        layOut();
+        ASSERT_TRUE(pagetest::showsViewerCard(window())) << "the viewer page did not show";
+        layOutTeachingArea();
         // The teacher's pencil stroke with the mouse, a student's arrow and laser point.
         mediator->setInstrument(ElementPencil);
         QVector<QPoint> wave;
