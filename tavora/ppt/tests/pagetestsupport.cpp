@@ -231,6 +231,15 @@ QJsonObject PageTest::changeIn(const QJsonValue &event)
         .toObject();
 }
 
+QString PageTest::pageAsked(int since)
+{
+    if (requestCount(kodec::CHANGE_PPT_PAGE_REQ, since) == 0)
+        return QString();
+    const QJsonObject page = changeIn(requestEvents(kodec::CHANGE_PPT_PAGE_REQ, 1, since).first());
+    return QStringLiteral("%1/%2").arg(page.value(QStringLiteral("page_num")).toInt())
+        .arg(page.value(QStringLiteral("page_step")).toInt());
+}
+
 CBasePPTToolBar *PageTest::pageBar() const
 {
     return views->widget<CBasePPTToolBar>(ModuleId::PageBar);

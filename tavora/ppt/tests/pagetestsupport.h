@@ -116,6 +116,8 @@ protected:
 
     // The change of page a request event carries (its "change_ppt_page").
     static QJsonObject changeIn(const QJsonValue &event);
+    // The first change of page the client asked for from `since` on as "<page>/<step>", "" when none.
+    QString pageAsked(int since);
 
     // The page bar's buttons and whether both can be clicked.
     CBasePPTToolBar *pageBar() const;

@@ -74,14 +74,6 @@ protected:
             .value(QStringLiteral("page_num"))
             .toInt();
     }
-    QString pageAsked(int since)
-    {
-        if (requestCount(kodec::CHANGE_PPT_PAGE_REQ, since) == 0)
-            return QString();
-        const QJsonObject page = changeIn(requestEvents(kodec::CHANGE_PPT_PAGE_REQ, 1, since).first());
-        return QStringLiteral("%1/%2").arg(page.value(QStringLiteral("page_num")).toInt())
-            .arg(page.value(QStringLiteral("page_step")).toInt());
-    }
     int boardAsked(int since)
     {
         if (requestCount(kodec::CHANGE_BOARD_REQ, since) == 0)

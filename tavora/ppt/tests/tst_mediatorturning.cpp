@@ -91,16 +91,7 @@ protected:
         ASSERT_EQ(state().whiteBoardId(), board);
     }
 
-    // The change of page or board the client asked for from `since` on (page/step or the board
-    // number), "" when none.
-    QString pageAsked(int since)
-    {
-        if (requestCount(kodec::CHANGE_PPT_PAGE_REQ, since) == 0)
-            return QString();
-        const QJsonObject page = changeIn(requestEvents(kodec::CHANGE_PPT_PAGE_REQ, 1, since).first());
-        return QStringLiteral("%1/%2").arg(page.value(QStringLiteral("page_num")).toInt())
-            .arg(page.value(QStringLiteral("page_step")).toInt());
-    }
+    // The change of board the client asked for from `since` on (its number), "" when none.
     QString boardAsked(int since)
     {
         if (requestCount(kodec::CHANGE_BOARD_REQ, since) == 0)

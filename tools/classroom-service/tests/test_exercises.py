@@ -13,24 +13,12 @@ import urllib.parse
 import urllib.request
 import uuid
 
-from servicecase import ServiceCase
-from test_whiteboard import MT, SCHEMA, Client
+from test_whiteboard import TeacherAndStudentCase, MT, SCHEMA, Client
 
 from classroom_service import framing
 
 
-class ExerciseTest(ServiceCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.teacher = Client(cls.ports["message_port"], "1001", 3)
-        cls.student = Client(cls.ports["message_port"], "2001", 1)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.teacher.close()
-        cls.student.close()
-        super().tearDownClass()
+class ExerciseTest(TeacherAndStudentCase):
 
     def start(self, page, questions=2):
         got = self.teacher.request(MT.Value("COURSEWARE_EXERCISE_START_REQ"), "courseware_exercise_start_req", {

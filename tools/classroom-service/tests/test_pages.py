@@ -10,23 +10,11 @@ import json
 import subprocess
 import unittest
 
-from servicecase import ServiceCase
-from test_whiteboard import CTL, MT, Client
+from test_whiteboard import TeacherAndStudentCase, CTL, MT, Client
 from classroom_service.families.courseware import CoursewareFamily  # noqa: E402 (test_whiteboard sets the path)
 
 
-class PagesTest(ServiceCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.teacher = Client(cls.ports["message_port"], "1001", 3)
-        cls.student = Client(cls.ports["message_port"], "2001", 1)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.teacher.close()
-        cls.student.close()
-        super().tearDownClass()
+class PagesTest(TeacherAndStudentCase):
 
     def catalogue(self, client):
         return Client.answer_of(client.request(MT.Value("GET_PPT_INFO_REQ"), "get_ppt_info", {})).get_ppt_info

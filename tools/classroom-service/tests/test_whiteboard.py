@@ -106,7 +106,9 @@ STROKE = {"type": 3, "width": 1280, "height": 720,
           "shape_pencil": {"line_width": 4, "points": [{"x": 10, "y": 20}, {"x": 30, "y": 40}]}}
 
 
-class WhiteboardTest(ServiceCase):
+class TeacherAndStudentCase(ServiceCase):
+    """A service of its own with the room's teacher (1001) and a student (2001) joined."""
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -118,6 +120,9 @@ class WhiteboardTest(ServiceCase):
         cls.teacher.close()
         cls.student.close()
         super().tearDownClass()
+
+
+class WhiteboardTest(TeacherAndStudentCase):
 
     def test_elements_are_numbered_answered_broadcast_and_revoked(self):
         for member, request, answer, broadcast, where in (
