@@ -35,6 +35,7 @@
 namespace {
 
 using pptroom::actionRecord;
+using pptroom::flagRecord;
 
 // The placing kinds of the three feature pop-ups.
 constexpr int InteractionsKind = 5;
@@ -49,19 +50,9 @@ const QString ListBackground = QStringLiteral(":/res/ppt/instruments-icons/pptse
 const QString ListHandler = QStringLiteral("PPTMediator::slot_courseWareBtnClicked::<lambda>");
 const QString InteractionsHandler = QStringLiteral("PPTMediator::slot_interactiveBtnClicked::<lambda>");
 
-void flagRecord(const char *function)
-{
-    CoreKit::Instance()->logReport({QStringLiteral("function")}, {QString::fromLatin1(function)}, QStringLiteral("FLAG"));
-}
-
 GlobalEnum::ClassType classType()
 {
     return DataSingleton::Instance()->getClassType();
-}
-
-bool whiteboardShown()
-{
-    return DataSingleton::Instance()->getBoardStatus() == DataSingleton::BoardWhiteboard;
 }
 
 bool anyInOperation(std::initializer_list<FunctionModuleStatus::FuncModuleName> modules)
@@ -88,8 +79,8 @@ void PPTMediator::slot_courseWareBtnClicked(QPoint oTopLeftGlobalPoint)
         makeCoursewareList();
 
     CPptSelectView *list = m_pPptSelectView;
-    list->setPptList(whiteboardShown(), m_pptInfos);
-    list->setCoursewareList(whiteboardShown(), m_coursewareInfos);
+    list->setPptList(pptroom::onWhiteboard(), m_pptInfos);
+    list->setCoursewareList(pptroom::onWhiteboard(), m_coursewareInfos);
     list->setMediaList(m_audioInfos, m_videoInfos);
     if (!m_pToolBar)
         return;

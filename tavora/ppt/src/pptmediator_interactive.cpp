@@ -2,6 +2,7 @@
 // configuration, the exercise answers with their publishing and report dialogs, drawing rights
 // granted and revoked, the tool bar shown and hidden, and the entries other features switch.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "interactiverules.h"
 #include "pptinterests.h"
@@ -54,16 +55,6 @@ FunctionModuleStatus &modules()
 QString ownUserId()
 {
     return Mirrow::getInstance()->m_pJoinRoomInfo->user_id;
-}
-
-ClassroomKind classroomKind()
-{
-    const DataSingleton *state = DataSingleton::Instance();
-    ClassroomKind kind;
-    kind.classType = int(state->getClassType());
-    kind.clientType = state->clientType();
-    kind.liveStatus = int(state->getLiveStatus());
-    return kind;
 }
 
 // The screen the report dialog keeps to: the first when the class is recorded on the second
@@ -261,9 +252,9 @@ CBaseToolBar *PPTMediator::makeGrantedToolBar()
     const GlobalEnum::ClassType type = DataSingleton::Instance()->getClassType();
     CBaseToolBar *bar = nullptr;
     if (type == GlobalEnum::ClassTypeOVN)
-        bar = new ToolBar(GrantedRole, classroomKind());
+        bar = new ToolBar(GrantedRole, pptroom::classroomKind());
     else if (type == GlobalEnum::ClassTypeOVS)
-        bar = new ToolBar_Six(GrantedRole, classroomKind());
+        bar = new ToolBar_Six(GrantedRole, pptroom::classroomKind());
     if (!bar)
         return nullptr;
     m_pToolBar = bar;

@@ -50,16 +50,6 @@ namespace {
 constexpr int TeacherRole = 3;
 constexpr int OtherRole = 1;
 
-ClassroomKind classroomKind()
-{
-    const DataSingleton *state = DataSingleton::Instance();
-    ClassroomKind kind;
-    kind.classType = int(state->getClassType());
-    kind.clientType = state->clientType();
-    kind.liveStatus = int(state->getLiveStatus());
-    return kind;
-}
-
 } // namespace
 
 void PPTMediator::addModuleView(kxmoduleview::IModuleView *view, int moduleId)
@@ -206,7 +196,7 @@ void PPTMediator::buildOnceViews()
 void PPTMediator::buildToolBar()
 {
     DataSingleton *state = DataSingleton::Instance();
-    const ClassroomKind kind = classroomKind();
+    const ClassroomKind kind = pptroom::classroomKind();
     if (state->isTeacher())
         m_pToolBar = pptroom::isSixSeat() ? static_cast<CBaseToolBar *>(new ToolBar_Six(TeacherRole, kind))
                                       : new ToolBar(TeacherRole, kind);

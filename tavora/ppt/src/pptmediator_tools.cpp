@@ -1,6 +1,7 @@
 // The courseware mediator's instruments: the tool bar's buttons and pop-ups, the teacher's
 // choices applied to both drawing surfaces, and the courseware window's function keys.
 #include "pptmediator.h"
+#include "pptroomstate.h"
 
 #include "pptproxy.h"
 
@@ -28,6 +29,8 @@
 
 namespace {
 
+using pptroom::flagRecord;
+
 constexpr int PopupHideMs = 3000;
 // The pop-ups' placing kinds and sizes.
 constexpr int TextKind = 1;
@@ -42,11 +45,6 @@ const QSize EraserPopupSize(147, 70);
 const QSize ClearPopupSize(86, 34);
 // Text sizes in points per pixel of the page width, for the three levels.
 constexpr double TextPointsPerWidth[] = {12.0 / 748, 18.0 / 748, 24.0 / 748};
-
-void flagRecord(const char *function)
-{
-    CoreKit::Instance()->logReport({QStringLiteral("function")}, {QString::fromLatin1(function)}, QStringLiteral("FLAG"));
-}
 
 // A choice's record: the handler's name (the slot that connected it, marked as its lambda), the
 // action and the choice's own key and value.
@@ -87,7 +85,7 @@ ImageArea *PPTMediator::whiteboardSurface() const
 
 bool PPTMediator::onWhiteboardSide() const
 {
-    return DataSingleton::Instance()->getBoardStatus() == DataSingleton::BoardWhiteboard;
+    return pptroom::onWhiteboard();
 }
 
 // -- shared operations ----------------------------------------------------------------------

@@ -208,9 +208,6 @@ void VideoMediatorOpenClass::createPartner()
             m_pStudentView->setVolume(totalVolume, kVolumeTotal);
     }, Qt::DirectConnection);
     connect(m_pPartner, &VideoPartnerBase::videoFrame, this, &VideoMediatorOpenClass::onVideoFrame, Qt::DirectConnection);
-    connect(m_pPartner, &VideoPartnerAgora::firstAgoraRemoteVideoDecoded, this, [](uint, int, int, int) {},
-            Qt::DirectConnection);
-    connect(m_pPartner, &VideoPartnerAgora::agoraUserOffline, this, [](uint, int) {}, Qt::DirectConnection);
 }
 
 void VideoMediatorOpenClass::dropPartner()

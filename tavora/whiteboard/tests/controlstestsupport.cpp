@@ -25,18 +25,7 @@ void click(QWidget *widget)
 
 QStringList visibleButtons(QWidget *bar)
 {
-    QList<ClickableLabel *> shown;
-    for (ClickableLabel *button : bar->findChildren<ClickableLabel *>()) {
-        if (button->isVisibleTo(bar))
-            shown.append(button);
-    }
-    std::sort(shown.begin(), shown.end(), [bar](ClickableLabel *a, ClickableLabel *b) {
-        return a->mapTo(bar, QPoint(0, 0)).y() < b->mapTo(bar, QPoint(0, 0)).y();
-    });
-    QStringList names;
-    for (ClickableLabel *button : shown)
-        names.append(button->objectName());
-    return names;
+    return widgetprobe::shownTopToBottom<ClickableLabel>(bar);
 }
 
 } // namespace controlstest

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace widgetprobe {
@@ -42,5 +44,24 @@ int countNear(const QImage &image, const QRect &area, const QColor &color, int t
 // Runs the action on the first shown top-level widget of the class, once, from the event loop of
 // whoever waits for it (a dialog's exec); a test failure when none shows within the time.
 void whenShown(const char *className, std::function<void(QWidget *)> action, int timeoutMs = 10000);
+
+// The object names of the parent's children of type T that are visible in it, top to bottom
+// (a bar's buttons as the user sees them).
+template <class T>
+QStringList shownTopToBottom(QWidget *parent)
+{
+    QList<T *> shown;
+    for (T *child : parent->findChildren<T *>()) {
+        if (child->isVisibleTo(parent))
+            shown.append(child);
+    }
+    std::sort(shown.begin(), shown.end(), [parent](T *a, T *b) {
+        return a->mapTo(parent, QPoint(0, 0)).y() < b->mapTo(parent, QPoint(0, 0)).y();
+    });
+    QStringList names;
+    for (T *child : shown)
+        names.append(child->objectName());
+    return names;
+}
 
 } // namespace widgetprobe

@@ -6,6 +6,7 @@ import os
 import ssl
 import subprocess
 import tempfile
+import time
 import unittest
 
 import test_rtc_room as rtc
@@ -41,3 +42,13 @@ class ServiceCase(unittest.TestCase):
         answer = self.control_lines.read()
         self.assertTrue(answer["ok"], answer)
         return answer
+
+    @staticmethod
+    def until(condition, timeout=15):
+        """Whether the condition holds within the time, asked every 50 ms."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            time.sleep(0.05)
+        return condition()

@@ -66,15 +66,6 @@ class OpenClassStageTest(ServiceCase):
     def students(self):
         return [s for s in self.control("stage_students")["students"] if s["uid"]]
 
-    @staticmethod
-    def until(condition, timeout=15):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return True
-            time.sleep(0.05)
-        return condition()
-
     def streams_settle(self, expected, timeout=20):
         """Waits until the teacher's socket receives exactly these (uid, payload type) streams."""
         deadline = time.monotonic() + timeout

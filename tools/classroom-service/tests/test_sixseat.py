@@ -52,15 +52,6 @@ class SixSeatTest(ServiceCase):
     def student(self, user_id):
         return next(s for s in self.students() if s["user_id"] == user_id)
 
-    @staticmethod
-    def until(condition, timeout=15):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return True
-            time.sleep(0.05)
-        return condition()
-
     def publish(self, windows, stood_out=()):
         self.teacher.request(MT.Value("CHANGE_RTC_ROOM_WINDOW_LIST_REQ"), "change_rtc_room_window_list",
                              {"window_list": list(windows), "stage_list": list(stood_out)})
