@@ -216,6 +216,10 @@ private:
     // The thumbnails of the current courseware: its question pages and published pages when
     // interactive, its base address otherwise.
     void refreshThumbnailsOfCourseware();
+    // The thumbnails shown at the current page (when open) and their button enabled; on a
+    // whiteboard they are closed, hidden and their button off.
+    void showThumbnailsAtPage();
+    void closeThumbnails();
     // The current page of the current interactive courseware: its question index buttons (when
     // selectIndex, the inner index's button is clicked) and whether the publish button is enabled.
     void showQuestionControls(bool selectIndex);

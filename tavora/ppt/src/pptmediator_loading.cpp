@@ -228,6 +228,29 @@ void PPTMediator::applyLoadedCourseware(const getPptInfo &info)
     }
 }
 
+void PPTMediator::showThumbnailsAtPage()
+{
+    if (m_pThumbnailView) {
+        m_pThumbnailView->show();
+        if (!m_pThumbnailView->isCollapsed())
+            m_pThumbnailView->updatePageNum(m_nCurrentPage);
+    }
+    if (m_pThumbViewBtn)
+        m_pThumbViewBtn->setBtnEnabled(true);
+}
+
+void PPTMediator::closeThumbnails()
+{
+    if (m_pThumbnailView) {
+        m_pThumbnailView->setCollapsed(true);
+        m_pThumbnailView->hide();
+    }
+    if (m_pThumbViewBtn) {
+        m_pThumbViewBtn->setSelect(false);
+        m_pThumbViewBtn->setBtnEnabled(false);
+    }
+}
+
 void PPTMediator::refreshThumbnailsOfCourseware()
 {
     coursewareInfo *courseware = currentCourseware();
@@ -274,15 +297,9 @@ void PPTMediator::applyLoadedToWindow()
         if (id.isEmpty()) {
             state()->setBoardStatus(DataSingleton::BoardWhiteboard);
             m_pPptWindow->showBoard(true, m_nWhiteBoardID);
-            if (m_pThumbnailView) {
+            if (m_pThumbnailView)
                 m_pThumbnailView->setInterActivePPt(m_bIsInterActivePPt);
-                m_pThumbnailView->setCollapsed(true);
-                m_pThumbnailView->hide();
-            }
-            if (m_pThumbViewBtn) {
-                m_pThumbViewBtn->setSelect(false);
-                m_pThumbViewBtn->setBtnEnabled(false);
-            }
+            closeThumbnails();
         } else {
             state()->setBoardStatus(DataSingleton::BoardCourseware);
             m_pPptWindow->showBoard(false, m_nWhiteBoardID);

@@ -51,13 +51,7 @@ void PPTMediator::onWindowPageMovedByClick(int nCurrentPage, int nCurrentStep, i
         six->setPage(m_nCurrentPage);
     if (m_pGoIndexBar)
         m_pGoIndexBar->setPage(m_nCurrentPage);
-    if (m_pThumbnailView) {
-        m_pThumbnailView->show();
-        if (!m_pThumbnailView->isCollapsed())
-            m_pThumbnailView->updatePageNum(m_nCurrentPage);
-    }
-    if (m_pThumbViewBtn)
-        m_pThumbViewBtn->setBtnEnabled(true);
+    showThumbnailsAtPage();
     showSurfacePage(m_nCurrentPage, m_nInnerIndex);
     actionRecord("PPTMediator::onWindowPageMovedByClick", "sig_gotoNextPageByPPtAreaClick",
                  {QStringLiteral("pptID"), QStringLiteral("page"), QStringLiteral("step"), QStringLiteral("total_step")},

@@ -286,14 +286,7 @@ void PPTMediator::buildTeacherViews()
     if (m_pPptWindow) {
         if (state->getBoardStatus() == DataSingleton::BoardWhiteboard) {
             m_pPptWindow->showBoard(true, m_nWhiteBoardID);
-            if (m_pThumbnailView) {
-                m_pThumbnailView->setCollapsed(true);
-                m_pThumbnailView->hide();
-            }
-            if (m_pThumbViewBtn) {
-                m_pThumbViewBtn->setSelect(false);
-                m_pThumbViewBtn->setBtnEnabled(false);
-            }
+            closeThumbnails();
         } else {
             m_pPptWindow->showBoard(false, 0);
         }

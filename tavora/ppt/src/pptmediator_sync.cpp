@@ -200,13 +200,7 @@ void PPTMediator::onChangePptPageRes(INotification *n)
     }
 
     refreshThumbnailsOfCourseware();
-    if (m_pThumbnailView) {
-        m_pThumbnailView->show();
-        if (!m_pThumbnailView->isCollapsed())
-            m_pThumbnailView->updatePageNum(m_nCurrentPage);
-    }
-    if (m_pThumbViewBtn)
-        m_pThumbViewBtn->setBtnEnabled(true);
+    showThumbnailsAtPage();
     if (m_pPageBar) {
         m_pPageBar->setHoldMode(m_bIsInterActivePPt);
         m_pPageBar->setBtnEnabled(true);

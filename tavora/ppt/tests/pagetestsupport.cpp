@@ -222,13 +222,14 @@ QList<QJsonObject> PageTest::records(qint64 mark, const QString &category, const
     return found;
 }
 
+QJsonObject PageTest::bodyIn(const QJsonValue &event, const QString &message)
+{
+    return event.toObject().value(QStringLiteral("body")).toObject().value(message).toObject();
+}
+
 QJsonObject PageTest::changeIn(const QJsonValue &event)
 {
-    return event.toObject()
-        .value(QStringLiteral("body"))
-        .toObject()
-        .value(QStringLiteral("change_ppt_page"))
-        .toObject();
+    return bodyIn(event, QStringLiteral("change_ppt_page"));
 }
 
 QString PageTest::pageAsked(int since)

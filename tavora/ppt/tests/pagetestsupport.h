@@ -114,6 +114,8 @@ protected:
     static QStringList scripts(qint64 mark, const QString &function);
     static QList<QJsonObject> records(qint64 mark, const QString &category, const QString &function);
 
+    // The message of that name a request event's body carries ("change_ppt_page"...).
+    static QJsonObject bodyIn(const QJsonValue &event, const QString &message);
     // The change of page a request event carries (its "change_ppt_page").
     static QJsonObject changeIn(const QJsonValue &event);
     // The first change of page the client asked for from `since` on as "<page>/<step>", "" when none.

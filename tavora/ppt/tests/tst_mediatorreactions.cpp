@@ -64,13 +64,8 @@ protected:
     {
         if (requestCount(kodec::GET_PPT_ANIMATION_CURRENT_STEP_REQ, since) == 0)
             return -1;
-        return requestEvents(kodec::GET_PPT_ANIMATION_CURRENT_STEP_REQ, 1, since)
-            .first()
-            .toObject()
-            .value(QStringLiteral("body"))
-            .toObject()
-            .value(QStringLiteral("get_ppt_animation_current_step_req"))
-            .toObject()
+        return bodyIn(requestEvents(kodec::GET_PPT_ANIMATION_CURRENT_STEP_REQ, 1, since).first(),
+                      QStringLiteral("get_ppt_animation_current_step_req"))
             .value(QStringLiteral("page_num"))
             .toInt();
     }
@@ -78,13 +73,7 @@ protected:
     {
         if (requestCount(kodec::CHANGE_BOARD_REQ, since) == 0)
             return -1;
-        return requestEvents(kodec::CHANGE_BOARD_REQ, 1, since)
-            .first()
-            .toObject()
-            .value(QStringLiteral("body"))
-            .toObject()
-            .value(QStringLiteral("change_board"))
-            .toObject()
+        return bodyIn(requestEvents(kodec::CHANGE_BOARD_REQ, 1, since).first(), QStringLiteral("change_board"))
             .value(QStringLiteral("board_id"))
             .toInt();
     }

@@ -96,15 +96,10 @@ protected:
     {
         if (requestCount(kodec::CHANGE_BOARD_REQ, since) == 0)
             return QString();
-        return QString::number(requestEvents(kodec::CHANGE_BOARD_REQ, 1, since)
-                                   .first()
-                                   .toObject()
-                                   .value(QStringLiteral("body"))
-                                   .toObject()
-                                   .value(QStringLiteral("change_board"))
-                                   .toObject()
-                                   .value(QStringLiteral("board_id"))
-                                   .toInt());
+        return QString::number(
+            bodyIn(requestEvents(kodec::CHANGE_BOARD_REQ, 1, since).first(), QStringLiteral("change_board"))
+                .value(QStringLiteral("board_id"))
+                .toInt());
     }
     static QList<QJsonObject> actions(qint64 mark, const char *function)
     {
@@ -215,12 +210,7 @@ TEST_F(PptTurning, BackFromStepZeroAsksTheServiceForTheStepFirst)
     previous();
     const QJsonArray asked = requestEvents(kodec::GET_PPT_ANIMATION_CURRENT_STEP_REQ, 1, since);
     ASSERT_EQ(asked.size(), 1);
-    const QJsonObject body = asked.first()
-                                 .toObject()
-                                 .value(QStringLiteral("body"))
-                                 .toObject()
-                                 .value(QStringLiteral("get_ppt_animation_current_step_req"))
-                                 .toObject();
+    const QJsonObject body = bodyIn(asked.first(), QStringLiteral("get_ppt_animation_current_step_req"));
     EXPECT_EQ(body.value(QStringLiteral("page_num")).toInt(), 2);
 }
 
@@ -323,12 +313,7 @@ TEST_F(PptTurning, TheArrowKeysTurnThroughThePageBarsReadiness)
     emit window()->sig_sendKeyPressed(Qt::Key_Left);
     const QJsonArray asked = requestEvents(kodec::GET_PPT_ANIMATION_CURRENT_STEP_REQ, 1, back);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.first()
-                  .toObject()
-                  .value(QStringLiteral("body"))
-                  .toObject()
-                  .value(QStringLiteral("get_ppt_animation_current_step_req"))
-                  .toObject()
+    EXPECT_EQ(bodyIn(asked.first(), QStringLiteral("get_ppt_animation_current_step_req"))
                   .value(QStringLiteral("page_num"))
                   .toInt(),
               3);
