@@ -37,6 +37,7 @@ Events: "oss_request" (method, op, bucket, key, part, status, error) for every r
 "oss_part_dropped" (key, part) for a connection cut during a part.
 """
 
+import asyncio
 import base64
 import datetime
 import email.utils
@@ -118,7 +119,7 @@ class ObjectStore:
         self.uploads = {}       # upload id -> {"bucket", "key", "parts": {number: {"etag", "size", "path", "at"}}}
         self.aborted = []       # {"upload_id", "bucket", "key", "parts"} in order
         self.objects = {}       # (bucket, key) -> {"path", "size", "md5", "etag", "parts"}
-        self.part_faults = []   # {"part", "times", "status", "drop"}: the next PUTs of that part number
+        self.part_faults = []   # {"part", "times", "status", "drop", "delay_ms"}: the next PUTs of that part number
         self._folder = None
         self._runner = None
 
@@ -285,6 +286,10 @@ class ObjectStore:
         if not 1 <= number <= MAX_PART_NUMBER:
             raise StoreError(400, "InvalidArgument", "part numbers are 1 to %d" % MAX_PART_NUMBER)
         fault = self._fault(number)
+        if fault and fault["delay_ms"]:
+            await asyncio.sleep(fault["delay_ms"] / 1000.0)
+            upload = self._upload(params, bucket, key)  # it may have been aborted meanwhile
+            fault = None
         if fault and fault["drop"]:
             await request.content.read(4096)
             self.events.add("oss_part_dropped", key=key, part=number)
@@ -294,7 +299,7 @@ class ObjectStore:
         if fault:
             raise StoreError(int(fault["status"]), "InternalError", "a fault the control port asked for")
         self._checked_md5(request, data, True)
-        path = self._path("uploads", request.query["uploadId"], str(number))
+        path = self._path("uploads", hashlib.sha256(request.query["uploadId"].encode()).hexdigest(), str(number))
         with open(path, "wb") as out:
             out.write(data)
         etag = '"%s"' % hashlib.md5(data).hexdigest().upper()
@@ -420,6 +425,8 @@ class ObjectStoreControl:
                                       with that status (500) and InternalError
   oss_drop_part  part, times          the next `times` uploads of that part lose their connection
                                       after a few bytes of the part
+  oss_delay_part part, times, delay_ms  the next `times` uploads of that part are answered this much
+                                      later (NoSuchUpload when the upload was aborted meanwhile)
   oss_object     key [, bucket]       the object's size, MD5 (hex), ETag and number of parts
   oss_reset                           forgets the faults and the settings' changes
 """
@@ -440,16 +447,20 @@ class ObjectStoreControl:
     def cmd_oss_expire(self, request):
         return {"expired": self.store.expire(request.get("access_key_id"))}
 
-    def _fault(self, request, drop):
+    def _fault(self, request, drop=False, delay_ms=0):
         self.store.part_faults.append({"part": int(request["part"]), "times": int(request.get("times", 1)),
-                                       "status": int(request.get("status", 500)), "drop": drop})
+                                       "status": int(request.get("status", 500)), "drop": drop,
+                                       "delay_ms": delay_ms})
         return {"faults": self.store.part_faults}
 
     def cmd_oss_fail_part(self, request):
-        return self._fault(request, False)
+        return self._fault(request)
 
     def cmd_oss_drop_part(self, request):
-        return self._fault(request, True)
+        return self._fault(request, drop=True)
+
+    def cmd_oss_delay_part(self, request):
+        return self._fault(request, delay_ms=int(request["delay_ms"]))
 
     def cmd_oss_object(self, request):
         return {"object": self.store.object_digest(request["key"], request.get("bucket", BUCKET))}
