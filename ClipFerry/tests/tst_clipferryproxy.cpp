@@ -28,21 +28,8 @@ using clipferrytest::service;
 const QString LiveInfoPath = QStringLiteral("/proxy/api/i/screen-record/live-info");
 const QString OssTokenPath = QStringLiteral("/i/oss-token/get");
 
-QList<QPair<QString, QString>> fieldsOf(const QJsonObject &event)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QJsonValue &pair : event.value(QStringLiteral("fields")).toArray())
-        out.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
-    return out;
-}
-
-QStringList keysOf(const QList<QPair<QString, QString>> &fields)
-{
-    QStringList keys;
-    for (const auto &field : fields)
-        keys.append(field.first);
-    return keys;
-}
+using testsupport::fieldsOf;
+using testsupport::keysOf;
 
 QString valueOf(const QList<QPair<QString, QString>> &fields, const QString &key)
 {

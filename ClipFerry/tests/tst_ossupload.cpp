@@ -105,24 +105,17 @@ protected:
     {
         return control(QStringLiteral("oss_object"), {{QStringLiteral("key"), key}}).value(QStringLiteral("object")).toObject();
     }
-    QList<int> percentsOf(const QString &fileName) const
-    {
-        QList<int> out;
-        for (int i = 0; i < m_percent->size(); ++i) {
-            if (fileAt(*m_percent, i, 2).fileName == fileName)
-                out.append(m_percent->at(i).at(0).toInt());
-        }
-        return out;
-    }
-    QList<qlonglong> sizesOf(const QString &fileName) const
+    // One argument (0 the percentage, 1 the part's bytes) of the file's progress reports, in order.
+    QList<qlonglong> progressOf(const QString &fileName, int argument) const
     {
         QList<qlonglong> out;
         for (int i = 0; i < m_percent->size(); ++i) {
             if (fileAt(*m_percent, i, 2).fileName == fileName)
-                out.append(m_percent->at(i).at(1).toLongLong());
+                out.append(m_percent->at(i).at(argument).toLongLong());
         }
         return out;
     }
+    QList<qlonglong> percentsOf(const QString &fileName) const { return progressOf(fileName, 0); }
 
     testsupport::MessageLog m_debug;
     int m_since = 0;
@@ -152,9 +145,9 @@ TEST_F(OssUploadTest, FilesOfSeveralPartsOnePartAndNoneOneAfterTheOther)
                             QStringLiteral("1700000000003.flv")};
     EXPECT_EQ(started, names);
     EXPECT_EQ(results, names);
-    EXPECT_EQ(percentsOf(names[0]), (QList<int>{40, 81, 100}));
-    EXPECT_EQ(sizesOf(names[0]), (QList<qlonglong>{102400, 102400, 45200}));
-    EXPECT_EQ(percentsOf(names[1]), (QList<int>{100}));
+    EXPECT_EQ(percentsOf(names[0]), (QList<qlonglong>{40, 81, 100}));
+    EXPECT_EQ(progressOf(names[0], 1), (QList<qlonglong>{102400, 102400, 45200}));
+    EXPECT_EQ(percentsOf(names[1]), (QList<qlonglong>{100}));
     EXPECT_TRUE(percentsOf(names[2]).isEmpty());
 
     const QStringList paths{big, one, none};
@@ -182,7 +175,7 @@ TEST_F(OssUploadTest, APartFailingTwiceIsSentAgainUnderItsNumber)
                      + QString::number(request.toObject().value(QStringLiteral("status")).toInt()));
     EXPECT_EQ(parts, (QStringList{QStringLiteral("1:200"), QStringLiteral("2:500"), QStringLiteral("2:500"),
                                   QStringLiteral("2:200"), QStringLiteral("3:200")}));
-    EXPECT_EQ(percentsOf(QStringLiteral("1.flv")), (QList<int>{40, 81, 100}));
+    EXPECT_EQ(percentsOf(QStringLiteral("1.flv")), (QList<qlonglong>{40, 81, 100}));
     EXPECT_EQ(m_debug.lines().filter(QStringLiteral("Multipart upload part from file failed ********")).size(), 2);
     EXPECT_EQ(m_debug.lines().filter(QStringLiteral("InternalError--------")).size(), 2);
     EXPECT_EQ(object(QStringLiteral("lesson-2/1.flv")).value(QStringLiteral("md5")).toString(), md5Of(path));
