@@ -20,6 +20,9 @@ namespace {
 using osskit::HttpRequest;
 using osskit::HttpResponse;
 
+// Bodies up to this size are read into memory; larger ones are streamed from the file.
+constexpr int64_t SmallBodyBytes = 1024 * 1024;
+
 std::string text(const aos_string_t *str)
 {
     return str && str->data ? std::string(str->data, static_cast<size_t>(str->len)) : std::string();
@@ -188,11 +191,21 @@ aos_status_t *sendFileRange(const oss_request_options_t *options, Call call, con
     if (!file)
         return newStatus(options->pool, AOS_FILE_ERROR, "OpenFileFail", "the file cannot be opened");
     HttpRequest request;
-    request.file = file;
-    request.fileOffset = offset;
-    request.fileLength = length;
     aos_status_t *status = nullptr;
-    if (!osskit::fileMd5Base64(file, offset, length, &call.contentMd5)) {
+    bool readable = true;
+    if (length <= SmallBodyBytes) {
+        // A part is read once, digested and sent from memory.
+        request.memory.resize(static_cast<size_t>(length));
+        readable = fseeko(file, offset, SEEK_SET) == 0
+                   && std::fread(&request.memory[0], 1, request.memory.size(), file) == request.memory.size();
+        call.contentMd5 = osskit::md5Base64(request.memory);
+    } else {
+        request.file = file;
+        request.fileOffset = offset;
+        request.fileLength = length;
+        readable = osskit::fileMd5Base64(file, offset, length, &call.contentMd5);
+    }
+    if (!readable) {
         status = newStatus(options->pool, AOS_FILE_ERROR, "ReadFileFail", "the file's range cannot be read");
     } else {
         HttpResponse response;

@@ -110,6 +110,8 @@ bool perform(aos_http_controller_t *ctl, const HttpRequest &request, HttpRespons
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, bodySize);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, readBody);
         curl_easy_setopt(curl, CURLOPT_READDATA, &source);
+        // A part in as few writes (and TLS records) as its size allows.
+        curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     } else if (request.method == "HEAD") {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }

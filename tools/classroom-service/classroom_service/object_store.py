@@ -81,10 +81,6 @@ def signature(secret, text):
     return base64.b64encode(hmac.new(secret.encode("utf-8"), text.encode("utf-8"), hashlib.sha1).digest()).decode()
 
 
-def content_md5(data):
-    return base64.b64encode(hashlib.md5(data).digest()).decode()
-
-
 class StoreError(Exception):
     def __init__(self, status, code, message):
         super().__init__(message)
@@ -121,6 +117,7 @@ class ObjectStore:
         self.objects = {}       # (bucket, key) -> {"path", "size", "md5", "etag", "parts"}
         self.part_faults = []   # {"part", "times", "status", "drop", "delay_ms"}: the next PUTs of that part number
         self._folder = None
+        self._made = set()      # folders made in it
         self._runner = None
 
     def url(self, path=""):
@@ -249,18 +246,22 @@ class ObjectStore:
 
     def _path(self, *names):
         path = os.path.join(self._folder.name, *names)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
+        folder = os.path.dirname(path)
+        if folder not in self._made:
+            os.makedirs(folder, exist_ok=True)
+            self._made.add(folder)
         return path
 
     @staticmethod
     def _checked_md5(request, data, required):
+        """The body's MD5 digest, once its Content-MD5 (when sent, or required) matches."""
+        digest = hashlib.md5(data).digest()
         given = request.headers.get("Content-MD5")
-        if given is None:
-            if required:
-                raise StoreError(400, "InvalidDigest", "a part needs its Content-MD5")
-            return
-        if given != content_md5(data):
+        if given is None and required:
+            raise StoreError(400, "InvalidDigest", "a part needs its Content-MD5")
+        if given is not None and given != base64.b64encode(digest).decode():
             raise StoreError(400, "BadDigest", "the Content-MD5 does not match the body")
+        return digest
 
     # -- operations ---------------------------------------------------------------------
 
@@ -298,11 +299,14 @@ class ObjectStore:
         data = await request.read()
         if fault:
             raise StoreError(int(fault["status"]), "InternalError", "a fault the control port asked for")
-        self._checked_md5(request, data, True)
+        digest = self._checked_md5(request, data, True)
         path = self._path("uploads", hashlib.sha256(request.query["uploadId"].encode()).hexdigest(), str(number))
-        with open(path, "wb") as out:
-            out.write(data)
-        etag = '"%s"' % hashlib.md5(data).hexdigest().upper()
+        descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        try:
+            os.write(descriptor, data)
+        finally:
+            os.close(descriptor)
+        etag = '"%s"' % digest.hex().upper()
         upload["parts"][number] = {"etag": etag, "size": len(data), "path": path, "at": now_ms()}
         return web.Response(status=200, headers={"ETag": etag})
 
@@ -373,12 +377,12 @@ class ObjectStore:
 
     async def _put_object(self, request, bucket, key, params):
         data = await request.read()
-        self._checked_md5(request, data, False)
+        digest = self._checked_md5(request, data, False)
         path = self._path("objects", hashlib.sha256(("%s/%s" % (bucket, key)).encode()).hexdigest())
         with open(path, "wb") as out:
             out.write(data)
-        etag = '"%s"' % hashlib.md5(data).hexdigest().upper()
-        self.objects[(bucket, key)] = {"path": path, "size": len(data), "md5": hashlib.md5(data).hexdigest(),
+        etag = '"%s"' % digest.hex().upper()
+        self.objects[(bucket, key)] = {"path": path, "size": len(data), "md5": digest.hex(),
                                        "etag": etag, "parts": 0}
         return web.Response(status=200, headers={"ETag": etag})
 
