@@ -72,9 +72,9 @@ protected:
     {
         return testsupport::waitUntil([&] { return clipferrytest::logFileLines().filter(line).size() > 0; }, 5000);
     }
-    void force(const QString &path, const QJsonObject &spec)
+    void force(const QString &path, const QJsonObject &reply)
     {
-        QJsonObject args = spec;
+        QJsonObject args = reply;
         args.insert(QStringLiteral("path"), path);
         control(QStringLiteral("https_force"), args);
     }
