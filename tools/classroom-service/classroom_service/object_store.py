@@ -53,6 +53,8 @@ from xml.sax.saxutils import escape
 
 from aiohttp import web
 
+from . import https_side
+
 BUCKET = "tavora-recordings"
 SUB_RESOURCES = ("partNumber", "uploadId", "uploads")
 MAX_PARTS_PER_PAGE = 1000
@@ -87,22 +89,13 @@ class StoreError(Exception):
         self.status, self.code, self.message = status, code, message
 
 
-class Settings:
-    """What the control port may change."""
+class Settings(https_side.Settings):
+    """What the control port may change (update and as_dict as the HTTPS side's)."""
 
     def __init__(self):
         self.credential_seconds = 3600  # lifetime of issued credentials
         self.list_page_cap = 0          # at most this many parts a listing reply (0: the client's max-parts)
         self.upload_id_length = 32      # hex digits of a new upload id
-
-    def update(self, values):
-        for key, value in values.items():
-            if not hasattr(self, key):
-                raise KeyError("unknown object store setting %s" % key)
-            setattr(self, key, int(value))
-
-    def as_dict(self):
-        return dict(vars(self))
 
 
 class ObjectStore:
