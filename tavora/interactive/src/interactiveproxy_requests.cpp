@@ -1,8 +1,9 @@
 // The interactions' proxy: the requests, with the stored ids or the ones given, and the question screenshot's upload.
 #include "interactiveproxy.h"
 
+#include <corekit/commonconstants.h>
+#include <corekit/commonfileupload.h>
 #include <corekit/corekit.h>
-#include <corekit/httpsrequest.h>
 
 #include <mirrow/mirrow.h>
 
@@ -10,14 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 
 namespace {
 
-const QString kUploadPath = QStringLiteral("/i/logical/common-file/upload");
 const QString kUploadTag = QStringLiteral("sign_post_question_image");
 
 } // namespace
@@ -94,7 +91,7 @@ void InteractiveProxy::uploadQuestionScreenshot(QString path)
     if (bytes.isEmpty())
         return;
 
-    const QString url = WireLink::client_serverIp + kUploadPath;
+    const QString url = WireLink::client_serverIp + HttpConst::FileUploadPath;
     if (QUrl(url).scheme() != QLatin1String("https")) {
         CoreKit::Instance()->logReport(
             {QStringLiteral("function"), QStringLiteral("error"), QStringLiteral("url")},
@@ -103,32 +100,21 @@ void InteractiveProxy::uploadQuestionScreenshot(QString path)
             QStringLiteral("FLAG"));
         return;
     }
-    // The token travels in this header only; the upload's records never show headers.
-    QHash<QString, QString> headers;
-    headers.insert(QStringLiteral("message-token"), Mirrow::getInstance()->m_pJoinRoomInfo->token);
-    m_pHttpRequest->postFile(url, {}, QStringLiteral("common_file"), bytes, QFileInfo(path).fileName(),
-                             QVariant(kUploadTag), true, headers);
+    // The token travels in a header only; the upload's records never show headers.
+    commonfileupload::post(m_pHttpRequest, WireLink::client_serverIp, Mirrow::getInstance()->m_pJoinRoomInfo->token,
+                           bytes, QFileInfo(path).fileName(), QVariant(kUploadTag));
 }
 
 void InteractiveProxy::onUploadFinished(QVariant tag, QPair<int, int> status, QString body)
 {
     if (tag.toString() != kUploadTag || status.first != 0)
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const commonfileupload::Answer answer = commonfileupload::readAnswer(body);
+    if (!answer.read)
         return;
-    const QJsonObject answer = document.object();
-    const int code = answer.value(QStringLiteral("code")).toVariant().toInt();
-    if (code != 0) {
-        CoreKit::Instance()->logReport(
-            {QStringLiteral("function"), QStringLiteral("signanname"), QStringLiteral("error"),
-             QStringLiteral("errorcode")},
-            {QStringLiteral("InteractiveProxy::onUploadFinished"), QStringLiteral("postRequestFinished"),
-             QStringLiteral("uploading shot screen image to question faild"), code},
-            QStringLiteral("FLAG"));
+    if (answer.code != 0) {
+        commonfileupload::logRefusal(QStringLiteral("InteractiveProxy::onUploadFinished"), answer.code);
         return;
     }
-    const QString uri = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("uri")).toString();
-    saveQuestionScreenshot(m_strVoteId, uri);
+    saveQuestionScreenshot(m_strVoteId, answer.uri);
 }
