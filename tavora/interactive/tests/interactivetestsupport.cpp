@@ -5,7 +5,6 @@
 
 #include <corekit/datasingleton.h>
 
-#include <testsupport/reportlog.h>
 #include <testsupport/roomclient.h>
 
 #include <pulsekit/facade.h>
@@ -15,8 +14,6 @@
 namespace interactivetest {
 
 namespace {
-
-std::unique_ptr<ClassroomService> g_service;
 
 QJsonObject describe(const INotification *n)
 {
@@ -78,50 +75,13 @@ const QStringList &featureNames()
 } // namespace
 
 InteractiveRecorder::InteractiveRecorder()
-    : Mediator(QStringLiteral("InteractiveRecorder"))
+    : DescribingRecorder(QStringLiteral("InteractiveRecorder"), featureNames(), describe)
 {
-    for (const QString &name : featureNames())
-        appendNotification(name, 0);
-    Facade::getInstance()->registerMediator(this);
-}
-
-InteractiveRecorder::~InteractiveRecorder()
-{
-    Facade::getInstance()->removeMediator(getMediatorName());
-}
-
-void InteractiveRecorder::handleNotification(INotification *notification)
-{
-    seen.append({notification->getName(), describe(notification), notification->getBody() != nullptr});
-}
-
-WireLink *InteractiveRoomTest::link = nullptr;
-
-ClassroomService &InteractiveRoomTest::service()
-{
-    return *g_service;
-}
-
-void InteractiveRoomTest::SetUpTestSuite()
-{
-    g_service = std::make_unique<ClassroomService>();
-    QString error;
-    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")}))
-        << error.toStdString();
-    link = roomclient::pointAt(*g_service);
-    ASSERT_TRUE(roomclient::joinAs(link, QStringLiteral("1001"))) << "no join-room answer";
-    WireLink::client_serverIp = g_service->httpsUrl();
-}
-
-void InteractiveRoomTest::TearDownTestSuite()
-{
-    roomclient::takeOff(link, *g_service);
-    g_service.reset();
 }
 
 void InteractiveRoomTest::SetUp()
 {
-    ASSERT_TRUE(g_service && link);
+    ASSERT_TRUE(link);
     DataSingleton::Instance()->setClassType(GlobalEnum::ClassTypeOVN);
     proxy = std::make_unique<InteractiveProxy>();
     recorder = std::make_unique<InteractiveRecorder>();
@@ -135,14 +95,9 @@ void InteractiveRoomTest::TearDown()
     recorder.reset();
 }
 
-QJsonObject InteractiveRoomTest::control(const QString &cmd, const QJsonObject &args)
-{
-    return roomclient::control(*g_service, cmd, args);
-}
-
 void InteractiveRoomTest::push(int type, const QJsonObject &message)
 {
-    roomclient::push(*g_service, type, message);
+    roomclient::push(service(), type, message);
 }
 
 void InteractiveRoomTest::playAs(const QString &userId, int type, const QJsonObject &message)
@@ -152,22 +107,17 @@ void InteractiveRoomTest::playAs(const QString &userId, int type, const QJsonObj
 
 QJsonArray InteractiveRoomTest::waitRequests(int type, int count, int since)
 {
-    return roomclient::requestBodies(*g_service, type, count, since);
+    return roomclient::requestBodies(service(), type, count, since);
 }
 
 QList<Seen> InteractiveRoomTest::seenOnceSent(const QVector<kodec::MsgType> &types, int since, int from)
 {
     for (const kodec::MsgType type : types) {
-        EXPECT_FALSE(g_service->waitEvents({{"event", "sent"}, {"msg_type", int(type)}}, 1, since).isEmpty())
+        EXPECT_FALSE(service().waitEvents({{"event", "sent"}, {"msg_type", int(type)}}, 1, since).isEmpty())
             << "the service sent no " << int(type);
     }
     drain();
     return recorder->seen.mid(from);
-}
-
-void InteractiveRoomTest::drain()
-{
-    EXPECT_TRUE(roomclient::drain(link, *g_service)) << "the client took nothing";
 }
 
 } // namespace interactivetest

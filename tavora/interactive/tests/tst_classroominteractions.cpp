@@ -62,11 +62,9 @@ protected:
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(service.start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")}))
-            << error.toStdString();
-        link = roomclient::pointAt(service);
-        ASSERT_TRUE(roomclient::joinAs(link, QStringLiteral("1001")));
-        WireLink::client_serverIp = service.httpsUrl();
+        link = roomclient::startJoined(service, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")},
+                                       QStringLiteral("1001"), &error);
+        ASSERT_TRUE(link) << error.toStdString();
 
         // As start-up registers them: the application, the courseware, then the interactions.
         application = std::make_unique<ApplicatinMediator>();
