@@ -16,13 +16,15 @@ const char *const Style =
     "html,body{margin:0;height:100%;background:#ffffff;}"
     "body{display:flex;align-items:center;justify-content:center;overflow:hidden;"
     "font-family:'Microsoft YaHei','WenQuanYi Micro Hei',sans-serif;-webkit-user-select:none;cursor:default;}"
-    ".face{text-align:center;padding:24px;max-width:440px;}"
-    ".mark{width:88px;height:88px;margin:0 auto 18px;}"
-    "h1{margin:0 0 10px;font-size:20px;font-weight:600;color:#25475c;}"
-    ".reason{margin:0;font-size:15px;line-height:1.6;color:#64686d;}"
-    ".hint{margin:18px 0 0;font-size:14px;line-height:1.6;color:#9099a2;}"
-    "button{margin-top:26px;width:120px;height:40px;border:0;border-radius:20px;background:#ffd54a;"
-    "box-shadow:0 4px 0 #e6a526;color:#cf7214;font:inherit;font-size:15px;cursor:pointer;outline:none;}"
+    ".face{text-align:center;padding:24px;max-width:560px;}"
+    ".mark{width:96px;height:96px;margin:0 auto 20px;}"
+    "h1{margin:0 0 10px;font-size:24px;font-weight:600;color:#25475c;}"
+    ".reason{margin:0;font-size:17px;line-height:1.6;color:#64686d;}"
+    ".hint{display:inline-block;margin:22px 0 0;padding:7px 18px;border-radius:18px;background:#eaf6f5;"
+    "font-size:16px;line-height:1.6;color:#157f76;}"
+    "button{margin-top:28px;min-width:136px;height:44px;padding:0 24px;border:0;border-radius:22px;"
+    "background:#ffd54a;box-shadow:0 4px 0 #e6a526;color:#cf7214;font:inherit;font-size:17px;cursor:pointer;"
+    "outline:none;}"
     "button:hover{background:#ffe17d;}"
     "button:active{background:#f2c02e;box-shadow:none;transform:translateY(2px);}";
 
@@ -32,7 +34,7 @@ const char *const Mark =
     "<circle cx=\"44\" cy=\"44\" r=\"44\" fill=\"#e3f4f2\"/>"
     "<path d=\"M30 56h28a10 10 0 0 0 1-19.9A15 15 0 0 0 30.4 33 11.5 11.5 0 0 0 30 56z\" fill=\"none\" "
     "stroke=\"#1a9e93\" stroke-width=\"4\" stroke-linejoin=\"round\"/>"
-    "<path d=\"M38 42l12 12M50 42L38 54\" stroke=\"#1a9e93\" stroke-width=\"4\" stroke-linecap=\"round\"/>"
+    "<path d=\"M39 39l10 10M49 39L39 49\" stroke=\"#1a9e93\" stroke-width=\"4\" stroke-linecap=\"round\"/>"
     "</svg>";
 
 } // namespace

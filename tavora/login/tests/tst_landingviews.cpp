@@ -1,7 +1,7 @@
 // The landing pages in the real engine: the schedule widget's and the pop-up's geometry and their
-// one view, the report records with masked addresses, and the temporary-classroom page of the
-// classroom service, whose "enter" joins once and closes the pop-up while "prepare4Live" is not
-// taken there.
+// one view, the report records with masked addresses, a schedule page that cannot be loaded shown
+// in the program's words with its retry, and the temporary-classroom page of the classroom
+// service, whose "enter" joins once and closes the pop-up while "prepare4Live" is not taken there.
 #include "ctempclassroompopup.h"
 #include "landingtestsupport.h"
 #include "loginproxy.h"
@@ -16,8 +16,10 @@
 
 #include <pulsekit/facade.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/localhttpserver.h>
+#include <testsupport/messagelog.h>
 #include <testsupport/notificationrecorder.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/testcertificates.h>
@@ -33,7 +35,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,79 @@ TEST(LandingViews, AddressesReachTheRecordsMasked)
     EXPECT_EQ(recordedUrl(mark, QStringLiteral("CTempClassRoomPopup::newWebEngineView")), QString());
     popup->close();
     settle();
+}
+
+TEST(LandingViews, AScheduleThatCannotBeLoadedIsSaidSoWithoutItsTokenAndComesBackOnRetry)
+{
+    LocalHttpServer failing;
+    ASSERT_TRUE(failing.start());
+    LocalHttpServer::Reply silent;
+    silent.silent = true;
+    LocalHttpServer::Reply missing;
+    missing.status = 404;
+    missing.body = "<html><body>not here</body></html>";
+    missing.contentType = "text/html";
+    LocalHttpServer::Reply broken;
+    broken.status = 500;
+    failing.route(QStringLiteral("/silent/schedule"), silent);
+    failing.route(QStringLiteral("/missing/schedule"), missing);
+    failing.route(QStringLiteral("/broken/schedule"), broken);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    struct Case
+    {
+        const char *name;
+        QString url;
+        bool comesBack; // the server answers later
+    };
+    const Case cases[] = {
+        {"refused", QStringLiteral("http://127.0.0.1:%1/pages/schedule?auth_token=tk-refused").arg(closedPort), false},
+        {"unresolved", QStringLiteral("https://schedule-nowhere.invalid/pages/schedule?auth_token=tk-unresolved"), false},
+        {"silent", failing.url(QStringLiteral("/silent/schedule?auth_token=tk-silent")), true},
+        {"404", failing.url(QStringLiteral("/missing/schedule?auth_token=tk-404")), true},
+        {"500", failing.url(QStringLiteral("/broken/schedule?auth_token=tk-500")), true},
+    };
+    const int savedTimeout = CefViewWidget::loadTimeout();
+    CefViewWidget::setLoadTimeout(2000);
+    const qint64 mark = reportlog::mark();
+    testsupport::MessageLog log;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        widgetprobe::Window window(QSize(800, 600));
+        ScheduleWidget page(c.url, &window);
+        page.setViewGeometry(0, 0, 800, 600);
+        page.show();
+        KxWebEngineView *view = page.webView();
+        ASSERT_TRUE(enginepage::waitForLoadFailed(view, 20000));
+        const QString html = enginepage::html(view);
+        const QUrl address(c.url);
+        for (const QString &part : {address.host(), address.path(), address.query()})
+            EXPECT_FALSE(html.contains(part)) << part.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return enginepage::markPixels(widgetprobe::shot(&page)) > 200; }, 5000));
+        if (!c.comesBack)
+            continue;
+        // The server answers again: "Try again" has the widget load its address once more.
+        failing.routePage(address.path(), "<!DOCTYPE html><body style='margin:0;background:#ff8a1f'></body>");
+        const QPoint retry = enginepage::retryButton(view);
+        ASSERT_FALSE(retry.isNull());
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, retry);
+        EXPECT_TRUE(landingtest::waitForColour(view, landingtest::EnterOrange)) << "the schedule did not come back";
+        EXPECT_EQ(recordedUrl(mark, QStringLiteral("ScheduleWidget::updateEngineView")),
+                  QString(c.url).replace(QString(c.url).section(QStringLiteral("auth_token="), 1), QStringLiteral("***")));
+    }
+    CefViewWidget::setLoadTimeout(savedTimeout);
+
+    reportlog::mark(); // what was reported has landed
+    for (const Case &c : cases) {
+        const QString token = QString(c.url).section(QStringLiteral("auth_token="), 1);
+        for (const reportlog::Row &row : reportlog::readRows(reportlog::appFolder() + QStringLiteral("/log.db"), mark))
+            EXPECT_FALSE(row.content.contains(token)) << row.content.toStdString();
+        for (const QString &line : log.lines())
+            EXPECT_FALSE(line.contains(token)) << line.toStdString();
+    }
 }
 
 TEST(LandingViews, TheTemporaryClassroomJoinsOnceAndCloses)
