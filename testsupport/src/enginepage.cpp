@@ -1,6 +1,7 @@
 // The engine's page behind a browser widget, reached through the layer's own objects.
 #include <testsupport/enginepage.h>
 
+#include <testsupport/localhttpserver.h>
 #include <testsupport/waituntil.h>
 
 #include <webhost/cefviewwidget.h>
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTcpServer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -112,6 +114,52 @@ QPoint retryButton(CefViewWidget *view)
 int markPixels(const QImage &picture)
 {
     return count(picture, qRgb(0x1a, 0x9e, 0x93));
+}
+
+LoadTimeout::LoadTimeout(int msec)
+    : m_saved(CefViewWidget::loadTimeout())
+{
+    CefViewWidget::setLoadTimeout(msec);
+}
+
+LoadTimeout::~LoadTimeout()
+{
+    CefViewWidget::setLoadTimeout(m_saved);
+}
+
+QString FailingAddress::token() const
+{
+    return address.section(QStringLiteral("auth_token="), 1);
+}
+
+QVector<FailingAddress> failingAddresses(LocalHttpServer &server, const QString &path)
+{
+    QTcpServer closed;
+    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    LocalHttpServer::Reply silent;
+    silent.silent = true;
+    LocalHttpServer::Reply missing;
+    missing.status = 404;
+    missing.body = "<html><body style=\"background:#0000ff\">Not found</body></html>";
+    missing.contentType = "text/html";
+    LocalHttpServer::Reply broken;
+    broken.status = 500;
+    server.route(QStringLiteral("/silent") + path, silent);
+    server.route(QStringLiteral("/missing") + path, missing);
+    server.route(QStringLiteral("/broken") + path, broken);
+    const char *const unavailable = "The server cannot provide this page right now.";
+    return {
+        {"refused", QStringLiteral("http://127.0.0.1:%1%2?auth_token=tk-refused").arg(closedPort).arg(path),
+         "The connection to the server failed.", false},
+        {"unresolved", QStringLiteral("http://tavora-nowhere.invalid%1?auth_token=tk-unresolved").arg(path),
+         "The server could not be found.", false},
+        {"silent", server.url(QStringLiteral("/silent%1?auth_token=tk-silent").arg(path)),
+         "The server did not answer in time.", true},
+        {"404", server.url(QStringLiteral("/missing%1?auth_token=tk-404").arg(path)), unavailable, true},
+        {"500", server.url(QStringLiteral("/broken%1?auth_token=tk-500").arg(path)), unavailable, true},
+    };
 }
 
 } // namespace enginepage

@@ -10,6 +10,7 @@
 #include <webhost/cefclient_handler.h>
 #include <webhost/cefviewwidget.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/fakebrowser.h>
 #include <testsupport/waituntil.h>
 
@@ -361,8 +362,7 @@ TEST_F(Handler, TheRetryCountsOnlyFromTheMainFrameWhileItsPageIsShown)
 
 TEST_F(Handler, AMainFrameLoadWithoutAnAnswerInTimeShowsThePage)
 {
-    const int saved = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(200);
+    const enginepage::LoadTimeout loadTimeout(200);
     CefRefPtr<FakeFrame> main = new FakeFrame("http://127.0.0.1:8080/before");
     browser->mainFrame = main;
     const std::string stalled = "http://127.0.0.1:8080/stalled?token=tk-1";
@@ -386,7 +386,6 @@ TEST_F(Handler, AMainFrameLoadWithoutAnAnswerInTimeShowsThePage)
     EXPECT_EQ(page.address, stalled);
     EXPECT_TRUE(page.html.contains("The server did not answer in time."));
     EXPECT_FALSE(page.html.contains("tk-1"));
-    CefViewWidget::setLoadTimeout(saved);
 }
 
 TEST_F(Handler, ContextMenusOfPagesAndFramesAreEmptied)

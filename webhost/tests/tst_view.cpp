@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -182,49 +181,15 @@ TEST_F(View, CameraAndMicrophoneAreRefusedToOtherOrigins)
 
 TEST_F(View, APageThatCannotBeShownGetsTheProgramsPageAndItsRetry)
 {
-    // What each address gets: nothing at all (a closed port, a name no resolver knows, a server
-    // that takes the request and never answers), or an error status with a body of the server's
-    // or with none (the engine's own status page).
+    // Nothing at all, or an error status with a page of the server's or with none.
     LocalHttpServer failing;
     ASSERT_TRUE(failing.start());
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
-    LocalHttpServer::Reply missing;
-    missing.status = 404;
-    missing.body = "<html><body style=\"background:#0000ff\">Not found</body></html>";
-    missing.contentType = "text/html";
-    LocalHttpServer::Reply broken;
-    broken.status = 500;
-    LocalHttpServer::Reply silent;
-    silent.silent = true;
-    failing.route("/missing", missing);
-    failing.route("/broken", broken);
-    failing.route("/silent", silent);
-
-    struct Case
-    {
-        const char *name;
-        QString address; // with a token in its query
-        const char *reason;
-        bool comesBack; // the server answers later: the retry loads the page
-    };
-    const Case cases[] = {
-        {"refused", QString("http://127.0.0.1:%1/page?auth_token=tk-refused").arg(closedPort),
-         "The connection to the server failed.", false},
-        {"unresolved", "http://classroom-nowhere.invalid/page?auth_token=tk-unresolved",
-         "The server could not be found.", false},
-        {"silent", failing.url("/silent?auth_token=tk-silent"), "The server did not answer in time.", true},
-        {"404", failing.url("/missing?auth_token=tk-404"), "The server cannot provide this page right now.", true},
-        {"500", failing.url("/broken?auth_token=tk-500"), "The server cannot provide this page right now.", true},
-    };
-    const int savedTimeout = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(3000);
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, "/page");
+    const enginepage::LoadTimeout loadTimeout(3000);
     testsupport::MessageLog log;
-    for (const Case &c : cases) {
+    for (const enginepage::FailingAddress &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString token = QString(c.address).section("auth_token=", 1);
+        const QString token = c.token();
         view->loadUrl(server->url("/probe").toStdString());
         ASSERT_FALSE(view->waitFor("painted").isEmpty());
         view->reports.clear();
@@ -251,11 +216,9 @@ TEST_F(View, APageThatCannotBeShownGetsTheProgramsPageAndItsRetry)
         EXPECT_EQ(loaded["data"].toObject()["href"].toString(), c.address);
         EXPECT_TRUE(view->waitForCentreColour(QColor("#22aa44")));
     }
-    CefViewWidget::setLoadTimeout(savedTimeout);
-    for (const Case &c : cases) {
-        const QString token = QString(c.address).section("auth_token=", 1);
+    for (const enginepage::FailingAddress &c : cases) {
         for (const QString &line : log.lines())
-            EXPECT_FALSE(line.contains(token)) << line.toStdString();
+            EXPECT_FALSE(line.contains(c.token())) << line.toStdString();
     }
 }
 
@@ -270,8 +233,7 @@ TEST_F(View, APageWhosePicturesHangOrWhoseLoadIsStoppedStaysShown)
     QByteArray page = probePage("#22aa44");
     page.replace("</body>", "<img src=\"/never.png\"></body>");
     slow.routePage("/page", page);
-    const int savedTimeout = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(1000);
+    const enginepage::LoadTimeout loadTimeout(1000);
     view->loadUrl(slow.url("/page").toStdString());
     ASSERT_FALSE(view->waitFor("painted").isEmpty());
     testsupport::waitUntil([] { return false; }, 2000);
@@ -280,7 +242,6 @@ TEST_F(View, APageWhosePicturesHangOrWhoseLoadIsStoppedStaysShown)
     testsupport::waitUntil([] { return false; }, 1000);
     EXPECT_FALSE(enginepage::showsLoadFailed(view)) << "a stopped load taken for an error status";
     EXPECT_TRUE(view->waitForCentreColour(QColor("#22aa44")));
-    CefViewWidget::setLoadTimeout(savedTimeout);
 }
 
 TEST_F(View, PaintsThePagesPixels)

@@ -35,7 +35,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,49 +141,21 @@ TEST(LandingViews, AScheduleThatCannotBeLoadedIsSaidSoWithoutItsTokenAndComesBac
 {
     LocalHttpServer failing;
     ASSERT_TRUE(failing.start());
-    LocalHttpServer::Reply silent;
-    silent.silent = true;
-    LocalHttpServer::Reply missing;
-    missing.status = 404;
-    missing.body = "<html><body>not here</body></html>";
-    missing.contentType = "text/html";
-    LocalHttpServer::Reply broken;
-    broken.status = 500;
-    failing.route(QStringLiteral("/silent/schedule"), silent);
-    failing.route(QStringLiteral("/missing/schedule"), missing);
-    failing.route(QStringLiteral("/broken/schedule"), broken);
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
-
-    struct Case
-    {
-        const char *name;
-        QString url;
-        bool comesBack; // the server answers later
-    };
-    const Case cases[] = {
-        {"refused", QStringLiteral("http://127.0.0.1:%1/pages/schedule?auth_token=tk-refused").arg(closedPort), false},
-        {"unresolved", QStringLiteral("https://schedule-nowhere.invalid/pages/schedule?auth_token=tk-unresolved"), false},
-        {"silent", failing.url(QStringLiteral("/silent/schedule?auth_token=tk-silent")), true},
-        {"404", failing.url(QStringLiteral("/missing/schedule?auth_token=tk-404")), true},
-        {"500", failing.url(QStringLiteral("/broken/schedule?auth_token=tk-500")), true},
-    };
-    const int savedTimeout = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(2000);
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, QStringLiteral("/pages/schedule"));
+    const enginepage::LoadTimeout loadTimeout(2000);
     const qint64 mark = reportlog::mark();
     testsupport::MessageLog log;
-    for (const Case &c : cases) {
+    for (const enginepage::FailingAddress &c : cases) {
         SCOPED_TRACE(c.name);
         widgetprobe::Window window(QSize(800, 600));
-        ScheduleWidget page(c.url, &window);
+        ScheduleWidget page(c.address, &window);
         page.setViewGeometry(0, 0, 800, 600);
         page.show();
         KxWebEngineView *view = page.webView();
         ASSERT_TRUE(enginepage::waitForLoadFailed(view, 20000));
         const QString html = enginepage::html(view);
-        const QUrl address(c.url);
+        EXPECT_TRUE(html.contains(QLatin1String(c.reason))) << html.toStdString();
+        const QUrl address(c.address);
         for (const QString &part : {address.host(), address.path(), address.query()})
             EXPECT_FALSE(html.contains(part)) << part.toStdString();
         EXPECT_TRUE(testsupport::waitUntil([&] { return enginepage::markPixels(widgetprobe::shot(&page)) > 200; }, 5000));
@@ -197,13 +168,12 @@ TEST(LandingViews, AScheduleThatCannotBeLoadedIsSaidSoWithoutItsTokenAndComesBac
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, retry);
         EXPECT_TRUE(landingtest::waitForColour(view, landingtest::EnterOrange)) << "the schedule did not come back";
         EXPECT_EQ(recordedUrl(mark, QStringLiteral("ScheduleWidget::updateEngineView")),
-                  QString(c.url).replace(QString(c.url).section(QStringLiteral("auth_token="), 1), QStringLiteral("***")));
+                  QString(c.address).replace(c.token(), QStringLiteral("***")));
     }
-    CefViewWidget::setLoadTimeout(savedTimeout);
 
     reportlog::mark(); // what was reported has landed
-    for (const Case &c : cases) {
-        const QString token = QString(c.url).section(QStringLiteral("auth_token="), 1);
+    for (const enginepage::FailingAddress &c : cases) {
+        const QString token = c.token();
         for (const reportlog::Row &row : reportlog::readRows(reportlog::appFolder() + QStringLiteral("/log.db"), mark))
             EXPECT_FALSE(row.content.contains(token)) << row.content.toStdString();
         for (const QString &line : log.lines())

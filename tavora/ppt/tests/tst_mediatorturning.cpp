@@ -597,8 +597,7 @@ TEST_F(PptTurning, TheReloadBarBringsBackCoursewareThatCouldNotBeLoaded)
 {
     imageCoursewareAt(3, 1, 2);
     layOutTeachingArea(); // the bar where the teacher sees it
-    const int savedTimeout = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(2000);
+    const enginepage::LoadTimeout loadTimeout(2000);
     // The courseware host takes the requests and never answers.
     LocalHttpServer host;
     ASSERT_TRUE(host.start());
@@ -633,7 +632,6 @@ TEST_F(PptTurning, TheReloadBarBringsBackCoursewareThatCouldNotBeLoaded)
         << "the page did not come back";
     EXPECT_GE(host.hits(page), asked + 2) << "checked and loaded again";
     EXPECT_FALSE(enginepage::showsLoadFailed(web));
-    CefViewWidget::setLoadTimeout(savedTimeout);
 }
 
 TEST_F(PptTurning, RefreshReloadsWebCoursewareFromStepZeroWithoutARecord)

@@ -21,7 +21,6 @@
 #include <testsupport/widgetprobe.h>
 #include <webhost/bridgeorigins.h>
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,39 +107,11 @@ TEST_F(PptWindowLoading, CoursewareThatCannotBeLoadedIsSaidSoInTheProgramsWordsW
     setHostDown(QStringLiteral("ppt_int"), true);
     LocalHttpServer failing;
     ASSERT_TRUE(failing.start());
-    LocalHttpServer::Reply broken;
-    broken.status = 500;
-    LocalHttpServer::Reply silent;
-    silent.silent = true;
-    failing.route(QStringLiteral("/ppt/broken.html"), broken);
-    failing.route(QStringLiteral("/ppt/silent.html"), silent);
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
-
-    struct Case
-    {
-        const char *name;
-        QString address; // with a token in its query
-        const char *reason;
-    };
-    const Case cases[] = {
-        {"refused", QStringLiteral("http://127.0.0.1:%1/ppt/p.html?auth_token=tk-refused").arg(closedPort),
-         "The connection to the server failed."},
-        {"unresolved", QStringLiteral("https://courseware-nowhere.invalid/ppt/p.html?auth_token=tk-unresolved"),
-         "The server could not be found."},
-        {"silent", failing.url(QStringLiteral("/ppt/silent.html?auth_token=tk-silent")), "The server did not answer in time."},
-        {"404", viewerUrl(hostOfDomain(false), QStringLiteral("ppt-501")) + QStringLiteral("?auth_token=tk-404"),
-         "The server cannot provide this page right now."},
-        {"500", failing.url(QStringLiteral("/ppt/broken.html?auth_token=tk-500")),
-         "The server cannot provide this page right now."},
-    };
-    const int savedTimeout = CefViewWidget::loadTimeout();
-    CefViewWidget::setLoadTimeout(2000);
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, QStringLiteral("/ppt/p.html"));
+    const enginepage::LoadTimeout loadTimeout(2000);
     const qint64 mark = reportlog::mark();
     testsupport::MessageLog log;
-    for (const Case &c : cases) {
+    for (const enginepage::FailingAddress &c : cases) {
         SCOPED_TRACE(c.name);
         // A window of its own: the host switches of a case end with it.
         PPTWindow window(nullptr);
@@ -177,12 +148,11 @@ TEST_F(PptWindowLoading, CoursewareThatCannotBeLoadedIsSaidSoInTheProgramsWordsW
         ASSERT_EQ(sentMessages(QStringLiteral("pptLoadingEnd"), since).size(), 1) << "the page did not come";
         EXPECT_FALSE(enginepage::showsLoadFailed(window.webView()));
     }
-    CefViewWidget::setLoadTimeout(savedTimeout);
 
     // The records of the checks and loads keep the address with its token masked; no line holds it.
     QStringList tokens;
-    for (const Case &c : cases)
-        tokens << QString(c.address).section(QStringLiteral("auth_token="), 1);
+    for (const enginepage::FailingAddress &c : cases)
+        tokens << c.token();
     reportlog::mark(); // what was reported has landed
     bool checked = false;
     for (const reportlog::Row &row : reportlog::readRows(reportlog::appFolder() + QStringLiteral("/log.db"), mark)) {

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 class CefViewWidget;
+class LocalHttpServer;
 
 namespace enginepage {
 
@@ -23,5 +25,33 @@ bool waitForLoadFailed(CefViewWidget *view, int timeoutMs);
 QPoint retryButton(CefViewWidget *view);
 // Pixels of the picture in the page's teal mark, which only the program's page paints.
 int markPixels(const QImage &picture);
+
+// The browser views' load time-out for a scope, restored however the scope ends.
+class LoadTimeout
+{
+public:
+    explicit LoadTimeout(int msec);
+    ~LoadTimeout();
+    LoadTimeout(const LoadTimeout &) = delete;
+    LoadTimeout &operator=(const LoadTimeout &) = delete;
+
+private:
+    int m_saved;
+};
+
+// An address whose page cannot be shown, with a token in its query ("auth_token=tk-<name>").
+struct FailingAddress
+{
+    const char *name;
+    QString address;
+    const char *reason; // what the program's page says of it, in English
+    bool comesBack;     // on the server: a page routed at its path later loads
+    QString token() const;
+};
+
+// One address of `path` for each way a load fails: a closed port, a name no resolver knows, and on
+// `server` a path whose request is taken and never answered, one answered 404 with a page of the
+// server's and one answered 500 with no body (the engine's own status page).
+QVector<FailingAddress> failingAddresses(LocalHttpServer &server, const QString &path);
 
 } // namespace enginepage
