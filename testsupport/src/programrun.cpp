@@ -1,8 +1,9 @@
 // Maintenance programs run by tests, their message boxes closed through the window system.
 #include <testsupport/programrun.h>
 
+#include <testsupport/waituntil.h>
+
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -51,47 +52,41 @@ QProcessEnvironment environment()
     return env;
 }
 
-unsigned long closeWindowOf(qint64 pid, const QList<unsigned long> &closed, int timeoutMs)
+QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip)
 {
+    QList<unsigned long> asked;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return 0;
+        return asked;
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    unsigned long found = 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (!found && waited.elapsed() < timeoutMs) {
-        Window root = DefaultRootWindow(display);
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                XWindowAttributes attributes;
-                if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
-                    || closed.contains(children[i]) || windowPid(display, children[i], pidAtom) != pid)
-                    continue;
-                XEvent event = {};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = children[i];
-                event.xclient.message_type = protocols;
-                event.xclient.format = 32;
-                event.xclient.data.l[0] = long(deleteWindow);
-                event.xclient.data.l[1] = CurrentTime;
-                XSendEvent(display, children[i], False, NoEventMask, &event);
-                XFlush(display);
-                found = children[i];
-            }
-            if (children)
-                XFree(children);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
+                || skip.contains(children[i]) || windowPid(display, children[i], pidAtom) != pid)
+                continue;
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = long(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, children[i], False, NoEventMask, &event);
+            asked.append(children[i]);
         }
-        if (!found)
-            QThread::msleep(20);
+        if (children)
+            XFree(children);
     }
+    XFlush(display);
     XCloseDisplay(display);
-    return found;
+    return asked;
 }
 
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env)
@@ -112,10 +107,10 @@ Outcome run(const QString &program, const QStringList &arguments, int timeoutMs,
     while (waited.elapsed() < timeoutMs) {
         output += process.readAll();
         if (tipsIn(output).size() > closed.size()) {
-            const unsigned long window = closeWindowOf(process.processId(), closed, 10000);
-            if (!window)
+            QList<unsigned long> asked;
+            if (!testsupport::waitUntil([&] { return !(asked = closeWindowsOf(process.processId(), closed)).isEmpty(); }, 10000))
                 break; // announced, never shown
-            closed.append(window);
+            closed += asked;
             continue;
         }
         if (process.state() == QProcess::NotRunning)

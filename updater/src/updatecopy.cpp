@@ -81,7 +81,6 @@ bool UpdateRun::copyUpdateFiles(const QString &updateFolder, const QString &appF
         updateFolder, packagecheck::publicKeyFile(m_appFolder + QLatin1Char('/') + FileName::Ini, m_installFolder),
         appFolder);
     if (!verdict.passed()) {
-        qDebug().noquote() << "updater: the package check failed:" << packagecheck::describe(verdict);
         QDir(updateFolder).removeRecursively();
         showTipsMessage(checkFailureMessage(verdict));
         return false;

@@ -70,7 +70,7 @@ const QByteArray DigestOfA = "87428fc522803d31065e7bce3cf03fe475096631e5e07bbd7a
 TEST_F(PackageCheck, ASignedPackagePasses)
 {
     const packagecheck::Verdict verdict = check();
-    EXPECT_TRUE(verdict.passed()) << packagecheck::describe(verdict).toStdString();
+    EXPECT_TRUE(verdict.passed()) << int(verdict.failure) << " " << verdict.file.toStdString();
     QFile manifest(package() + QStringLiteral("/package.manifest"));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
     EXPECT_EQ(manifest.readAll(), DigestOfA + "  a.txt\n"
@@ -132,7 +132,7 @@ TEST_F(PackageCheck, EachWayAFolderIsRefused)
         SetUp();
         ASSERT_TRUE(c.tamper(*this)) << c.what;
         const packagecheck::Verdict verdict = check();
-        EXPECT_EQ(verdict.failure, c.failure) << c.what << ": " << packagecheck::describe(verdict).toStdString();
+        EXPECT_EQ(verdict.failure, c.failure) << c.what;
         EXPECT_EQ(verdict.file, c.file) << c.what;
         QDir(package()).removeRecursively();
     }

@@ -97,6 +97,52 @@ TEST(UpdaterRun, ACompleteIncrementUpdate)
     EXPECT_EQ(namesHolding(update.installation.folder(), QStringLiteral("UpdateSign")), QStringList());
 }
 
+TEST(UpdaterRun, WhatTheDescriptionDeletes)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray description;
+        bool goneDeleted;
+    } cases[] = {
+        {"no delete section", "<****>modify_file_list<****>\ndata/old.txt\n", false},
+        {"an entry for a file that is not there", "<****>delete_file_list<****>\nnever/was.txt\ngone.txt\n", true},
+        {"entries before the first section", "gone.txt\n<****>add_file_list<****>\nnewdir/deep/new.txt\n", false},
+    };
+    for (const auto &c : cases) {
+        UpdateCase update;
+        ASSERT_TRUE(update.isValid()) << c.what;
+        ASSERT_TRUE(update.makeUsualIncrement()) << c.what;
+        ASSERT_TRUE(testinstallation::writeFile(update.installation.updateFolder() + QStringLiteral("/description.txt"),
+                                                c.description)
+                    && update.resign())
+            << c.what;
+        const programrun::Outcome outcome = runUpdater(update.installation, {QStringLiteral("StartTavoraExe:false")});
+        EXPECT_EQ(outcome.exitCode, 0) << c.what << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.tips.isEmpty()) << c.what;
+        EXPECT_EQ(QFileInfo::exists(update.installation.filePath(QStringLiteral("gone.txt"))), !c.goneDeleted) << c.what;
+        EXPECT_EQ(update.read(QStringLiteral("newdir/deep/new.txt")), "brand new\n") << c.what;
+    }
+}
+
+TEST(UpdaterRun, AWholePackage)
+{
+    UpdateCase update;
+    ASSERT_TRUE(update.isValid());
+    ASSERT_TRUE(update.changeNewer(QStringLiteral("data/old.txt"), "new data\n"));
+    ASSERT_TRUE(update.changeNewer(QStringLiteral("newdir/deep/new.txt"), "brand new\n"));
+    ASSERT_TRUE(testinstallation::makeWhole(update.newer, keys().privateKey, update.installation.updateFolder()));
+    QMap<QString, QString> expected = testinstallation::folderState(update.newer);
+
+    const programrun::Outcome outcome = runUpdater(update.installation, {QStringLiteral("StartTavoraExe:false")});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    // Every file of the newer installation in place, modes kept; nothing deleted.
+    QMap<QString, QString> after = update.installation.state();
+    EXPECT_TRUE(after.contains(QStringLiteral("filelist.md5")));
+    after.remove(QStringLiteral("filelist.md5"));
+    EXPECT_EQ(after, expected);
+}
+
 TEST(UpdaterRun, TheLauncherOnlyForItsArgument)
 {
     const struct
@@ -133,7 +179,7 @@ TEST(UpdaterRun, TheLauncherOnlyForItsArgument)
     }
 }
 
-TEST(UpdaterRun, EveryFailureOfTheTableLeavesTheInstallationAsItWas)
+TEST(UpdaterFailure, EveryFailureOfTheTableLeavesTheInstallationAsItWas)
 {
     const struct
     {
@@ -203,7 +249,7 @@ TEST(UpdaterRun, EveryFailureOfTheTableLeavesTheInstallationAsItWas)
     }
 }
 
-TEST(UpdaterRun, AFailureWithTheUpdatersBackupPutsThePreviousUpdaterBack)
+TEST(UpdaterFailure, AFailureWithTheUpdatersBackupPutsThePreviousUpdaterBack)
 {
     UpdateCase update;
     ASSERT_TRUE(update.isValid());
@@ -222,7 +268,7 @@ TEST(UpdaterRun, AFailureWithTheUpdatersBackupPutsThePreviousUpdaterBack)
     EXPECT_EQ(update.read(QStringLiteral("updater")), "#!/bin/sh\necho previous\n");
 }
 
-TEST(UpdaterRun, APackageThatFailsTheCheckChangesNothing)
+TEST(UpdaterFailure, APackageThatFailsTheCheckChangesNothing)
 {
     const struct
     {
@@ -302,7 +348,7 @@ TEST(UpdaterRun, TheUpdaterOfThePackageIsNeverCopied)
     EXPECT_FALSE(QFileInfo::exists(updater + QStringLiteral(".BackupSign.backup")));
 }
 
-TEST(UpdaterRun, DeletionsStayInsideTheInstallation)
+TEST(UpdaterFailure, DeletionsStayInsideTheInstallation)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
@@ -344,9 +390,7 @@ TEST(UpdaterRun, LeftoverBackupsGoWhileTheUpdatersStaysToTheEnd)
     ASSERT_TRUE(update.write(QStringLiteral("updater.BackupSign.backup"), "previous updater\n", true));
 
     // Cut short once everything is staged: the clean-up is done, the updater's backup still there.
-    const programrun::Outcome halted =
-        runUpdater(update.installation, {QStringLiteral("StartTavoraExe:false")},
-                   {{QStringLiteral("TAVORA_UPDATER_HALT_AT"), QStringLiteral("staged")}});
+    const programrun::Outcome halted = runUpdaterCutShort(update.installation, QStringLiteral("staged"));
     ASSERT_TRUE(halted.finished);
     EXPECT_EQ(halted.status, QProcess::CrashExit);
     EXPECT_EQ(namesHolding(update.installation.folder(), QStringLiteral("BackupSign")),
@@ -368,9 +412,7 @@ TEST(UpdaterRun, TheNextUpdaterUndoesARunCutShortFirst)
     ASSERT_TRUE(update.isValid());
     ASSERT_TRUE(update.makeUsualIncrement());
     const QMap<QString, QString> before = installedState(update.installation);
-    const programrun::Outcome halted =
-        runUpdater(update.installation, {QStringLiteral("StartTavoraExe:false")},
-                   {{QStringLiteral("TAVORA_UPDATER_HALT_AT"), QStringLiteral("renamed:1")}});
+    const programrun::Outcome halted = runUpdaterCutShort(update.installation, QStringLiteral("renamed:1"));
     ASSERT_EQ(halted.status, QProcess::CrashExit) << halted.output.toStdString();
     ASSERT_NE(installedState(update.installation), before);
 
@@ -406,7 +448,7 @@ TEST(UpdaterRun, AnotherInstallationsProgramsRunOn)
 
 // A program stuck in the kernel outlives its kill: here one of a frozen group (the cgroup v1
 // freezer, which holds even a killed process until it thaws). Skipped where no freezer can be made.
-TEST(UpdaterRun, AProgramThatDoesNotEndFailsTheRunUntouched)
+TEST(UpdaterFailure, AProgramThatDoesNotEndFailsTheRunUntouched)
 {
     UpdateCase update;
     ASSERT_TRUE(update.isValid());

@@ -32,17 +32,6 @@ qint64 waitForMainProgram(const Installation &installation, int initsBefore, qin
     return found && installation.logLines(AppInit) > initsBefore ? found : 0;
 }
 
-// An update whose libraries, if left half-applied, would keep the main program from starting:
-// three of them broken, a changed file and a new one in a new folder.
-bool makeBreakingIncrement(UpdateCase &update)
-{
-    for (const QString &library : {QStringLiteral("libcorekit.so"), QStringLiteral("libwirelink.so"), QStringLiteral("libpulsekit.so")}) {
-        if (!update.changeNewer(library, "not a library\n", true))
-            return false;
-    }
-    return update.makeUsualIncrement();
-}
-
 // The installation without the ini file, which a main program that has started writes to.
 QMap<QString, QString> programFiles(const Installation &installation)
 {
@@ -51,65 +40,75 @@ QMap<QString, QString> programFiles(const Installation &installation)
     return state;
 }
 
-void expectRestoredAndStarting(UpdateCase &update, const QMap<QString, QString> &before)
+// A whole installation and, in its update folder, an update that would keep the main program from
+// starting if it were left half-applied: three libraries broken, a changed file and a new one in a
+// new folder.
+class UpdaterRecovery : public ::testing::Test
 {
-    const int inits = update.installation.logLines(AppInit);
-    const programrun::Outcome launched = runLauncher(update.installation);
-    EXPECT_EQ(launched.exitCode, 0) << launched.output.toStdString();
-    EXPECT_TRUE(launched.output.contains(QStringLiteral("an interrupted update was undone"))) << launched.output.toStdString();
-    EXPECT_EQ(programFiles(update.installation), before);
-    EXPECT_FALSE(QFileInfo::exists(update.installation.updateFolder()));
-    EXPECT_FALSE(QFileInfo::exists(update.installation.filePath(QStringLiteral("update.journal"))));
-    // The old installation starts and runs.
-    const qint64 main = waitForMainProgram(update.installation, inits);
-    EXPECT_NE(main, 0);
-    EXPECT_EQ(testinstallation::processArguments(main), QStringList{QString()}) << "the one empty stored argument";
-}
+protected:
+    UpdaterRecovery()
+        : update(Installation::Whole)
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(update.isValid());
+        for (const QString &library : Libraries)
+            ASSERT_TRUE(update.changeNewer(library, "not a library\n", true));
+        ASSERT_TRUE(update.makeUsualIncrement());
+        before = programFiles(update.installation);
+    }
+
+    // The launcher undoes the cut-short update: the installation as it was, which starts and runs.
+    void expectRestoredAndStarting()
+    {
+        const int inits = update.installation.logLines(AppInit);
+        const programrun::Outcome launched = runLauncher(update.installation);
+        EXPECT_EQ(launched.exitCode, 0) << launched.output.toStdString();
+        EXPECT_TRUE(launched.output.contains(QStringLiteral("an interrupted update was undone"))) << launched.output.toStdString();
+        EXPECT_EQ(programFiles(update.installation), before);
+        EXPECT_FALSE(QFileInfo::exists(update.installation.updateFolder()));
+        EXPECT_FALSE(QFileInfo::exists(update.installation.filePath(QStringLiteral("update.journal"))));
+        const qint64 main = waitForMainProgram(update.installation, inits);
+        EXPECT_NE(main, 0);
+        EXPECT_EQ(testinstallation::processArguments(main), QStringList{QString()}) << "the one empty stored argument";
+    }
+
+    const QStringList Libraries{QStringLiteral("libcorekit.so"), QStringLiteral("libwirelink.so"), QStringLiteral("libpulsekit.so")};
+    UpdateCase update;
+    QMap<QString, QString> before;
+};
 
 } // namespace
 
-TEST(UpdaterRecovery, CutShortAfterStagingTheLauncherRestoresTheInstallation)
+TEST_F(UpdaterRecovery, CutShortAfterStagingTheLauncherRestoresTheInstallation)
 {
-    UpdateCase update(Installation::Whole);
-    ASSERT_TRUE(update.isValid());
-    ASSERT_TRUE(makeBreakingIncrement(update));
-    const QMap<QString, QString> before = programFiles(update.installation);
-
-    const programrun::Outcome halted =
-        runUpdater(update.installation, {QStringLiteral("StartTavoraExe:true")},
-                   {{QStringLiteral("TAVORA_UPDATER_HALT_AT"), QStringLiteral("staged")}});
+    const programrun::Outcome halted = runUpdaterCutShort(update.installation, QStringLiteral("staged"));
     ASSERT_EQ(halted.status, QProcess::CrashExit) << halted.output.toStdString();
     // Nothing renamed yet: the new files wait beside their targets, the new folder is made.
     EXPECT_TRUE(QFileInfo::exists(update.installation.filePath(QStringLiteral("libcorekit.so.UpdateSign.staged"))));
     EXPECT_TRUE(QFileInfo::exists(update.installation.filePath(QStringLiteral("newdir/deep/new.txt.UpdateSign.staged"))));
     EXPECT_EQ(update.installation.state().value(QStringLiteral("libcorekit.so")), before.value(QStringLiteral("libcorekit.so")));
 
-    expectRestoredAndStarting(update, before);
+    expectRestoredAndStarting();
 }
 
-TEST(UpdaterRecovery, CutShortAmidTheRenamesTheLauncherRestoresTheInstallation)
+TEST_F(UpdaterRecovery, CutShortAmidTheRenamesTheLauncherRestoresTheInstallation)
 {
-    UpdateCase update(Installation::Whole);
-    ASSERT_TRUE(update.isValid());
-    ASSERT_TRUE(makeBreakingIncrement(update));
-    const QMap<QString, QString> before = programFiles(update.installation);
-
     // The top folder's five files come first (the three libraries, the description and the file
     // list): four are in place, the sub-folders' files not yet.
-    const programrun::Outcome halted =
-        runUpdater(update.installation, {QStringLiteral("StartTavoraExe:true")},
-                   {{QStringLiteral("TAVORA_UPDATER_HALT_AT"), QStringLiteral("renamed:4")}});
+    const programrun::Outcome halted = runUpdaterCutShort(update.installation, QStringLiteral("renamed:4"));
     ASSERT_EQ(halted.status, QProcess::CrashExit) << halted.output.toStdString();
     int broken = 0;
-    for (const QString &library : {QStringLiteral("libcorekit.so"), QStringLiteral("libwirelink.so"), QStringLiteral("libpulsekit.so")})
+    for (const QString &library : Libraries)
         broken += update.read(library) == "not a library\n" ? 1 : 0;
     EXPECT_GE(broken, 2);
     EXPECT_EQ(update.read(QStringLiteral("data/old.txt")), "old data\n");
 
-    expectRestoredAndStarting(update, before);
+    expectRestoredAndStarting();
 }
 
-TEST(UpdaterRecovery, ACompleteUpdateRestartsTheMainProgramWithItsStoredArguments)
+TEST(UpdaterRestart, ACompleteUpdateRestartsTheMainProgramWithItsStoredArguments)
 {
     UpdateCase update(Installation::Whole);
     ASSERT_TRUE(update.isValid());

@@ -74,6 +74,11 @@ programrun::Outcome runUpdater(const testinstallation::Installation &installatio
     return runProgram(installation, QStringLiteral("updater"), arguments, extra);
 }
 
+programrun::Outcome runUpdaterCutShort(const testinstallation::Installation &installation, const QString &point)
+{
+    return runUpdater(installation, {QStringLiteral("StartTavoraExe:true")}, {{QStringLiteral("TAVORA_UPDATER_HALT_AT"), point}});
+}
+
 programrun::Outcome runLauncher(const testinstallation::Installation &installation, const QStringList &arguments)
 {
     return runProgram(installation, QStringLiteral("launcher"), arguments, {});

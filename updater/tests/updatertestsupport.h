@@ -30,6 +30,8 @@ bool runs(const testinstallation::Installation &installation, const QString &pro
 // extra values).
 programrun::Outcome runUpdater(const testinstallation::Installation &installation, const QStringList &arguments,
                                const QMap<QString, QString> &extra = {});
+// The updater (asked for the launcher) cut short at the point: "staged", "renamed:<n>".
+programrun::Outcome runUpdaterCutShort(const testinstallation::Installation &installation, const QString &point);
 programrun::Outcome runLauncher(const testinstallation::Installation &installation,
                                 const QStringList &arguments = {});
 

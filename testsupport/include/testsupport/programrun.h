@@ -1,4 +1,5 @@
-// A maintenance program run as a process by a test, with its message boxes closed as a user would.
+// Programs run as processes by tests, and their windows closed through the window system as a
+// user would close them.
 #pragma once
 
 #include <QProcess>
@@ -25,8 +26,8 @@ QProcessEnvironment environment();
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
             const QProcessEnvironment &env = environment());
 
-// Sends WM_DELETE_WINDOW to the first shown top-level window of the process that is not among
-// the ones already closed, waiting up to timeoutMs for one; its id, or 0 when none showed.
-unsigned long closeWindowOf(qint64 pid, const QList<unsigned long> &closed, int timeoutMs);
+// Sends the window manager's close request (WM_DELETE_WINDOW) to every shown top-level window of
+// the process on the display that is not among those to skip; the windows asked.
+QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip = {});
 
 } // namespace programrun

@@ -148,29 +148,4 @@ Verdict checkPackage(const QString &packageFolder, const QString &publicKeyFile,
     return {};
 }
 
-QString describe(const Verdict &verdict)
-{
-    switch (verdict.failure) {
-    case Failure::None:
-        return QStringLiteral("the package passed the check");
-    case Failure::PublicKey:
-        return QStringLiteral("the installation's public key is missing or unusable");
-    case Failure::MissingSignature:
-        return QStringLiteral("the package's signature is missing");
-    case Failure::MissingManifest:
-        return QStringLiteral("the package's manifest is missing");
-    case Failure::WrongSignature:
-        return QStringLiteral("the package's signature does not match the installation's key");
-    case Failure::MalformedManifest:
-        return QStringLiteral("the package's manifest is malformed");
-    case Failure::UnlistedFile:
-        return QStringLiteral("'%1' is not listed in the package's manifest").arg(verdict.file);
-    case Failure::MissingFile:
-        return QStringLiteral("'%1' of the manifest is missing").arg(verdict.file);
-    case Failure::WrongDigest:
-        return QStringLiteral("the digest of '%1' does not match the manifest").arg(verdict.file);
-    }
-    return QString();
-}
-
 } // namespace packagecheck

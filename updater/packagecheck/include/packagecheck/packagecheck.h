@@ -43,9 +43,6 @@ QString publicKeyFile(const QString &iniFile, const QString &programsFolder);
 // it in place before it handed over.
 Verdict checkPackage(const QString &packageFolder, const QString &publicKeyFile, const QString &installFolder);
 
-// The verdict in a few English words, for logs.
-QString describe(const Verdict &verdict);
-
 // The relative path is the manifest or its signature.
 bool isCheckFile(const QString &relativePath);
 
