@@ -1230,4 +1230,11 @@ error:%1, status:%2</translation>
         <translation> s</translation>
     </message>
 </context>
+<context>
+    <name>KxWebEngineView</name>
+    <message>
+        <source>reload</source>
+        <translation>Reload</translation>
+    </message>
+</context>
 </TS>
