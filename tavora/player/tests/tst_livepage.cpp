@@ -49,7 +49,6 @@ protected:
             LocalHttpServer::Reply reply;
             reply.body = file.readAll();
             reply.contentType = typeOf(file.fileName());
-            reply.headers = {{"Access-Control-Allow-Origin", "*"}}; // the page is a local file
             m_server.route(encodedPath(hls.relativeFilePath(file.fileName())), reply);
         }
         m_view.setGeometry(0, 0, 640, 360);
@@ -148,7 +147,6 @@ TEST_F(LivePage, ALivePlaylistIsFollowedFromNearItsEnd)
         LocalHttpServer::Reply reply;
         reply.body = text;
         reply.contentType = "application/vnd.apple.mpegurl";
-        reply.headers = {{"Access-Control-Allow-Origin", "*"}};
         m_server.route(encodedPath(QStringLiteral("vp9/live.m3u8")), reply);
     };
     window(0, 3);
@@ -167,7 +165,6 @@ TEST_F(LivePage, MpegTsSegmentsAreNotPlayed)
     LocalHttpServer::Reply playlist;
     playlist.body = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nseg0.ts\n#EXTINF:2.0,\nseg1.ts\n";
     playlist.contentType = "application/vnd.apple.mpegurl";
-    playlist.headers = {{"Access-Control-Allow-Origin", "*"}};
     m_server.route(QStringLiteral("/ts/index.m3u8"), playlist);
     m_view.loadUrl(mediapage::livePageUrl(m_server.url(QStringLiteral("/ts/index.m3u8"))));
     ASSERT_TRUE(m_view.waitFor(QStringLiteral("document.getElementById('note').hidden"), false));
