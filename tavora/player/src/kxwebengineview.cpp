@@ -12,12 +12,13 @@
 #include <mirrow/mirrow.h>
 
 #include <QContextMenuEvent>
-#include <climits>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+
+#include <climits>
 
 namespace {
 
@@ -104,7 +105,6 @@ void KxWebEngineView::loadUrl(const QString &url)
 
 void KxWebEngineView::setHtml(const QString &html, const QString &baseUrl)
 {
-    m_url = baseUrl;
     m_refreshAsked = false;
     CefViewWidget::setHtml(html, baseUrl);
 }

@@ -8,7 +8,6 @@
 
 #include <corekit/datasingleton.h>
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTime>
 
@@ -24,13 +23,6 @@ QPoint g_pressPosition;
 int nowMs()
 {
     return QTime::currentTime().msecsSinceStartOfDay();
-}
-
-bool secondScreenOpenClassOnSeveralScreens()
-{
-    const DataSingleton *state = DataSingleton::Instance();
-    return state->getClassType() == GlobalEnum::ClassTypeOpen &&
-           state->getClassRecordingMode() == GlobalEnum::RecordingFull && QGuiApplication::screens().size() > 1;
 }
 
 } // namespace
@@ -151,7 +143,7 @@ bool VideoPlayerBase::isInResizeGrip(const QPoint &pointer) const
 
 bool VideoPlayerBase::isResizeOutOfBounds(const QPoint &pointer) const
 {
-    if (secondScreenOpenClassOnSeveralScreens())
+    if (playerplacement::windowsAreFree())
         return false;
     if (const QWidget *main = DataSingleton::Instance()->m_pTopWidget) {
         // The main window's frame in the coordinates of this window's geometry.

@@ -3,9 +3,23 @@
 
 #include <corekit/datasingleton.h>
 
+#include <testsupport/reportlog.h>
+
 #include <QUrl>
 
 namespace playertest {
+
+QList<QJsonObject> records(qint64 mark, const QString &category, const QString &function, int count, int timeoutMs)
+{
+    QList<QJsonObject> found;
+    testsupport::waitUntil(
+        [&] {
+            found = reportlog::withFunction(reportlog::since(mark, category), function);
+            return found.size() >= count;
+        },
+        timeoutMs);
+    return found;
+}
 
 QString sampleMedia(const QString &name)
 {

@@ -9,12 +9,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace playertest {
+
+// The report records of the category and function stored after the mark (reportlog::mark()), as
+// soon as there are at least `count` of them or the time is up.
+QList<QJsonObject> records(qint64 mark, const QString &category, const QString &function, int count = 1,
+                           int timeoutMs = 10000);
 
 // A file of the build's sample media (build/media), as a path and as a file URL.
 QString sampleMedia(const QString &name);

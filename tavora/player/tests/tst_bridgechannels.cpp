@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using playertest::Probed;
+using playertest::records;
 
 namespace {
 
@@ -44,19 +45,6 @@ function gotoPosition() { calls.push({fn: 'gotoPosition', args: Array.prototype.
 QJsonObject contentOf(const QJsonObject &record)
 {
     return record.value(QStringLiteral("content")).toObject();
-}
-
-// The records of the category and function stored after the mark, once there are at least `count`.
-QList<QJsonObject> records(qint64 mark, const QString &category, const QString &function, int count)
-{
-    QList<QJsonObject> found;
-    testsupport::waitUntil(
-        [&] {
-            found = reportlog::withFunction(reportlog::since(mark, category), function);
-            return found.size() >= count;
-        },
-        10000);
-    return found;
 }
 
 class BridgeChannels : public ::testing::Test

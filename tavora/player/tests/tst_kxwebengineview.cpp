@@ -1,6 +1,8 @@
 // The web view's page messages as the bridge hands them over: the "sendMessage" and
 // "sendMsg2Native" tables, the step-change window of "pptStepChange" (who it is for, how it
 // collects, when it ends) and the reports they make.
+#include "playertestsupport.h"
+
 #include <player/kxwebengineview.h>
 
 #include <corekit/datasingleton.h>
@@ -31,14 +33,7 @@ QString stepChange(int num, int step, const QString &selector)
 
 QList<QJsonObject> reports(qint64 mark, const QString &function)
 {
-    QList<QJsonObject> found;
-    testsupport::waitUntil(
-        [&] {
-            found = reportlog::withFunction(reportlog::since(mark, QStringLiteral("JSCPP")), function);
-            return !found.isEmpty();
-        },
-        2000);
-    return found;
+    return playertest::records(mark, QStringLiteral("JSCPP"), function, 1, 2000);
 }
 
 class WebViewMessages : public ::testing::Test

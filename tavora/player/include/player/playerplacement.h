@@ -11,4 +11,7 @@ namespace playerplacement {
 // caller keeps ownership). Without a main window no bounds are set.
 void apply(BaseMoveDialog *window, bool operable);
 
+// Whether the class is such an open class: operable player windows are free of the main window.
+bool windowsAreFree();
+
 } // namespace playerplacement
