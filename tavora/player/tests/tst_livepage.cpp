@@ -66,9 +66,12 @@ protected:
         return QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()) + StreamPath + QLatin1Char('/') + file;
     }
 
-    // The four quadrants of the sample picture show in the view's grab.
+    // The page plays (its own answer, so not an earlier page's picture) and the four quadrants of the
+    // sample picture show in the view's grab.
     bool showsTheSamplePicture()
     {
+        if (!m_view.waitFor(QStringLiteral("document.getElementById('video').currentTime > 0.5"), true, 30000))
+            return false;
         return testsupport::waitUntil(
             [&] {
                 const QImage shot = m_view.grab().toImage();
