@@ -192,8 +192,8 @@ def guide(ports, password, class_info, six_seat):
     for lesson in class_info["lessons"]:
         say("Lesson %s \"%s\" (class type %d)" % (lesson["live_id"], lesson["course_name"], lesson["class_type"]))
     if six_seat:
-        say("The small class's four students are in its RTC room: seated by the teacher's client, each sends a")
-        say("moving ball and a tone of its own.")
+        say("The small class's four students are in its RTC room: once the class begins, the teacher's client")
+        say("seats them, and each sends a moving ball of a colour of its own and a tone of its own.")
     say("Classroom service on %s: message port %d, HTTPS %d, control port %d, RTC room %d (relay %d)"
         % (ports["host"], ports["message_port"], ports["https_port"], ports["control_port"], ports["rtc_port"],
            ports["rtc_relay_port"]))

@@ -13,13 +13,14 @@ profile, its user id as uid) as audience and then the message server's RTC room
 Control commands, each for the lesson it names ("lesson" or "live_id"; without one the six-seat
 lesson of --six-seat-lesson, by default the first room):
   six_seat_join      user_id [, video, audio, freq, width, height, fps]   the student's client joins
-                     (video: pattern, a pattern name, #rrggbb or none; audio: tone, silence or none;
-                     by default a moving ball and a tone of its own)
+                     (video: pattern, a pattern name, #rrggbb, ball:#rrggbb or none; audio: tone,
+                     silence or none; by default a moving ball and a tone of its own)
   six_seat_fill      [video, audio]   every student in the room whom no client plays joins, in the
-                     room's order (--six-seat does this at start in the six-seat lesson)
+                     room's order, each with a ball of a colour of its own (BALL_COLOURS) and a
+                     tone of its own (--six-seat does this at start in the six-seat lesson)
   six_seat_leave     user_id          the student leaves the channel, the RTC room and the classroom
   six_seat_students                   the joined students: uid, channel, role, seat, banned kinds,
-                                      sender pid
+                                      sender pid, video
 """
 
 import asyncio
@@ -29,6 +30,8 @@ from .rtc_room import AUDIENCE, BROADCASTER, QUIT
 from .rtc_senders import free_udp_port, pipeline
 
 LIVE_PROFILE = 1
+# The filled students' balls, one colour each, far apart from one another and from black.
+BALL_COLOURS = ("#ff4040", "#40d040", "#4080ff", "#ffd020", "#ff40ff", "#40e0e0")
 MEDIA_KEYS = ("video", "audio", "freq", "width", "height", "fps")
 
 
@@ -152,7 +155,8 @@ class SixSeatStudents:
         joined = []
         for index, person in enumerate(self.video.played_students()):
             if person.channel_user_id:
-                given = {"video": "ball", "audio": "tone", "freq": 330 + 55 * index}
+                given = {"video": "ball:%s" % BALL_COLOURS[index % len(BALL_COLOURS)], "audio": "tone",
+                         "freq": 330 + 55 * index}
                 given.update(media)
                 joined.append(await self.join(person.user_id, given))
         return joined
@@ -160,10 +164,12 @@ class SixSeatStudents:
     def describe(self, user_id):
         member = self._member(user_id)
         if member is None:
-            return {"user_id": user_id, "uid": 0, "channel": "", "role": 0, "seat": "", "banned": [], "sender_pid": 0}
+            return {"user_id": user_id, "uid": 0, "channel": "", "role": 0, "seat": "", "banned": [], "sender_pid": 0,
+                    "video": ""}
         return {"user_id": user_id, "uid": member.uid, "channel": member.channel.name, "role": member.role,
                 "seat": self.seat_of(user_id), "banned": sorted(member.banned),
-                "sender_pid": self.rtc.senders.pid(member.channel.name, member.uid)}
+                "sender_pid": self.rtc.senders.pid(member.channel.name, member.uid),
+                "video": member.sender_media.get("video", "")}
 
 
 
