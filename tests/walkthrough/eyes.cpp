@@ -84,6 +84,18 @@ ClickableLabel *captioned(QWidget *inside, const QString &caption)
     return nullptr;
 }
 
+ClickableLabel *rightmostButton(QWidget *inside)
+{
+    ClickableLabel *rightmost = nullptr;
+    if (!inside)
+        return nullptr;
+    for (ClickableLabel *button : inside->findChildren<ClickableLabel *>()) {
+        if (button->isVisible() && (!rightmost || button->mapTo(inside, QPoint()).x() > rightmost->mapTo(inside, QPoint()).x()))
+            rightmost = button;
+    }
+    return rightmost;
+}
+
 QRect onScreenRect(const QWidget *widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -115,6 +127,11 @@ bool within(QRgb a, QRgb b, int tolerance)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
            && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+bool inAny(const QList<QRect> &places, int x, int y)
+{
+    return std::any_of(places.begin(), places.end(), [x, y](const QRect &r) { return r.contains(x, y); });
 }
 
 // The colour most of the opaque pixels have: the picture's ground.
@@ -176,8 +193,7 @@ bool painted(QWidget *widget, double share)
         const auto *rowDrawn = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
         const auto *rowShown = reinterpret_cast<const QRgb *>(onScreen.constScanLine(y));
         for (int x = 0; x < drawn.width(); ++x) {
-            if (qAlpha(rowDrawn[x]) < 255 || within(rowDrawn[x], ground, 40)
-                || std::any_of(covered.begin(), covered.end(), [x, y](const QRect &r) { return r.contains(x, y); }))
+            if (qAlpha(rowDrawn[x]) < 255 || within(rowDrawn[x], ground, 40) || inAny(covered, x, y))
                 continue;
             ++ink;
             same += within(rowShown[x], rowDrawn[x], 48) ? 1 : 0;
@@ -222,8 +238,7 @@ double alike(const QImage &shown, const QImage &expected, int tolerance, const Q
         const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const bool hidden = std::any_of(leftOut.begin(), leftOut.end(), [x, y](const QRect &r) { return r.contains(x, y); });
-            if (hidden)
+            if (inAny(leftOut, x, y))
                 continue;
             ++compared;
             same += within(rowA[x], rowB[x], tolerance) ? 1 : 0;

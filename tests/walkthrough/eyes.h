@@ -41,6 +41,9 @@ QWidget *firstShown(const char *className, const std::function<bool(QWidget *)> 
 // The button inside the widget that shows the caption (case does not matter), or null.
 ClickableLabel *captioned(QWidget *inside, const QString &caption);
 
+// The shown button furthest right inside the widget (a bar's "next", a window's "close"), or null.
+ClickableLabel *rightmostButton(QWidget *inside);
+
 // The widget's place on the screen.
 QRect onScreenRect(const QWidget *widget);
 // What the screen shows now: the whole screen, a rectangle of it, or the widget's place.

@@ -268,11 +268,7 @@ void Walkthrough::turnToTheNextPage()
 {
     QWidget *bar = eyes::firstShown("CBasePPTToolBar");
     ASSERT_NE(bar, nullptr) << "no page bar";
-    ClickableLabel *next = nullptr;
-    for (ClickableLabel *button : bar->findChildren<ClickableLabel *>()) {
-        if (button->isVisible() && (!next || button->x() > next->x()))
-            next = button;
-    }
+    ClickableLabel *next = eyes::rightmostButton(bar);
     ASSERT_NE(next, nullptr) << "the page bar has no buttons";
     const int since = service.nextSeq();
     const int page = m_page + 1;

@@ -202,11 +202,7 @@ void Walkthrough::closeTheMainWindow()
 {
     QWidget *buttons = eyes::firstShown("WindowOperation");
     ASSERT_NE(buttons, nullptr) << "the main window has no window buttons";
-    ClickableLabel *close = nullptr;
-    for (ClickableLabel *button : buttons->findChildren<ClickableLabel *>()) {
-        if (button->isVisible() && (!close || button->x() > close->x()))
-            close = button;
-    }
+    ClickableLabel *close = eyes::rightmostButton(buttons);
     ASSERT_NE(close, nullptr);
     eyes::click(close);
 }

@@ -7,12 +7,10 @@ members' tokens upload common files; the six-seat commands act on the lesson the
 Run by CTest (classroom_service_second_tests) with CLASSROOM_SERVICE and CLASSROOM_SCHEMA_DIR set.
 """
 
-import json
 import subprocess
 import unittest
 import urllib.error
 import urllib.request
-import uuid
 
 import test_rtc_room as rtc
 from servicecase import ServiceCase
@@ -75,17 +73,6 @@ class SecondLesson(ServiceCase):
         self.assertEqual(self.fetch(room["ppt_base_url"] + "ppt-777/image/4.jpg")[0], 200)
         self.assertEqual(self.fetch(room["ppt_base_url"] + "ppt-777/image/5.jpg")[0], 404)
         self.assertEqual(self.fetch(room["thumbnail_base_url"] + "v-9/t/_2.jpg")[0], 200)
-
-    def upload(self, token):
-        boundary = "b-" + uuid.uuid4().hex
-        body = ("--%s\r\nContent-Disposition: form-data; name=\"common_file\"; filename=\"shot.png\"\r\n"
-                "Content-Type: image/png\r\n\r\n" % boundary).encode() + b"\x89PNG\r\n\x1a\n" \
-            + ("\r\n--%s--\r\n" % boundary).encode()
-        request = urllib.request.Request(
-            "https://127.0.0.1:%d/i/logical/common-file/upload" % self.ports["https_port"], body,
-            {"Content-Type": "multipart/form-data; boundary=" + boundary, "message-token": token})
-        with urllib.request.urlopen(request, timeout=10, context=self.context) as reply:
-            return json.loads(reply.read())
 
     def test_a_second_lessons_token_uploads(self):
         teacher = LessonClient(self.ports["message_port"], "1001", 3, "live-upload")
