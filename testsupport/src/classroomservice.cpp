@@ -41,7 +41,16 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
         }
         m_process.waitForReadyRead(100);
     }
-    const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    return takePorts(QJsonDocument::fromJson(m_process.readLine()).object(), error);
+}
+
+bool ClassroomService::attach(const QJsonObject &ports, QString *error)
+{
+    return takePorts(ports, error);
+}
+
+bool ClassroomService::takePorts(const QJsonObject &ports, QString *error)
+{
     m_messagePort = quint16(ports.value(QStringLiteral("message_port")).toInt());
     const quint16 controlPort = quint16(ports.value(QStringLiteral("control_port")).toInt());
     m_rtcPort = quint16(ports.value(QStringLiteral("rtc_port")).toInt());
@@ -65,7 +74,8 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
 void ClassroomService::stop()
 {
     if (m_control.state() == QAbstractSocket::ConnectedState) {
-        call(QStringLiteral("quit"), {}, 5000);
+        if (m_process.state() != QProcess::NotRunning)
+            call(QStringLiteral("quit"), {}, 5000);
         m_control.disconnectFromHost();
     }
     if (m_process.state() != QProcess::NotRunning) {

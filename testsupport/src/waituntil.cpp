@@ -8,8 +8,21 @@
 
 namespace testsupport {
 
+namespace {
+
+WaitStrategy g_strategy = nullptr;
+
+} // namespace
+
+void setWaitStrategy(WaitStrategy strategy)
+{
+    g_strategy = strategy;
+}
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
+    if (g_strategy)
+        return g_strategy(condition, timeoutMs);
     if (condition())
         return true;
     QEventLoop loop;

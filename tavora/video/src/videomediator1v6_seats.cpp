@@ -275,6 +275,14 @@ void VideoMediator1V6::teacherTakeStage()
     own->window_id = TeacherSeat;
     addStageUser(own, false);
     QVector<RtcRoomWindowInfo> strip{RtcRoomWindowInfo(TeacherSeat, own->user_id)};
+    // The students seated keep their seats: the teacher's client hears of the class begun twice
+    // (its own change and the server's broadcast), and the polling offers only students off stage.
+    if (m_pVideoList) {
+        for (const RtcRoomWindowInfo &window : m_pVideoList->stripWindowList()) {
+            if (window.window_id != TeacherSeat && window.user_id != own->user_id && strip.size() < kMaxStripEntries)
+                strip.append(window);
+        }
+    }
     if (m_pStudentView && m_pVideoList) {
         // Each off-stage student is offered once: the polling order moves on by one each time.
         QStringList offered;

@@ -133,6 +133,26 @@ TEST_F(SixSeatTeacher, DuringClassAnEmptyAnswerSeatsTheTeacherAndFillsTheSeats)
     EXPECT_EQ(rtcRole("2004"), 0) << "a student who never joined is nowhere";
 }
 
+// The teacher's client hears of the class begun twice, from its own change and from the server's
+// broadcast: the second time the seated students keep their seats.
+TEST_F(SixSeatTeacher, TheClassBegunTwiceKeepsTheSeatedStudents)
+{
+    for (const char *id : {"2001", "2002", "2003"})
+        studentJoins(QString::fromLatin1(id));
+    ASSERT_TRUE(enterRoom());
+    setLiveStatus(GlobalEnum::LiveBegun);
+    const QStringList seats{"0:1001", "1:2001", "2:2002", "3:2003"};
+    ASSERT_TRUE(clientSeatsAre(seats)) << clientSeats().join(' ').toStdString();
+    ASSERT_TRUE(serviceSeatsAre(seats)) << serviceSeats().join(' ').toStdString();
+    const int since = service.nextSeq();
+    setLiveStatus(GlobalEnum::LiveBegun);
+    EXPECT_EQ(clientSeats(), seats);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !requests(kWindowListReq, since).isEmpty(); }, 10000));
+    EXPECT_TRUE(serviceSeatsAre(seats)) << serviceSeats().join(' ').toStdString();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return rtcRole("2001") == 1 && rtcRole("2003") == 1; }, 15000))
+        << "the students stay broadcasters";
+}
+
 // Users joining: every join asks the service to set the microphone (forbidden while the teacher
 // muted all), a new user is staged up during class, a seated user who comes back keeps the seat.
 TEST_F(SixSeatTeacher, JoinsAskForTheMicrophoneAndStageNewUsersUp)

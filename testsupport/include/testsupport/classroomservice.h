@@ -28,6 +28,10 @@ public:
     // Starts the service on 127.0.0.1 with ports of its own choosing; false with a reason.
     // Further arguments go to the service as they are (for example "--rtc-app-id", "...").
     bool start(QString *error, const QStringList &extraArguments = {});
+    // Steers a service that another process started and owns (scripts/prepare-class.py): its
+    // start line's ports; false with a reason when its control port does not answer. stop()
+    // then only closes the control connection.
+    bool attach(const QJsonObject &ports, QString *error);
     void stop();
 
     quint16 messagePort() const { return m_messagePort; }
@@ -60,6 +64,8 @@ public:
     QJsonArray waitEvents(const QJsonObject &where, int count, int since, int timeoutMs = 10000);
 
 private:
+    bool takePorts(const QJsonObject &ports, QString *error);
+
     QProcess m_process;
     QTcpSocket m_control;
     quint16 m_messagePort = 0;

@@ -11,4 +11,10 @@ namespace testsupport {
 // false; }, ms), keeps the loop running for that long without asserting anything.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 15000);
 
+// How waitUntil waits in a program whose test code must not run event loops of its own (the
+// walkthrough's road runs beside the program's loops and yields to them); null restores the
+// event loop above.
+using WaitStrategy = bool (*)(const std::function<bool()> &condition, int timeoutMs);
+void setWaitStrategy(WaitStrategy strategy);
+
 } // namespace testsupport

@@ -1,7 +1,7 @@
 """Starts the classroom service: python3 -m classroom_service [--port N] [--control-port N] [--https-port N] ...
 
 Prints one JSON line with the ports it listens on, then serves until it is told to quit,
-its standard input closes (with --stdin-quits) or it gets SIGTERM/SIGINT.
+its standard input closes (with --stdin-quits) or it gets SIGTERM, SIGINT or SIGHUP.
 """
 
 import argparse
@@ -30,7 +30,7 @@ from .message_server import MessageServer
 from .report_page import ReportPage
 from .rtc_control import RtcControl
 from .rtc_room import RtcRoom
-from .sixseat import SixSeatStudents
+from .sixseat import SixSeatControl
 
 # The RTC room's App ID unless --rtc-app-id names another (the local tavora.ini holds the same).
 DEFAULT_RTC_APP_ID = "5e0c7d2a9b814f36a1d8c4e27f90b653"
@@ -84,20 +84,22 @@ def parse_args(argv):
     parser.add_argument("--account-password", default=DEFAULT_ACCOUNT_PASSWORD,
                         help="the password of the login accounts (default %s)" % DEFAULT_ACCOUNT_PASSWORD)
     parser.add_argument("--serve-avatars", action="store_true",
-                        help="point the room's and the accounts' avatar addresses at the pictures the HTTPS side "
+                        help="point every lesson's and the accounts' avatar addresses at the pictures the HTTPS side "
                              "serves (it serves them in any case)")
     parser.add_argument("--serve-courseware", action="store_true",
-                        help="point the room's courseware addresses (page base address, interactive courseware host "
-                             "and frames page) at the first courseware host (it serves them in any case)")
+                        help="point every lesson's courseware addresses (page base address, interactive courseware "
+                             "host and frames page) at the first courseware host (it serves them in any case)")
     parser.add_argument("--serve-media-pictures", action="store_true",
-                        help="point the room's video cover addresses at the pictures the HTTPS side draws (it "
+                        help="point every lesson's video cover addresses at the pictures the HTTPS side draws (it "
                              "serves them in any case)")
     parser.add_argument("--students-answer-after-ms", type=int, default=0,
                         help="the played students answer races and votes by themselves this long after a start "
                              "(0, the default: only when the control port says so)")
+    parser.add_argument("--six-seat-lesson", metavar="LIVE_ID",
+                        help="the lesson of the six-seat commands that name none (default: the first room's)")
     parser.add_argument("--six-seat", action="store_true",
-                        help="the lesson is a six-seat class (class type 2) whose students join its RTC room at "
-                             "start, as audience until the teacher's window list seats them")
+                        help="the six-seat lesson is a six-seat class (class type 2) whose students join its RTC "
+                             "room at start, as audience until the teacher's window list seats them")
     parser.add_argument("--stdin-quits", action="store_true",
                         help="end when standard input closes (the parent that started it is gone)")
     return parser.parse_args(argv)
@@ -129,11 +131,14 @@ async def serve(args):
     # The open class's stage sends its simulated students into the lesson's channel (stage_students.py).
     message_server.rtc_room = rtc_room
     control.extensions.append(RtcControl(rtc_room))
-    students = SixSeatStudents(classroom, rtc_room)
-    control.extensions.append(students)
+    six_seat = SixSeatControl(lessons, rtc_room, args.six_seat_lesson)
+    control.extensions.append(six_seat)
     if args.six_seat:
-        classroom.update({"class_type": 2})
-        await students.fill({})
+        if args.six_seat_lesson:
+            lessons.configure(args.six_seat_lesson, {"class_type": 2})
+        else:
+            classroom.update({"class_type": 2})
+        await six_seat.students().fill({})
 
     ca, certificate, key = tls.make_certificates()
     ca_file = tls.write_ca(ca, args.ca_dir) if args.ca_dir else ""
@@ -141,17 +146,17 @@ async def serve(args):
     accounts = Accounts(args.account_password, keys)
     if args.keys_file:
         message_server.join_sign_key = keys.get(1, "")
-    https = HttpsSide(events, accounts, classroom.room, args.host, args.stats_path)
+    https = HttpsSide(events, accounts, lessons, args.host, args.stats_path)
     await https.start(args.https_port, tls.server_context(certificate, key, ca))
-    courseware = CoursewareSide(events, classroom, args.host)
+    courseware = CoursewareSide(events, lessons, args.host)
     await courseware.start(tls.server_context(certificate, key, ca))
     if args.serve_courseware:
         courseware.point_here()
     control.extensions.append(CoursewareControl(courseware))
     if args.serve_avatars:
-        avatars.point_here(https, classroom.room, accounts)
+        avatars.point_here(https, lessons, accounts)
     report = ReportPage(https, lessons, schema)
-    pictures = media_pictures.MediaPictures(https, classroom)
+    pictures = media_pictures.MediaPictures(https, lessons)
     https.get_handlers.append(pictures.serve)
     if args.serve_media_pictures:
         pictures.point_here()
@@ -166,7 +171,7 @@ async def serve(args):
     control.extensions.append(DnsControl(dns))
 
     loop = asyncio.get_running_loop()
-    for sig in (signal.SIGTERM, signal.SIGINT):
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         loop.add_signal_handler(sig, control.finished.set)
     if args.stdin_quits:
         loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or control.finished.set())

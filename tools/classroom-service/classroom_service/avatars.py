@@ -1,7 +1,7 @@
 """The people's pictures that the HTTPS side serves under /avatar/<user id>.png (pages.py).
 
 Each has a picture of its own, drawn here as a PNG (48 x 48: a head and shoulders in white on a
-ground whose colour follows from the user id). With --serve-avatars the room's and the login
+ground whose colour follows from the user id). With --serve-avatars every lesson's and the login
 accounts' avatar addresses point at them.
 """
 
@@ -41,8 +41,8 @@ def picture(user_id):
     return _png(SIZE, SIZE, rows)
 
 
-def point_here(https_side, room, accounts):
-    """The room's and the accounts' avatar addresses name the pictures served here."""
+def point_here(https_side, lessons, accounts):
+    """Every lesson's and the accounts' avatar addresses name the pictures served here."""
     base = https_side.url(PREFIX)
-    room.set_avatar_base(base)
+    lessons.every_room(lambda classroom: classroom.room.set_avatar_base(base))
     accounts.set_avatar_base(base)

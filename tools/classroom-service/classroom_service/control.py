@@ -55,6 +55,16 @@ import json
 
 from google.protobuf import json_format
 
+# Fields that name a member: a user id typed as a number (classroom-ctl sends 2001 as JSON's
+# number) is the member's id text all the same.
+USER_ID_FIELDS = ("user_id", "to_user", "from_user")
+
+
+def with_user_ids_as_text(request):
+    """The request with every member-naming field that came as a whole number made text."""
+    return {key: str(value) if key in USER_ID_FIELDS and isinstance(value, int) and not isinstance(value, bool)
+            else value for key, value in request.items()}
+
 
 class ControlServer:
     def __init__(self, message_server, events, host="127.0.0.1", classroom=None, lessons=None):
@@ -93,6 +103,7 @@ class ControlServer:
             writer.close()
 
     async def handle(self, request):
+        request = with_user_ids_as_text(request)
         cmd = request.get("cmd")
         handler = getattr(self, "cmd_" + str(cmd), None)
         if handler is None and self.classroom is not None:

@@ -1,5 +1,6 @@
 """The courseware hosts: two HTTPS listeners on 127.0.0.1 ("ppt_cn" and "ppt_int", one port each,
-the certificate of the HTTPS side) that serve the room's courseware alike.
+the certificate of the HTTPS side) that serve every lesson's courseware alike (a courseware id
+names the first lesson's of that id, the first room's before the others).
 
   GET|HEAD /ppt/<id>/<id>.html[?start_num=N]   the viewer page of a classical courseware (its page
                                                pictures with their animation steps)
@@ -33,18 +34,18 @@ RESIZE_QUERY = "x-oss-process"
 
 
 class CoursewareSide:
-    def __init__(self, events, classroom, host="127.0.0.1"):
+    def __init__(self, events, lessons, host="127.0.0.1"):
         self.events = events
-        self.classroom = classroom
+        self.lessons = lessons
         self.host = host
         self.ports = {}                        # host name -> port
         self.down = {name: False for name in HOSTS}
         self.pictures = Pictures()
         self._runner = None
 
-    @property
-    def family(self):
-        return self.classroom.family(CoursewareFamily)
+    def families(self):
+        """The courseware families of every lesson, the first room's first."""
+        return [classroom.family(CoursewareFamily) for classroom in self.lessons.all()]
 
     def url(self, name, path=""):
         return "https://%s:%d%s" % (self.host, self.ports[name], path)
@@ -61,18 +62,22 @@ class CoursewareSide:
             site = web.TCPSite(self._runner, self.host, 0, ssl_context=ssl_context, reuse_address=True)
             await site.start()
             self.ports[name] = site._server.sockets[0].getsockname()[1]
-        # Pictures are made once, at start, for the courseware the room lists now.
-        for ppt in self.family.ppts:
+        # Pictures are made once, at start, for the courseware the first room lists now (others
+        # on first use).
+        for ppt in self.families()[0].ppts:
             for page in range(1, int(ppt["page_num"]) + 1):
                 self._page_picture(ppt, page, False)
                 self._page_picture(ppt, page, True)
 
     def point_here(self):
-        """The room's courseware addresses name the first host."""
-        room = self.classroom.room
+        """Every lesson's courseware addresses name the first host, a lesson's made later too."""
+        self.lessons.every_room(self._point)
+
+    def _point(self, classroom):
+        room = classroom.room
         room.reactive_host = self.url(HOSTS[0])
         room.reactive_frames_url = self.url(HOSTS[0], "/frames/")
-        self.family.ppt_base_url = self.url(HOSTS[0], "/ppt/")
+        classroom.family(CoursewareFamily).ppt_base_url = self.url(HOSTS[0], "/ppt/")
 
     async def stop(self):
         if self._runner is not None:
@@ -137,7 +142,7 @@ class CoursewareSide:
     # -- classical courseware --------------------------------------------------------
 
     def _ppt(self, ppt_id):
-        return next((p for p in self.family.ppts if p["ppt_id"] == ppt_id), None)
+        return next((p for family in self.families() for p in family.ppts if p["ppt_id"] == ppt_id), None)
 
     @staticmethod
     def _steps(ppt):
@@ -157,7 +162,8 @@ class CoursewareSide:
     # -- interactive courseware ------------------------------------------------------
 
     def _courseware(self, courseware_id):
-        return next((c for c in self.family.courseware_config if c["courseware_id"] == courseware_id), None)
+        return next((c for family in self.families() for c in family.courseware_config
+                     if c["courseware_id"] == courseware_id), None)
 
     @staticmethod
     def _page_index(courseware, folder):

@@ -13,8 +13,9 @@
                  delay_ms                       answer this much later (past a client's time-out)
   sms_code     mobile                     the SMS code sent last to the phone ("code", "count")
   set_lessons  uid, lessons               the schedule page's lessons of that person: [{"live_id",
-                                          "course_name", "begin_time" (ms), "prepare" (bool)}];
-                                          no "lessons": the room's lesson again
+                                          "course_name", "begin_time" (ms), "prepare" (bool)}], each
+                                          lesson's room made when new; no "lessons": the room's
+                                          lesson again
   set_person   uid, then realName, avatar   changes a person of the accounts
   quality_posts  [kind, since]            what the class statistics ("statistics") and the open
                                           class's network log ("network_log") received, from index
@@ -56,6 +57,8 @@ class HttpsControl:
                 lessons.append({"live_id": str(lesson["live_id"]), "course_name": str(lesson.get("course_name", "")),
                                 "begin_time": int(lesson.get("begin_time", 0)),
                                 "prepare": bool(lesson.get("prepare", False))})
+                # The lesson's room, with the served addresses every room gets.
+                self.side.lessons.classroom(lessons[-1]["live_id"])
             self.side.pages.lessons[uid] = lessons
         else:
             self.side.pages.lessons.pop(uid, None)

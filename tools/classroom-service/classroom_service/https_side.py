@@ -13,7 +13,7 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
   POST /i/temporary-room/copy-course  app_id, avatar_url, live_id, nickname, sign, timestamp, user_id
                                                                            -> the join data
   POST /i/logical/common-file/upload  multipart/form-data, the file as "common_file", the header
-                                      "message-token" a token of the room -> {"data": {"uri"}}
+                                      "message-token" a token of any lesson's room -> {"data": {"uri"}}
                                       (unsigned; the file is kept and served at /common-file/<n>)
   POST <--stats-path>                 the class statistics: app_id, timestamp, device_type, live_id,
                                       user_id, user_type, ip, content (a JSON array of samples), sign
@@ -84,10 +84,10 @@ class Settings:
 
 
 class HttpsSide:
-    def __init__(self, events, accounts, room, host="127.0.0.1", stats_path=DEFAULT_STATS_PATH):
+    def __init__(self, events, accounts, lessons, host="127.0.0.1", stats_path=DEFAULT_STATS_PATH):
         self.events = events
         self.accounts = accounts
-        self.room = room
+        self.lessons = lessons
         self.host = host
         self.port = 0
         self.settings = Settings()
@@ -115,6 +115,11 @@ class HttpsSide:
             ("GET", "/pages/schedule"): self.pages.schedule,
             ("GET", "/pages/temp-classroom"): self.pages.temp_classroom,
         }
+
+    @property
+    def room(self):
+        """The first lesson's room: the one of the temporary classroom and of the default schedule."""
+        return self.lessons.default.room
 
     def url(self, path=""):
         return "https://%s:%d%s" % (self.host, self.port, path)
@@ -345,10 +350,11 @@ class HttpsSide:
     # -- common files ------------------------------------------------------------------
 
     def _common_file_upload(self, request, params):
-        """The file of the form's "common_file" part, from a member of the room (its token in
-        the "message-token" header); its address comes back as "uri"."""
+        """The file of the form's "common_file" part, from a member of a lesson's room (the
+        token its join got, in the "message-token" header); its address comes back as "uri"."""
         token = request.headers.get("message-token", "")
-        if token not in self.room.tokens:
+        classroom = self.lessons.by_token(token)
+        if classroom is None:
             self.events.add("common_file_upload", accepted=False, token_known=False)
             return {"code": UNAUTHORISED_CODE, "msg": "unknown message token"}
         content_type = request.headers.get("Content-Type", "")
@@ -363,7 +369,8 @@ class HttpsSide:
         name = "%d-%s" % (len(self.common_files) + 1, urllib.parse.quote(part.get_filename() or "file", safe=".-_{}"))
         self.common_files[name] = (part.get_content_type(), data)
         uri = self.url("/common-file/" + name)
-        self.events.add("common_file_upload", accepted=True, token_known=True, user_id=self.room.tokens[token],
+        self.events.add("common_file_upload", accepted=True, token_known=True, user_id=classroom.room.tokens[token],
+                        live_id=classroom.room.live_id,
                         file_name=part.get_filename() or "", size=len(data), head_hex=data[:8].hex(), uri=uri)
         return {"code": 0, "msg": "", "data": {"uri": uri}}
 

@@ -7,7 +7,8 @@ A cover is drawn on first use (Pillow) with the video's name, and the same addre
 the same bytes; anything else under the path is a 404. With --serve-media-pictures the room's
 thumbnail base address points here, so that a video's cover address (the thumbnail base, its
 img_relative_path and "_1.jpg") names its picture on this side. (The interactive courseware's
-page thumbnails are the courseware hosts', courseware_side.py.)
+page thumbnails are the courseware hosts', courseware_side.py.) Every lesson's videos are served,
+and with --serve-media-pictures every lesson's thumbnail base address points here.
 """
 
 import hashlib
@@ -44,14 +45,15 @@ def cover(video, number):
 
 
 class MediaPictures:
-    def __init__(self, https_side, classroom):
+    def __init__(self, https_side, lessons):
         self.https = https_side
-        self.classroom = classroom
+        self.lessons = lessons
         self._drawn = {}  # path -> JPEG bytes
 
     def point_here(self):
-        """Video covers are addressed on this side from now on."""
-        self.classroom.room.thumbnail_base_url = self.https.url(COVER_PREFIX)
+        """Every lesson's video covers are addressed on this side from now on."""
+        self.lessons.every_room(lambda classroom: setattr(classroom.room, "thumbnail_base_url",
+                                                          self.https.url(COVER_PREFIX)))
 
     def serve(self, request):
         """The cover of a GET path under the prefix (a 404 when there is none), None for other paths."""
@@ -70,7 +72,7 @@ class MediaPictures:
         if not match:
             return None
         relative, number = match.group(1), int(match.group(2))
-        for video in self.classroom.room.videos:
+        for video in (v for classroom in self.lessons.all() for v in classroom.room.videos):
             if video.get("img_relative_path") == relative and 1 <= number <= max(1, int(video.get("thumb_num", 1))):
                 return cover(video, number)
         return None

@@ -4,7 +4,7 @@
                                         makes it: accounts.auth_token_account); 401 without a valid one
   GET /pages/temp-classroom?session_id=..&type=..   the temporary classroom of a session that
                                         /i/session/get issued; 404 for any other
-  GET /avatar/<uid>.png                 the picture of a person or of a room member (avatars.py)
+  GET /avatar/<uid>.png                 the picture of a person or of a member of a lesson's room (avatars.py)
 
 The pages talk to the program through the bridge object window.__tavoraNative: "enter" sends
 {"msgType": "enterLive", "data": <join data signed by the service>}, "prepare" sends
@@ -159,6 +159,7 @@ class Pages:
         """The picture of an account's person or of a room member (avatars.py); 404 for anybody else."""
         name = request.path.rsplit("/", 1)[-1]
         uid = name[:-4] if name.endswith(".png") else ""
-        if not uid or (uid not in self.side.accounts.known_uids() and uid not in self.side.room.members):
+        member = any(uid in classroom.room.members for classroom in self.side.lessons.all())
+        if not uid or (uid not in self.side.accounts.known_uids() and not member):
             return web.Response(status=404, text="no such person")
         return web.Response(body=avatars.picture(uid), content_type="image/png")

@@ -230,7 +230,7 @@ class ReportPage:
         return self.https.url(PAGE_PATH.rstrip("/"))
 
     def _known_token(self, token):
-        return bool(token) and any(token in classroom.room.tokens for classroom in self.lessons.all())
+        return self.lessons.by_token(token) is not None
 
     def page(self, request, params):
         if params.get("html_name") != "assistant_report":

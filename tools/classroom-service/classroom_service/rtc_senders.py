@@ -1,6 +1,6 @@
 """Simulated students' media: one gst-launch-1.0 sender per simulated broadcaster.
 
-A sender sends a live test pattern or a solid colour as VP8/RTP and a tone or silence as
+A sender sends a live test pattern, a solid colour or a ball of a colour as VP8/RTP and a tone or silence as
 Opus/RTP, both with SSRC = the member's uid, from one local port to the relay. It ends with its
 member (leave, drop, becoming audience, the service's end) and also when the service dies
 (the parent-death signal).
@@ -14,6 +14,7 @@ import signal
 import socket
 
 COLOUR = re.compile(r"^#([0-9a-fA-F]{6})$")
+BALL = re.compile(r"^ball:#([0-9a-fA-F]{6})$")
 PATTERNS = ("smpte", "ball", "snow", "black", "white", "red", "green", "blue")
 
 
@@ -38,8 +39,12 @@ def pipeline(uid, relay_host, relay_port, bind_port, video="pattern", audio="ton
             source = "videotestsrc is-live=true pattern=%s" % video
         elif COLOUR.match(video):
             source = "videotestsrc is-live=true pattern=solid-color foreground-color=0xff%s" % video[1:].lower()
+        elif BALL.match(video):
+            # A ball of that colour moving over black: whose picture a tile shows, and that it moves.
+            source = ("videotestsrc is-live=true pattern=ball foreground-color=0xff%s background-color=0xff000000"
+                      % BALL.match(video).group(1).lower())
         else:
-            raise ValueError("unknown video %r (pattern, a pattern name, #rrggbb or none)" % video)
+            raise ValueError("unknown video %r (pattern, a pattern name, #rrggbb, ball:#rrggbb or none)" % video)
         branches.append(
             "%s ! video/x-raw,format=I420,width=%d,height=%d,framerate=%d/1 ! "
             "vp8enc deadline=1 cpu-used=8 end-usage=cbr lag-in-frames=0 threads=1 keyframe-max-dist=%d "

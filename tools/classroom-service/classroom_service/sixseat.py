@@ -10,15 +10,17 @@ profile, its user id as uid) as audience and then the message server's RTC room
   - "video_hand" (user_id [, operation]) raises or lowers its hand;
   - leaving takes it out of the channel, out of the RTC room (offline) and out of the classroom.
 
-Control commands:
+Control commands, each for the lesson it names ("lesson" or "live_id"; without one the six-seat
+lesson of --six-seat-lesson, by default the first room):
   six_seat_join      user_id [, video, audio, freq, width, height, fps]   the student's client joins
-                     (video: pattern, a pattern name, #rrggbb or none; audio: tone, silence or none;
-                     by default a moving ball and a tone of its own)
+                     (video: pattern, a pattern name, #rrggbb, ball:#rrggbb or none; audio: tone,
+                     silence or none; by default a moving ball and a tone of its own)
   six_seat_fill      [video, audio]   every student in the room whom no client plays joins, in the
-                     room's order (--six-seat does this at start)
+                     room's order, each with a ball of a colour of its own (BALL_COLOURS) and a
+                     tone of its own (--six-seat does this at start in the six-seat lesson)
   six_seat_leave     user_id          the student leaves the channel, the RTC room and the classroom
   six_seat_students                   the joined students: uid, channel, role, seat, banned kinds,
-                                      sender pid
+                                      sender pid, video
 """
 
 import asyncio
@@ -28,10 +30,14 @@ from .rtc_room import AUDIENCE, BROADCASTER, QUIT
 from .rtc_senders import free_udp_port, pipeline
 
 LIVE_PROFILE = 1
+# The filled students' balls, one colour each, far apart from one another and from black.
+BALL_COLOURS = ("#ff4040", "#40d040", "#4080ff", "#ffd020", "#ff40ff", "#40e0e0")
 MEDIA_KEYS = ("video", "audio", "freq", "width", "height", "fps")
 
 
 class SixSeatStudents:
+    """One lesson's simulated students."""
+
     def __init__(self, classroom, rtc_room):
         self.classroom = classroom
         self.rtc = rtc_room
@@ -149,7 +155,8 @@ class SixSeatStudents:
         joined = []
         for index, person in enumerate(self.video.played_students()):
             if person.channel_user_id:
-                given = {"video": "ball", "audio": "tone", "freq": 330 + 55 * index}
+                given = {"video": "ball:%s" % BALL_COLOURS[index % len(BALL_COLOURS)], "audio": "tone",
+                         "freq": 330 + 55 * index}
                 given.update(media)
                 joined.append(await self.join(person.user_id, given))
         return joined
@@ -157,12 +164,33 @@ class SixSeatStudents:
     def describe(self, user_id):
         member = self._member(user_id)
         if member is None:
-            return {"user_id": user_id, "uid": 0, "channel": "", "role": 0, "seat": "", "banned": [], "sender_pid": 0}
+            return {"user_id": user_id, "uid": 0, "channel": "", "role": 0, "seat": "", "banned": [], "sender_pid": 0,
+                    "video": ""}
         return {"user_id": user_id, "uid": member.uid, "channel": member.channel.name, "role": member.role,
                 "seat": self.seat_of(user_id), "banned": sorted(member.banned),
-                "sender_pid": self.rtc.senders.pid(member.channel.name, member.uid)}
+                "sender_pid": self.rtc.senders.pid(member.channel.name, member.uid),
+                "video": member.sender_media.get("video", "")}
 
-    # -- control commands ---------------------------------------------------------------
+
+
+class SixSeatControl:
+    """The control commands over every lesson's students, made for a lesson on first use."""
+
+    def __init__(self, lessons, rtc_room, lesson=None):
+        self.lessons = lessons
+        self.rtc = rtc_room
+        self.lesson = lesson      # the live id of the commands that name none; None: the first room
+        self._students = {}       # live id -> SixSeatStudents
+
+    def students(self, live_id=None):
+        classroom = self.lessons.classroom(live_id or self.lesson)
+        live_id = classroom.room.live_id
+        if live_id not in self._students:
+            self._students[live_id] = SixSeatStudents(classroom, self.rtc)
+        return self._students[live_id]
+
+    def _of(self, request):
+        return self.students(str(request.get("lesson") or request.get("live_id") or "") or None)
 
     @staticmethod
     def _media(request):
@@ -171,14 +199,15 @@ class SixSeatStudents:
     async def cmd_six_seat_join(self, request):
         given = {"video": "ball", "audio": "tone"}
         given.update(self._media(request))
-        return {"student": await self.join(str(request["user_id"]), given)}
+        return {"student": await self._of(request).join(str(request["user_id"]), given)}
 
     async def cmd_six_seat_fill(self, request):
-        return {"students": await self.fill(self._media(request))}
+        return {"students": await self._of(request).fill(self._media(request))}
 
     async def cmd_six_seat_leave(self, request):
-        await self.leave(str(request["user_id"]))
+        await self._of(request).leave(str(request["user_id"]))
         return {}
 
     def cmd_six_seat_students(self, request):
-        return {"students": [self.describe(user_id) for user_id in sorted(self.joined)]}
+        students = self._of(request)
+        return {"students": [students.describe(user_id) for user_id in sorted(students.joined)]}

@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.request
+import uuid
 
 import test_rtc_room as rtc
 
@@ -52,3 +54,15 @@ class ServiceCase(unittest.TestCase):
                 return True
             time.sleep(0.05)
         return condition()
+
+    def upload(self, token, data=b"\x89PNG\r\n\x1a\nrest", name="shot.png"):
+        """Uploads the data as the form's "common_file" with the message token; the reply."""
+        boundary = "b-" + uuid.uuid4().hex
+        body = ("--%s\r\nContent-Disposition: form-data; name=\"common_file\"; filename=\"%s\"\r\n"
+                "Content-Type: application/octet-stream\r\n\r\n" % (boundary, name)).encode() + data \
+            + ("\r\n--%s--\r\n" % boundary).encode()
+        request = urllib.request.Request(
+            "https://127.0.0.1:%d/i/logical/common-file/upload" % self.ports["https_port"], body,
+            {"Content-Type": "multipart/form-data; boundary=" + boundary, "message-token": token})
+        with urllib.request.urlopen(request, timeout=10, context=self.context) as reply:
+            return json.loads(reply.read())

@@ -97,6 +97,11 @@ class SixSeatTest(ServiceCase):
         self.streams_settle({(uid, pt) for uid in (2001, 2002, 2003) for pt in (VIDEO, AUDIO)})
         self.assertEqual({s["user_id"]: (s["role"], s["seat"]) for s in self.students()},
                          {"2001": (1, "1"), "2002": (1, "2"), "2003": (1, "3"), "2004": (2, "")})
+        # Each filled student sends a ball of a colour of its own, so that a tile tells whose picture
+        # it shows (2004 may have joined again by six_seat_join in another test).
+        videos = [s["video"] for s in self.students() if s["user_id"] != "2004"]
+        self.assertTrue(all(v.startswith("ball:#") for v in videos), videos)
+        self.assertEqual(len(set(videos)), 3, videos)
 
         # A new list without 2002 and 2003 makes them audience again; 2004 takes a seat.
         self.publish([seat("0", "1001"), seat("1", "2001"), seat("2", "2004")])
@@ -155,6 +160,7 @@ class SixSeatTest(ServiceCase):
         for request in ({"cmd": "six_seat_join", "user_id": "2999"},
                         {"cmd": "six_seat_join", "user_id": "1001"},
                         {"cmd": "six_seat_join", "user_id": "2001", "video": "purple"},
+                        {"cmd": "six_seat_join", "user_id": "2001", "video": "ball:#12345"},
                         {"cmd": "six_seat_leave", "user_id": "2999"}):
             self.control_lines.send(request)
             answer = self.control_lines.read()

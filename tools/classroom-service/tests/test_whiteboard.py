@@ -187,17 +187,6 @@ class WhiteboardTest(TeacherAndStudentCase):
         self.assertEqual(bad.returncode, 1)
         self.assertIn("not in the room", json.loads(bad.stdout)["error"])
 
-    def upload(self, token, data=b"\x89PNG\r\n\x1a\nrest", name="shot.png"):
-        boundary = "b-" + uuid.uuid4().hex
-        body = ("--%s\r\nContent-Disposition: form-data; name=\"common_file\"; filename=\"%s\"\r\n"
-                "Content-Type: application/octet-stream\r\n\r\n" % (boundary, name)).encode() + data \
-            + ("\r\n--%s--\r\n" % boundary).encode()
-        request = urllib.request.Request(
-            "https://127.0.0.1:%d/i/logical/common-file/upload" % self.ports["https_port"], body,
-            {"Content-Type": "multipart/form-data; boundary=" + boundary, "message-token": token})
-        with urllib.request.urlopen(request, timeout=10, context=self.context) as reply:
-            return json.loads(reply.read())
-
     def test_common_files_need_the_rooms_token_and_come_back_whole(self):
         data = b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 4
         answer = self.upload(self.teacher.token, data)

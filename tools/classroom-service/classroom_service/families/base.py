@@ -352,8 +352,18 @@ class Lessons:
         self.server = server
         self.default = default
         self.rooms = {}
+        # What every room gets, the default one and each one made later (every_room).
+        self._setups = []
         server.choose_room = lambda live_id: self.classroom(live_id).server
         server.choose_room_by_token = self._by_token
+
+    def every_room(self, setup):
+        """Runs setup(classroom) on every room there is and on every room made from now on: the
+        sides that serve a room's addresses (courseware, pictures, avatars) point each lesson at
+        themselves, not only the first."""
+        self._setups.append(setup)
+        for classroom in self.all():
+            setup(classroom)
 
     def classroom(self, live_id=None):
         """The lesson's room; made on first use, its lesson data the default's with this live id.
@@ -374,6 +384,8 @@ class Lessons:
             classroom.update({k: v for k, v in self.default.as_dict().items()
                               if k in ("students_answer_after_ms",)})
             self.rooms[live_id] = classroom
+            for setup in self._setups:
+                setup(classroom)
         return classroom
 
     def configure(self, live_id, values):
@@ -391,8 +403,10 @@ class Lessons:
     def all(self):
         return [self.default] + list(self.rooms.values())
 
+    def by_token(self, token):
+        """The room that gave the message token, or None."""
+        return next((c for c in self.all() if token and token in c.room.tokens), None)
+
     def _by_token(self, token):
-        for classroom in self.all():
-            if token in classroom.room.tokens:
-                return classroom.server
-        return None
+        classroom = self.by_token(token)
+        return classroom.server if classroom else None
