@@ -56,6 +56,14 @@ logDBManager::logDBManager(const QString &path)
         qDebug() << "Error: connection with database fail";
 }
 
+logDBManager *logDBManager::createReader(const QString &connectionName)
+{
+    auto *reader = new logDBManager;
+    reader->m_connectionName = connectionName;
+    reader->m_makesTable = false;
+    return reader;
+}
+
 logDBManager::~logDBManager()
 {
     m_db.close();
@@ -74,6 +82,8 @@ bool logDBManager::openDB()
     if (m_db.isOpen())
         return true;
     m_tableReady = false;
+    if (!m_makesTable && !QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
+        return false;
     if (!m_db.isValid()) {
         if (QSqlDatabase::contains(m_connectionName))
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -83,9 +93,13 @@ bool logDBManager::openDB()
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMs));
     m_busyMs = kBusyMs;
     if (!m_db.open()) {
-        qDebug() << "tavora_logdb open failed:  " << m_db.lastError();
+        qDebug().noquote() << (m_makesTable ? QStringLiteral("tavora_logdb") : m_connectionName)
+                                  + QStringLiteral(" open failed:  ")
+                           << m_db.lastError();
         return false;
     }
+    if (!m_makesTable)
+        qDebug().noquote() << m_connectionName + QStringLiteral(" open successed!");
     // Readers then never block the writers of other processes, and a commit costs no sync
     // of its own; the mode stays with the file. While another connection is busy the switch
     // may fail: the file keeps working in its old mode and the next open tries again.
@@ -122,7 +136,7 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
     for (;;) {
         if (m_giveUpBy.load() < deadline.deadline())
             deadline.setDeadline(m_giveUpBy.load());
-        if (!m_tableReady)
+        if (!m_tableReady && m_makesTable)
             createDB();
         QSqlError error = m_db.lastError();
         if (m_db.isOpen()) {
@@ -145,7 +159,7 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
             }
         }
         qDebug() << failure << error;
-        if (isMissingTable(error)) {
+        if (isMissingTable(error) && m_makesTable) {
             // A table dropped behind this connection's back is made again, once.
             m_tableReady = false;
             if (remadeTable)

@@ -5,6 +5,7 @@
 
 #include "procfs.h"
 
+#include <QFileInfo>
 #include <QVector>
 
 #include <cerrno>
@@ -18,15 +19,18 @@ namespace {
 
 const QString kProcessLogModule = QStringLiteral("corekit");
 
-// The live processes of this user whose executable has the name, in ascending id order.
-// False when /proc cannot be read: the calling process itself is always listed otherwise.
-bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &found)
+// The live processes of this user whose executable has the name (and, when a folder is given,
+// lies in that folder), in ascending id order. False when /proc cannot be read: the calling
+// process itself is always listed otherwise.
+bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &found, const QString &folder = QString())
 {
     const QList<procfs::ProcessEntry> processes = procfs::sameUserProcesses();
     if (processes.isEmpty())
         return false;
     for (const procfs::ProcessEntry &process : processes) {
         if (!procfs::sameProgramName(process.fileName, exeName.trimmed()) || !procfs::isAlive(process.pid))
+            continue;
+        if (!folder.isEmpty() && QFileInfo(process.folder).canonicalFilePath() != folder)
             continue;
         found.append(pid_t(process.pid));
         if (stopAtFirst)
@@ -40,6 +44,15 @@ bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &fou
 QString programFileName(const QString &exeName)
 {
     return exeName.endsWith(QLatin1String(".exe")) ? exeName.left(exeName.size() - 4) : exeName;
+}
+
+QString installedProgramPath(const QString &exeName, const QString &applicationFolder, const QString &programsFolder)
+{
+    const QString file = programFileName(exeName);
+    const QString inApplication = applicationFolder + QLatin1Char('/') + file;
+    if (!applicationFolder.isEmpty() && QFileInfo(inApplication).isFile())
+        return inApplication;
+    return programsFolder + QLatin1Char('/') + file;
 }
 
 bool isProcessRunning(int processId)
@@ -64,6 +77,15 @@ bool isProcessRunning(const QString &exeName, int *count)
     CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::isProcessRunning--nRunningCount:%1").arg(*count),
                                 kProcessLogModule);
     return *count > 0;
+}
+
+bool isProcessRunningIn(const QString &exeName, const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    QVector<pid_t> found;
+    return findProcesses(exeName, true, found, canonical) && !found.isEmpty();
 }
 
 void killProcessByName(const QString &exeName, bool spareSelf)

@@ -30,7 +30,9 @@ QString withoutExe(const QString &name)
     return name;
 }
 
-QString executableFileName(qint64 pid)
+// The executable's file name and folder; without an executable to show (a kernel thread, an
+// ended process) the short command name and no folder.
+void readExecutable(qint64 pid, QString *fileName, QString *folder)
 {
     const QString base = QStringLiteral("/proc/%1/").arg(pid);
     QString target = QFile::symLinkTarget(base + QStringLiteral("exe"));
@@ -38,10 +40,13 @@ QString executableFileName(qint64 pid)
         const QString deleted = QStringLiteral(" (deleted)");
         if (target.endsWith(deleted))
             target.chop(deleted.size());
-        return QFileInfo(target).fileName();
+        const QFileInfo info(target);
+        *fileName = info.fileName();
+        *folder = info.absolutePath();
+        return;
     }
-    // No executable to show (a kernel thread, an ended process): the short command name.
-    return QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
+    *fileName = QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
+    folder->clear();
 }
 
 quint64 ticksTo100ns(quint64 ticks)
@@ -73,9 +78,11 @@ QList<ProcessEntry> sameUserProcesses()
         const QByteArray dir = QByteArrayLiteral("/proc/") + QByteArray::number(pid);
         if (::stat(dir.constData(), &info) != 0 || info.st_uid != me)
             continue;
-        const QString fileName = executableFileName(pid);
-        if (!fileName.isEmpty())
-            processes.append({pid, fileName});
+        ProcessEntry entry;
+        entry.pid = pid;
+        readExecutable(pid, &entry.fileName, &entry.folder);
+        if (!entry.fileName.isEmpty())
+            processes.append(entry);
     }
     return processes;
 }

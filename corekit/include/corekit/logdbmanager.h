@@ -36,6 +36,12 @@ public:
     explicit logDBManager(const QString &path);
     ~logDBManager() override;
 
+    // The log daemon's handle on "log.db" of the application folder, opened by the first read:
+    // the connection has the given name, neither opening nor clearing ever creates the table
+    // (the writers make it), and the debug output says "<name> open successed!" or "<name> open
+    // failed:  " with the error (nothing when the SQLite driver is missing).
+    static logDBManager *createReader(const QString &connectionName);
+
     // Opens the file when it is not open and creates the table when it is missing.
     bool createDB();
     bool insertLog(const QString &record);
@@ -70,6 +76,7 @@ private:
     QString m_connectionName;
     QString m_path;               // empty: the application folder's "log.db"
     bool m_tableReady = false;    // the CREATE statement has succeeded on this connection
+    bool m_makesTable = true;     // false for a reader (createReader)
     qint64 m_lastReadId = -1;     // highest row id returned by queryLogData()
     int m_busyMs = 0;             // SQLite's wait for a lock held elsewhere, as last set
     std::atomic<qint64> m_giveUpBy{QDeadlineTimer(QDeadlineTimer::Forever).deadline()};
