@@ -13,7 +13,7 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, https_side, media_pictures, rtc_control, sixseat, tls
+from . import avatars, device_logs, disk_files, dns_control, families, https_control, https_side, media_pictures, rtc_control, sixseat, tls
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -58,6 +58,7 @@ def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
                                                              sixseat.__doc__.strip(), https_control.__doc__.strip(),
+                                                             device_logs.__doc__.strip(), disk_files.__doc__.strip(),
                                                              dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
@@ -153,6 +154,8 @@ async def serve(args):
     if args.serve_media_pictures:
         pictures.point_here()
     control.extensions.append(HttpsControl(https))
+    control.extensions.append(device_logs.DeviceLogs(https))
+    control.extensions.append(disk_files.DiskFiles(https))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()
     control.extensions.append(DnsControl(dns))
