@@ -18,7 +18,7 @@ const char *const kDriver = "QSQLITE";
 const char *const kCreate =
     "CREATE TABLE IF NOT EXISTS log_table (id integer PRIMARY KEY AUTOINCREMENT,content varchar(255));";
 const char *const kInsert = "INSERT INTO log_table(content) VALUES(?)";
-const char *const kQuery = "SELECT* FROM log_table";
+const char *const kQuery = "SELECT id, content FROM log_table WHERE id > ? ORDER BY id";
 // Bounded by the highest id read, so that rows inserted after the read are kept.
 const char *const kClear = "delete from  log_table where id <= ?";
 
@@ -202,31 +202,22 @@ bool logDBManager::insertLogs(const QStringList &records, QDeadlineTimer deadlin
     });
 }
 
-bool logDBManager::queryLogData(QJsonArray &out)
+bool logDBManager::readNewRows(const std::function<void(const QString &content)> &take)
 {
     if (!openDB())
         return false;
     m_db.transaction();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // Rows returned before and not yet cleared are not returned twice.
     query.prepare(QLatin1String(kQuery));
+    query.addBindValue(m_lastReadId);
     bool result = false;
     if (query.exec()) {
         qint64 highestId = m_lastReadId;
         while (query.next()) {
-            // Rows returned before and not yet cleared are not returned twice.
-            const qint64 id = query.value(QStringLiteral("id")).toLongLong();
-            if (id <= m_lastReadId)
-                continue;
-            highestId = qMax(highestId, id);
-            const QString text = query.value(QStringLiteral("content")).toString();
-            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-            if (doc.isObject()) {
-                out.append(doc.object());
-            } else {
-                qDebug() << "String NULL" << text;
-                out.append(QJsonObject());
-            }
+            highestId = qMax(highestId, query.value(0).toLongLong());
+            take(query.value(1).toString());
         }
         m_lastReadId = highestId;
         result = true;
@@ -235,6 +226,31 @@ bool logDBManager::queryLogData(QJsonArray &out)
     }
     commitDB(query);
     return result;
+}
+
+bool logDBManager::queryLogData(QJsonArray &out)
+{
+    return readNewRows([&out](const QString &text) {
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (doc.isObject()) {
+            out.append(doc.object());
+        } else {
+            qDebug() << "String NULL" << text;
+            out.append(QJsonObject());
+        }
+    });
+}
+
+bool logDBManager::queryLogTexts(QStringList &out)
+{
+    return readNewRows([&out](const QString &text) {
+        if (QJsonDocument::fromJson(text.toUtf8()).isObject()) {
+            out.append(text);
+        } else {
+            qDebug() << "String NULL" << text;
+            out.append(QStringLiteral("{}"));
+        }
+    });
 }
 
 bool logDBManager::clearLogData()

@@ -58,7 +58,8 @@ TEST(CrashMessage, ClosesItselfAfterThreeSecondsAndEndsTheRun)
     EXPECT_FALSE(gallery::save(QStringLiteral("helper-crash-message"), gallery::cropToInk(dialog->grab())).isEmpty());
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return ended.count() == 1; }, helper::CrashTipAutoCloseMs + 10000));
-    EXPECT_GE(clock.elapsed(), helper::CrashTipAutoCloseMs);
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), helper::CrashTipAutoCloseMs * 95 / 100);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
 }
 

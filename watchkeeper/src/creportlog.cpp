@@ -73,7 +73,7 @@ CReportLog::CReportLog(const Periods &periods)
     connect(m_pRequest, &HTTPSRequest::postRequestFinished, this, &CReportLog::onSendingRequestResponse);
     connect(m_pSendingTimer, &QTimer::timeout, this, &CReportLog::onSendingTimerFunc);
     m_pSendingTimer->start(periods.sendingMs);
-    m_records = QJsonArray();
+    m_records.clear();
     m_pQuitTimer->setSingleShot(true);
     m_pQuitTimer->setInterval(periods.quitMs);
     connect(m_pQuitTimer, &QTimer::timeout, this, &CReportLog::onQuitApp);
@@ -91,7 +91,8 @@ CReportLog::~CReportLog()
 void CReportLog::onSendingTimerFunc()
 {
     QMutexLocker lock(m_pMutex);
-    m_pLogDb->queryLogData(m_records);
+    // The rows' own texts: the post carries them as they were stored.
+    m_pLogDb->queryLogTexts(m_records);
     // Deletes only the rows just read: a row stored since the read waits for the next cycle.
     m_pLogDb->clearLogData();
     if (m_records.isEmpty())
@@ -99,7 +100,7 @@ void CReportLog::onSendingTimerFunc()
     const QString body = reportform::formBody(m_records, QDateTime::currentMSecsSinceEpoch(), clientInformation(),
                                               reportform::localIpv4());
     m_pRequest->requestLogByPost(m_reportUrl, body, kPostTag, kPostTimeoutMs);
-    m_records = QJsonArray();
+    m_records.clear();
 }
 
 void CReportLog::onSendingRequestResponse(QVariant tag, QPair<int, int> status, QString reply)

@@ -20,12 +20,24 @@ QString clientInfo(const QString &deviceId, const QString &version)
     return QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact));
 }
 
-QString formBody(const QJsonArray &records, qint64 clientTimeMs, const QString &clientInfo, const QString &clientIp)
+QString formBody(const QStringList &records, qint64 clientTimeMs, const QString &clientInfo, const QString &clientIp)
 {
-    const QString content = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
-    return QStringLiteral("module=pcclient") + QStringLiteral("&log_content=") + percentEncode(content)
-           + QStringLiteral("&client_time=") + QString::number(clientTimeMs) + QStringLiteral("&client_info=")
-           + percentEncode(clientInfo) + QStringLiteral("&client_ip=") + clientIp;
+    // One pass from the texts to the encoded bytes: a cycle of many rows would otherwise spend
+    // most of its time copying megabytes of text between encodings.
+    const QByteArray content =
+        (QLatin1Char('[') + records.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8().toPercentEncoding();
+    const QByteArray info = clientInfo.toUtf8().toPercentEncoding();
+    QByteArray body;
+    body.reserve(content.size() + info.size() + clientIp.size() + 80);
+    body.append("module=pcclient&log_content=")
+        .append(content)
+        .append("&client_time=")
+        .append(QByteArray::number(clientTimeMs))
+        .append("&client_info=")
+        .append(info)
+        .append("&client_ip=")
+        .append(clientIp.toUtf8());
+    return QString::fromLatin1(body); // percent-encoded: ASCII only
 }
 
 QString chooseLocalIpv4(const QList<QHostAddress> &addresses)

@@ -110,11 +110,11 @@ TEST_F(ReportLog, RowsStoredBetweenTheReadAndTheDeleteWaitForTheNextCycle)
     // The daemon's own handle on the file, as a cycle uses it.
     std::unique_ptr<logDBManager> reader(logDBManager::createReader(QStringLiteral("kxDeamon_logdb")));
     store({record("read")});
-    QJsonArray read;
-    ASSERT_TRUE(reader->queryLogData(read));
+    QStringList read;
+    ASSERT_TRUE(reader->queryLogTexts(read));
     store({record("stored meanwhile")});
     ASSERT_TRUE(reader->clearLogData());
-    EXPECT_EQ(read, QJsonArray{parsed(record("read"))});
+    EXPECT_EQ(read, QStringList{record("read")});
     EXPECT_EQ(rowsLeft(), QList<QString>{record("stored meanwhile")});
     reader.reset();
 

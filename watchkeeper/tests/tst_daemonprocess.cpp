@@ -99,7 +99,7 @@ TEST(DaemonEnd, WithoutAMainProgramItEndsAboutTenSecondsAfterItsStart)
     Daemon daemon(installation);
     const qint64 ended = daemon.waitForEnd();
     ASSERT_NE(ended, -1) << "the daemon did not end";
-    EXPECT_GE(ended, kEndAfterMs - 500);
+    EXPECT_GE(ended, kEndAfterMs * 95 / 100 - 100); // coarse timers may fire up to 5 % early
     EXPECT_LE(ended, kEndAfterMs + kLateToleranceMs);
     EXPECT_EQ(daemon.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(daemon.process().exitCode(), 0);
@@ -134,8 +134,9 @@ TEST(DaemonOwnMain, ItsOwnMainProgramKeepsItUntilSevenSecondsAfterItIsGone)
     const qint64 gone = daemon.elapsed();
     const qint64 ended = daemon.waitForEnd();
     ASSERT_NE(ended, -1) << "the daemon did not end";
-    // The quit timer starts at the first watch step that misses it, at the earliest now.
-    EXPECT_GE(ended - gone, 7000 - 200);
+    // The quit timer starts at the first watch step that misses it, at the earliest now (a
+    // coarse timer may fire up to 5 % early).
+    EXPECT_GE(ended - gone, 7000 * 95 / 100 - 100);
     EXPECT_EQ(daemon.process().exitCode(), 0);
     EXPECT_TRUE(daemon.loggedItsLeaving());
 }

@@ -4,7 +4,6 @@
 
 #include <testsupport/qtprinters.h>
 
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ TEST(ReportForm, ClientInformationHasExactlyItsTwoKeysInOrder)
 
 TEST(ReportForm, BodyHoldsItsFiveFieldsInOrder)
 {
-    const QJsonArray records{QJsonObject{{QStringLiteral("category"), QStringLiteral("ACTION")}}, QJsonObject()};
+    const QStringList records{QStringLiteral("{\"category\":\"ACTION\"}"), QStringLiteral("{}")};
     const QString info = reportform::clientInfo(QStringLiteral("sign"), QStringLiteral("1.2.3.4"));
     EXPECT_EQ(reportform::formBody(records, 1700000000123, info, QStringLiteral("10.0.0.7")),
               QStringLiteral("module=pcclient&log_content=%5B%7B%22category%22%3A%22ACTION%22%7D%2C%7B%7D%5D"

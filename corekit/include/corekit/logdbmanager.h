@@ -54,6 +54,10 @@ public:
     // Appends the record of every row not returned before, parsed, to out; a row that is no
     // JSON object gives {}. Remembers the highest row id read for clearLogData().
     bool queryLogData(QJsonArray &out);
+    // The same rows as queryLogData(), each as its text: the row's own compact text when it is a
+    // JSON object, "{}" otherwise. The log daemon posts the texts as they are, which spares it
+    // turning megabytes of records into objects and back into text.
+    bool queryLogTexts(QStringList &out);
     // Deletes exactly the rows that queryLogData() has returned, so rows written since then
     // survive; deletes nothing before the first read. A clear that fails leaves those rows
     // in the file, but they are not returned again and the next clear deletes them.
@@ -68,6 +72,9 @@ public slots:
 
 private:
     bool openDB();
+    // Hands the content of every row above the last id read to `take`, in id order, in one
+    // read transaction, and remembers the highest id.
+    bool readNewRows(const std::function<void(const QString &content)> &take);
     QString databasePath() const;
     // Runs the work inside a write transaction, again while it fails and the deadline allows.
     bool writeWithRetry(const char *failure, QDeadlineTimer deadline, const std::function<bool(QSqlQuery &)> &work);

@@ -2,10 +2,10 @@
 // once the main program of its installation is gone.
 #pragma once
 
-#include <QJsonArray>
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class HTTPSRequest;
@@ -58,7 +58,7 @@ private:
     QTimer *m_pSendingTimer;
     HTTPSRequest *m_pRequest;
     QString m_reportUrl;
-    QJsonArray m_records;            // guarded by m_pMutex
+    QStringList m_records;           // guarded by m_pMutex: the compact JSON texts of the records
     QTimer *m_pQuitTimer;
     QTimer *m_pWatchTimer;
     logDBManager *m_pLogDb;          // "kxDeamon_logdb", opened by the first cycle

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QHostAddress>
-#include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace reportform {
 
@@ -16,9 +16,10 @@ QString percentEncode(const QString &text);
 QString clientInfo(const QString &deviceId, const QString &version);
 
 // "module=pcclient&log_content=<records>&client_time=<ms>&client_info=<info>&client_ip=<ip>":
-// the records as compact JSON and the client information, both percent-encoded; the time in
-// decimal milliseconds since the epoch and the address as they are.
-QString formBody(const QJsonArray &records, qint64 clientTimeMs, const QString &clientInfo, const QString &clientIp);
+// the records (the compact JSON texts of objects) as one compact JSON array and the client
+// information, both percent-encoded; the time in decimal milliseconds since the epoch and the
+// address as they are.
+QString formBody(const QStringList &records, qint64 clientTimeMs, const QString &clientInfo, const QString &clientIp);
 
 // Of the machine's addresses in the system's order, the first IPv4 one that is not 127.0.0.1;
 // 127.0.0.1 when there is none.
