@@ -2,7 +2,6 @@
 #include "helperfixture.h"
 
 #include <testsupport/reportlog.h>
-#include <testsupport/waituntil.h>
 
 #include <QFile>
 
@@ -49,14 +48,8 @@ QJsonObject HelperFixture::control(const QString &cmd, const QJsonObject &args)
 QList<QJsonObject> HelperFixture::uploads(int count, int timeoutMs)
 {
     QList<QJsonObject> found;
-    testsupport::waitUntil(
-        [&] {
-            found.clear();
-            for (const QJsonValue &upload : control(QStringLiteral("device_logs")).value(QStringLiteral("uploads")).toArray())
-                found << upload.toObject();
-            return found.size() >= count;
-        },
-        timeoutMs);
+    for (const QJsonValue &upload : s_service->waitForList(QStringLiteral("device_logs"), QStringLiteral("uploads"), count, timeoutMs))
+        found << upload.toObject();
     return found;
 }
 

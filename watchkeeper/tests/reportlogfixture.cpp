@@ -98,14 +98,8 @@ QList<QString> ReportLogFixture::rowsLeft()
 QList<QJsonObject> ReportLogFixture::reports(int count, int timeoutMs)
 {
     QList<QJsonObject> found;
-    testsupport::waitUntil(
-        [&] {
-            found.clear();
-            for (const QJsonValue &post : control(QStringLiteral("log_reports")).value(QStringLiteral("reports")).toArray())
-                found << post.toObject();
-            return found.size() >= count;
-        },
-        timeoutMs);
+    for (const QJsonValue &post : s_service->waitForList(QStringLiteral("log_reports"), QStringLiteral("reports"), count, timeoutMs))
+        found << post.toObject();
     return found;
 }
 
