@@ -8,8 +8,6 @@ import hashlib
 import hmac
 import io
 import json
-import os
-import tempfile
 import time
 import urllib.error
 import urllib.parse
@@ -52,19 +50,7 @@ def archive(entries):
 
 
 class DeviceLogsTest(ServiceCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.keys_folder = tempfile.TemporaryDirectory()
-        keys = os.path.join(cls.keys_folder.name, "keys.ini")
-        with open(keys, "w") as out:
-            out.write("[keys]\n" + "".join("%d=%s\n" % item for item in KEYS.items()))
-        cls.SERVICE_ARGS = ("--keys-file", keys)
-        super().setUpClass()
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        cls.keys_folder.cleanup()
+    KEYS = KEYS
 
     def setUp(self):
         self.control("device_logs_reset")
