@@ -5,9 +5,12 @@
 
 #include "procfs.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -19,10 +22,33 @@ namespace {
 
 const QString kProcessLogModule = QStringLiteral("corekit");
 
-// The live processes of this user whose executable has the name (and, when a folder is given,
-// lies in that folder), in ascending id order. False when /proc cannot be read: the calling
-// process itself is always listed otherwise.
-bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &found, const QString &folder = QString())
+// How deep a folder-bound look-up finds a program: right in the folder (the programs beside one
+// another), or anywhere below it too (every program an installation holds).
+enum class Depth { InFolder, InOrBelow };
+
+// The folder as /proc shows executables: links resolved (their real paths), with a trailing '/';
+// empty when there is no such folder.
+QString procFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || canonical.endsWith(QLatin1Char('/')))
+        return canonical;
+    return canonical + QLatin1Char('/');
+}
+
+// Whether the executable's path lies in the folder (one of procFolder) as deep as the depth says.
+bool liesIn(const QString &executable, const QString &folder, Depth depth)
+{
+    if (!executable.startsWith(folder))
+        return false;
+    return depth == Depth::InOrBelow || executable.indexOf(QLatin1Char('/'), folder.size()) < 0;
+}
+
+// The live processes of this user whose executable has the name (and, with a folder of
+// procFolder, lies in it as the depth says), in ascending id order. False when /proc cannot be
+// read: the calling process itself is always listed otherwise.
+bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &found,
+                   const QString &folder = QString(), Depth depth = Depth::InFolder)
 {
     const QList<procfs::ProcessEntry> processes = procfs::sameUserProcesses();
     if (processes.isEmpty())
@@ -30,7 +56,7 @@ bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &fou
     for (const procfs::ProcessEntry &process : processes) {
         if (!procfs::sameProgramName(process.fileName, exeName.trimmed()) || !procfs::isAlive(process.pid))
             continue;
-        if (!folder.isEmpty() && QFileInfo(process.folder).canonicalFilePath() != folder)
+        if (!folder.isEmpty() && !liesIn(process.path, folder, depth))
             continue;
         found.append(pid_t(process.pid));
         if (stopAtFirst)
@@ -81,11 +107,11 @@ bool isProcessRunning(const QString &exeName, int *count)
 
 bool isProcessRunningIn(const QString &exeName, const QString &folder)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty())
+    const QString inFolder = procFolder(folder);
+    if (inFolder.isEmpty())
         return false;
     QVector<pid_t> found;
-    return findProcesses(exeName, true, found, canonical) && !found.isEmpty();
+    return findProcesses(exeName, true, found, inFolder, Depth::InFolder) && !found.isEmpty();
 }
 
 void killProcessByName(const QString &exeName, bool spareSelf)
@@ -103,6 +129,38 @@ void killProcessByName(const QString &exeName, bool spareSelf)
     }
     if (killSelf)
         ::kill(self, SIGKILL);
+}
+
+bool killProcessByName(const QString &exeName, const QString &installFolder, int waitMs)
+{
+    const QString folder = procFolder(installFolder);
+    if (folder.isEmpty())
+        return true; // no such folder: no program of it can run
+    QVector<pid_t> found;
+    if (!findProcesses(exeName, false, found, folder, Depth::InOrBelow))
+        return false;
+    found.removeAll(::getpid());
+    for (const pid_t pid : qAsConst(found))
+        ::kill(pid, SIGKILL);
+
+    // An ended process is gone at once as a rule; one in uninterruptible sleep (a hung disk,
+    // a frozen group) only when the kernel lets it go.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        found.erase(std::remove_if(found.begin(), found.end(), [](pid_t pid) { return !procfs::isAlive(pid); }),
+                    found.end());
+        if (found.isEmpty())
+            return true;
+        if (waited.elapsed() >= waitMs) {
+            CoreKit::Instance()->logMsg(QStringLiteral("totalcommon::killProcessByName--%1 of %2 still running--%3")
+                                            .arg(found.size())
+                                            .arg(exeName, folder),
+                                        kProcessLogModule);
+            return false;
+        }
+        QThread::msleep(20);
+    }
 }
 
 } // namespace totalcommon

@@ -30,23 +30,22 @@ QString withoutExe(const QString &name)
     return name;
 }
 
-// The executable's file name and folder; without an executable to show (a kernel thread, an
-// ended process) the short command name and no folder.
-void readExecutable(qint64 pid, QString *fileName, QString *folder)
+// The executable's full path, and its file name (the short command name when there is no
+// executable to show: a kernel thread, an ended process).
+void readExecutable(qint64 pid, ProcessEntry &entry)
 {
     const QString base = QStringLiteral("/proc/%1/").arg(pid);
     QString target = QFile::symLinkTarget(base + QStringLiteral("exe"));
     if (!target.isEmpty()) {
+        // A program whose file was replaced or removed while it runs.
         const QString deleted = QStringLiteral(" (deleted)");
         if (target.endsWith(deleted))
             target.chop(deleted.size());
-        const QFileInfo info(target);
-        *fileName = info.fileName();
-        *folder = info.absolutePath();
+        entry.path = target;
+        entry.fileName = QFileInfo(target).fileName();
         return;
     }
-    *fileName = QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
-    folder->clear();
+    entry.fileName = QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
 }
 
 quint64 ticksTo100ns(quint64 ticks)
@@ -80,7 +79,7 @@ QList<ProcessEntry> sameUserProcesses()
             continue;
         ProcessEntry entry;
         entry.pid = pid;
-        readExecutable(pid, &entry.fileName, &entry.folder);
+        readExecutable(pid, entry);
         if (!entry.fileName.isEmpty())
             processes.append(entry);
     }

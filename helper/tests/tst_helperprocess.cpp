@@ -27,7 +27,7 @@ protected:
         for (const QString &name : ca.entryList(QDir::Files)) {
             QFile certificate(ca.filePath(name));
             ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
-            ASSERT_TRUE(m_installation.writeFile(QStringLiteral("ca/") + name, certificate.readAll()));
+            ASSERT_TRUE(testinstallation::writeFile(m_installation.filePath(QStringLiteral("ca/") + name), certificate.readAll()));
         }
     }
 
@@ -46,7 +46,7 @@ protected:
         return helper.exitCode();
     }
 
-    testsupport::TestInstallation m_installation;
+    testinstallation::Installation m_installation;
     QString m_helper;
 };
 
@@ -57,7 +57,7 @@ TEST_F(HelperProcess, NothingToDoEndsAtOnceWithZero)
                                        {QStringLiteral("downloadCloudDiskFile<****>https://h/f.ppt")},
                                        {QStringLiteral("uploadDump<****>a<****>b<****>c")},
                                        {QStringLiteral("uploadDump<****>%1<****>2<****>1001<****>%2")
-                                            .arg(server(), m_installation.path())}};
+                                            .arg(server(), m_installation.folder())}};
     for (const QStringList &argument : arguments) {
         qint64 elapsed = 0;
         EXPECT_EQ(runHelper(argument, &elapsed), 0) << argument.join(QLatin1Char(' ')).toStdString();
@@ -89,7 +89,7 @@ TEST_F(HelperProcess, ACrashingProgramBringsItsDumpAndLogsToTheService)
         (upload.value(QStringLiteral("file_name")).toString().endsWith(QStringLiteral(".dmp")) ? dump : logs) = upload;
     ASSERT_FALSE(dump.isEmpty());
     ASSERT_FALSE(logs.isEmpty());
-    const QStringList dumps = QDir(m_installation.path() + QStringLiteral("/crash")).entryList({QStringLiteral("*.dmp")});
+    const QStringList dumps = QDir(m_installation.folder() + QStringLiteral("/crash")).entryList({QStringLiteral("*.dmp")});
     ASSERT_EQ(dumps.size(), 1);
     EXPECT_EQ(dump.value(QStringLiteral("file_name")).toString(), dumps.first());
     EXPECT_TRUE(dump.value(QStringLiteral("md5_ok")).toBool());
@@ -102,5 +102,5 @@ TEST_F(HelperProcess, ACrashingProgramBringsItsDumpAndLogsToTheService)
     EXPECT_TRUE(uploadedBytes(logsIndex, todaysLog).contains("crasher: about to crash"));
     // The log folder's copy went once its upload succeeded.
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return QDir(m_installation.path()).entryList({QStringLiteral("log-{*}")}, QDir::Dirs).isEmpty(); }, 10000));
+        [&] { return QDir(m_installation.folder()).entryList({QStringLiteral("log-{*}")}, QDir::Dirs).isEmpty(); }, 10000));
 }

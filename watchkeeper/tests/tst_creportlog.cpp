@@ -82,6 +82,8 @@ TEST_F(ReportLog, OnePostACycleWithTheRowsInTableOrderAndNoneForAnEmptyTable)
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
     EXPECT_TRUE(rowsLeft().isEmpty());
     daemon->onSendingTimerFunc(); // emptied: again nothing
+    // Two posts in flight at once may arrive in either order: the next cycle after this one's.
+    ASSERT_EQ(reports(1).size(), 1);
     store({record("fourth")});
     daemon->onSendingTimerFunc();
 
@@ -173,7 +175,7 @@ TEST_F(ReportLog, RowsOfTwoOtherProcessesJoinOnePost)
     const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/watchkeeper_test_writer");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAVORA_APP_DIR"), reportlog::appFolder());
-    env.insert(QStringLiteral("LD_LIBRARY_PATH"), testsupport::TestInstallation::binFolder());
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), testinstallation::binFolder());
     QProcess one;
     QProcess two;
     for (QProcess *process : {&one, &two}) {

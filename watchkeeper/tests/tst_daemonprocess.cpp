@@ -6,9 +6,7 @@
 
 #include <corekit/systemutils.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -24,7 +22,7 @@ constexpr qint64 kLateToleranceMs = 15000;
 const QString kLeavingLine = QStringLiteral("CReportLog----kxDeamon exit");
 
 // A stand-in main program: a copy of sleep named "tavora", a program of the folder it lies in.
-std::unique_ptr<QProcess> startMainProgram(testsupport::TestInstallation &installation)
+std::unique_ptr<QProcess> startMainProgram(testinstallation::Installation &installation)
 {
     const QString program = installation.addProgram(QStringLiteral("/bin/sleep"), QStringLiteral("tavora"));
     EXPECT_FALSE(program.isEmpty());
@@ -32,7 +30,7 @@ std::unique_ptr<QProcess> startMainProgram(testsupport::TestInstallation &instal
     process->start(program, {QStringLiteral("300")});
     EXPECT_TRUE(process->waitForStarted());
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return totalcommon::isProcessRunningIn(QStringLiteral("tavora.exe"), installation.path()); }, 10000));
+        [&] { return totalcommon::isProcessRunningIn(QStringLiteral("tavora.exe"), installation.folder()); }, 10000));
     return process;
 }
 
@@ -45,11 +43,10 @@ void stop(QProcess &process)
 class Daemon
 {
 public:
-    explicit Daemon(testsupport::TestInstallation &installation) : m_installation(installation)
+    explicit Daemon(testinstallation::Installation &installation) : m_installation(installation)
     {
         const QString program = installation.addProgram(QStringLiteral("watchkeeper"));
         EXPECT_FALSE(program.isEmpty());
-        EXPECT_TRUE(installation.writeFile(QStringLiteral("tavora.ini"), "[logreport]\nlocallog=1\n"));
         m_process.setProcessEnvironment(installation.environment());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -73,19 +70,10 @@ public:
     QProcess &process() { return m_process; }
     qint64 elapsed() const { return m_started.elapsed(); }
 
-    bool loggedItsLeaving() const
-    {
-        const QDir logs(m_installation.path() + QStringLiteral("/log"));
-        for (const QString &name : logs.entryList({QStringLiteral("tavora-*.log")}, QDir::Files)) {
-            QFile file(logs.filePath(name));
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(kLeavingLine.toUtf8()))
-                return true;
-        }
-        return false;
-    }
+    bool loggedItsLeaving() const { return m_installation.logLines(kLeavingLine.toUtf8()) > 0; }
 
 private:
-    testsupport::TestInstallation &m_installation;
+    testinstallation::Installation &m_installation;
     QProcess m_process;
     QElapsedTimer m_started;
 };
@@ -94,7 +82,7 @@ private:
 
 TEST(DaemonEnd, WithoutAMainProgramItEndsAboutTenSecondsAfterItsStart)
 {
-    testsupport::TestInstallation installation;
+    testinstallation::Installation installation;
     ASSERT_TRUE(installation.isValid());
     Daemon daemon(installation);
     const qint64 ended = daemon.waitForEnd();
@@ -108,8 +96,8 @@ TEST(DaemonEnd, WithoutAMainProgramItEndsAboutTenSecondsAfterItsStart)
 
 TEST(DaemonOtherFolder, AMainProgramOfAnotherInstallationDoesNotKeepItAlive)
 {
-    testsupport::TestInstallation other;
-    testsupport::TestInstallation installation;
+    testinstallation::Installation other;
+    testinstallation::Installation installation;
     ASSERT_TRUE(other.isValid() && installation.isValid());
     const std::unique_ptr<QProcess> mainProgram = startMainProgram(other);
     Daemon daemon(installation);
@@ -122,7 +110,7 @@ TEST(DaemonOtherFolder, AMainProgramOfAnotherInstallationDoesNotKeepItAlive)
 
 TEST(DaemonOwnMain, ItsOwnMainProgramKeepsItUntilSevenSecondsAfterItIsGone)
 {
-    testsupport::TestInstallation installation;
+    testinstallation::Installation installation;
     ASSERT_TRUE(installation.isValid());
     const std::unique_ptr<QProcess> mainProgram = startMainProgram(installation);
     Daemon daemon(installation);

@@ -1,36 +1,97 @@
-// A folder laid out as an installation, from which process tests run copies of the built programs.
+// Test installations: copies of the built programs in a folder of their own with an ini file (and a
+// test key pair), from which process tests run them; packages made of them by the package tool, and
+// stand-in programs that run until they are ended.
 #pragma once
 
+#include <QMap>
 #include <QProcessEnvironment>
-#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-namespace testsupport {
+namespace testinstallation {
 
-// A copy of a program is a program of this folder: its programs' folder (and /proc's view of
-// its executable) is the installation, while it finds its libraries in the build's programs'
-// folder through LD_LIBRARY_PATH. The installation is also the programs' application folder.
-class TestInstallation
+// The built programs' folder (TAVORA_BIN_DIR, else build/bin beside the test program).
+QString binFolder();
+
+struct KeyPair
+{
+    QString privateKey; // PEM files
+    QString publicKey;
+};
+// A new Ed25519 key pair in the folder, made with the openssl command; empty paths on failure.
+KeyPair makeKeyPair(const QString &folder, const QString &name);
+
+// Path -> SHA-256 and permissions of every file and folder under the folder (a folder's path ends
+// in '/'), what programs write as they run (logs, the log database, locks, the stand-ins' notes)
+// left out: a folder byte for byte. fileState is one file's value.
+QMap<QString, QString> folderState(const QString &folder);
+QString fileState(const QString &path);
+
+// Writes the file, made anew (a hard link to it elsewhere keeps its content), with the mode.
+bool writeFile(const QString &path, const QByteArray &content, bool executable = false);
+
+// A program copied here is a program of this folder: its programs' folder (and /proc's view of its
+// executable) is the installation, which is also its application folder.
+class Installation
 {
 public:
-    TestInstallation();
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
+    enum Contents {
+        Programs,    // only the programs a test adds; they find the libraries in binFolder()
+        Maintenance, // the updater, the launcher, "updater.sh", the libraries and translations
+        Whole,       // every file of the built programs' folder
+    };
+    // An installation in a temporary folder with its "tavora.ini" (the update folder "update",
+    // the local log on) and the key pair's public key, when one is given, as "update-key.pem".
+    explicit Installation(Contents contents = Programs, const KeyPair &keys = KeyPair());
+    // Ends every process that runs a program of the folder, then removes it.
+    ~Installation();
+    Installation(const Installation &) = delete;
+    Installation &operator=(const Installation &) = delete;
 
-    // The build's folder of programs and libraries (build/bin).
-    static QString binFolder();
+    bool isValid() const { return m_valid; }
+    QString folder() const { return m_dir.path(); }
+    QString filePath(const QString &relative) const;
+    QString updateFolder() const { return filePath(QStringLiteral("update")); }
+    void setIni(const QString &key, const QString &value) const;
+    void removeIni(const QString &key) const;
 
-    // Copies the built program of the name (from binFolder(), or the file at an absolute
-    // path) into the installation, as `as` when given; the copy's path, empty on failure.
-    QString addProgram(const QString &program, const QString &as = QString());
-    // Writes a text file of the installation (folders made as needed); false on failure.
-    bool writeFile(const QString &relativePath, const QByteArray &content);
-
-    // The environment of a program started from here: LD_LIBRARY_PATH and TAVORA_APP_DIR.
+    // Copies the built program of the name (of binFolder(), or the file at an absolute path) into
+    // the installation, as `as` when given; the copy's path, empty on failure.
+    QString addProgram(const QString &program, const QString &as = QString()) const;
+    // The environment of a program started from here: the libraries of binFolder()
+    // (LD_LIBRARY_PATH) and the installation as its application folder (TAVORA_APP_DIR).
     QProcessEnvironment environment() const;
+
+    QMap<QString, QString> state() const { return folderState(folder()); }
+    // The main program's log lines ("log/tavora-<day>.log") that hold the text.
+    int logLines(const QByteArray &text) const;
+
+    // A copy of the folder of hard links, to be changed with writeFile and QFile::remove only:
+    // the newer installation a package is made from.
+    QString newerCopy(QTemporaryDir &into) const;
 
 private:
     QTemporaryDir m_dir;
+    bool m_valid = false;
 };
 
-} // namespace testsupport
+// Runs tools/update-package with the arguments; false with its output when it fails.
+bool runPackageTool(const QStringList &arguments, QString *output = nullptr);
+// Makes a package (increment from older to newer, or whole of newer) signed with the key and
+// unpacks it into the update folder as the main program does; false when either fails.
+bool makeIncrement(const QString &older, const QString &newer, const QString &privateKey, const QString &updateFolder);
+bool makeWhole(const QString &newer, const QString &privateKey, const QString &updateFolder);
+
+// The stand-in program: copied under a program's name it notes its arguments in "<its path>.args"
+// (one a line) and runs until it is ended.
+QString standInProgram();
+bool placeStandIn(const QString &path);
+// The arguments a stand-in started at the path noted; empty until it has.
+QStringList standInArguments(const QString &path);
+
+// The processes of this user whose executable is the file (the real path), in id order.
+QList<qint64> processesOf(const QString &executable);
+// The process's command line after the program name.
+QStringList processArguments(qint64 pid);
+
+} // namespace testinstallation
