@@ -141,6 +141,8 @@ def write_ini(path, ports):
         "http": {"domain": https, "ag_log_st": ports["stats_path"]},
         "server": {"teacher-login-domain": https, "student-login-domain": https},
         "tempclassroom": {"domain": https + "/pages/temp-classroom"},
+        # The log daemon posts the run's report records to the service's log server.
+        "logreport": {"domain": https},
         # The two courseware hosts are 127.0.0.1 on two ports: the domain label of the
         # courseware-host pattern is the address's end before the port, so that the switch to the
         # other host rewrites it.
@@ -238,6 +240,10 @@ def guide(ports, password, class_info, six_seat):
         say("drops off the stage:")
         say(ctl + "stage_stray lesson=%s user_id=%s" % (open_class, others[0]["user_id"]))
         say(ctl + "stage_offline lesson=%s user_id=%s" % (open_class, student["user_id"]))
+    say("The log daemon (watchkeeper) posts this run's report records to the service every 3 s; the logs and")
+    say("dumps the helper uploads when tavora ends or crashes are kept there too:")
+    say(ctl + "log_reports since=0")
+    say(ctl + "device_logs")
     say("A client joined as a student follows the teacher the service plays (the page, then a whiteboard):")
     say(ctl + "turn_page lesson=%s ppt_id=ppt-501 page_num=2" % small)
     say(ctl + "switch_board lesson=%s board_id=2" % small)

@@ -136,9 +136,8 @@ void DealCrash::publishPlan()
 {
     auto *plan = new Plan;
     plan->dumperPath = QFile::encodeName(m_programDirectory + QLatin1Char('/') + kDumperName);
-    // The helper lies in the application folder; without one, beside the running program.
-    const QString helperFolder = m_applicationDirectory.isEmpty() ? m_programDirectory : m_applicationDirectory;
-    plan->helperPath = QFile::encodeName(helperFolder + QLatin1Char('/') + totalcommon::programFileName(ProgramName::HelperExe));
+    plan->helperPath = QFile::encodeName(
+        totalcommon::installedProgramPath(ProgramName::HelperExe, m_applicationDirectory, m_programDirectory));
     const QString clientType = QString::number(m_clientType);
     plan->dumpArgument = QStringList{ProcessProtocol::UploadDump, m_serviceAddress, clientType, m_userId,
                                      m_applicationDirectory}

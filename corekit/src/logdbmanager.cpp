@@ -18,7 +18,7 @@ const char *const kDriver = "QSQLITE";
 const char *const kCreate =
     "CREATE TABLE IF NOT EXISTS log_table (id integer PRIMARY KEY AUTOINCREMENT,content varchar(255));";
 const char *const kInsert = "INSERT INTO log_table(content) VALUES(?)";
-const char *const kQuery = "SELECT* FROM log_table";
+const char *const kQuery = "SELECT id, content FROM log_table WHERE id > ? ORDER BY id";
 // Bounded by the highest id read, so that rows inserted after the read are kept.
 const char *const kClear = "delete from  log_table where id <= ?";
 
@@ -56,6 +56,14 @@ logDBManager::logDBManager(const QString &path)
         qDebug() << "Error: connection with database fail";
 }
 
+logDBManager *logDBManager::createReader(const QString &connectionName)
+{
+    auto *reader = new logDBManager;
+    reader->m_connectionName = connectionName;
+    reader->m_makesTable = false;
+    return reader;
+}
+
 logDBManager::~logDBManager()
 {
     m_db.close();
@@ -74,6 +82,8 @@ bool logDBManager::openDB()
     if (m_db.isOpen())
         return true;
     m_tableReady = false;
+    if (!m_makesTable && !QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
+        return false;
     if (!m_db.isValid()) {
         if (QSqlDatabase::contains(m_connectionName))
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -83,9 +93,13 @@ bool logDBManager::openDB()
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMs));
     m_busyMs = kBusyMs;
     if (!m_db.open()) {
-        qDebug() << "tavora_logdb open failed:  " << m_db.lastError();
+        qDebug().noquote() << (m_makesTable ? QStringLiteral("tavora_logdb") : m_connectionName)
+                                  + QStringLiteral(" open failed:  ")
+                           << m_db.lastError();
         return false;
     }
+    if (!m_makesTable)
+        qDebug().noquote() << m_connectionName + QStringLiteral(" open successed!");
     // Readers then never block the writers of other processes, and a commit costs no sync
     // of its own; the mode stays with the file. While another connection is busy the switch
     // may fail: the file keeps working in its old mode and the next open tries again.
@@ -122,7 +136,7 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
     for (;;) {
         if (m_giveUpBy.load() < deadline.deadline())
             deadline.setDeadline(m_giveUpBy.load());
-        if (!m_tableReady)
+        if (!m_tableReady && m_makesTable)
             createDB();
         QSqlError error = m_db.lastError();
         if (m_db.isOpen()) {
@@ -145,7 +159,7 @@ bool logDBManager::writeWithRetry(const char *failure, QDeadlineTimer deadline,
             }
         }
         qDebug() << failure << error;
-        if (isMissingTable(error)) {
+        if (isMissingTable(error) && m_makesTable) {
             // A table dropped behind this connection's back is made again, once.
             m_tableReady = false;
             if (remadeTable)
@@ -188,31 +202,22 @@ bool logDBManager::insertLogs(const QStringList &records, QDeadlineTimer deadlin
     });
 }
 
-bool logDBManager::queryLogData(QJsonArray &out)
+bool logDBManager::readNewRows(const std::function<void(const QString &content)> &take)
 {
     if (!openDB())
         return false;
     m_db.transaction();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // Rows returned before and not yet cleared are not returned twice.
     query.prepare(QLatin1String(kQuery));
+    query.addBindValue(m_lastReadId);
     bool result = false;
     if (query.exec()) {
         qint64 highestId = m_lastReadId;
         while (query.next()) {
-            // Rows returned before and not yet cleared are not returned twice.
-            const qint64 id = query.value(QStringLiteral("id")).toLongLong();
-            if (id <= m_lastReadId)
-                continue;
-            highestId = qMax(highestId, id);
-            const QString text = query.value(QStringLiteral("content")).toString();
-            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-            if (doc.isObject()) {
-                out.append(doc.object());
-            } else {
-                qDebug() << "String NULL" << text;
-                out.append(QJsonObject());
-            }
+            highestId = qMax(highestId, query.value(0).toLongLong());
+            take(query.value(1).toString());
         }
         m_lastReadId = highestId;
         result = true;
@@ -221,6 +226,31 @@ bool logDBManager::queryLogData(QJsonArray &out)
     }
     commitDB(query);
     return result;
+}
+
+bool logDBManager::queryLogData(QJsonArray &out)
+{
+    return readNewRows([&out](const QString &text) {
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (doc.isObject()) {
+            out.append(doc.object());
+        } else {
+            qDebug() << "String NULL" << text;
+            out.append(QJsonObject());
+        }
+    });
+}
+
+bool logDBManager::queryLogTexts(QStringList &out)
+{
+    return readNewRows([&out](const QString &text) {
+        if (QJsonDocument::fromJson(text.toUtf8()).isObject()) {
+            out.append(text);
+        } else {
+            qDebug() << "String NULL" << text;
+            out.append(QStringLiteral("{}"));
+        }
+    });
 }
 
 bool logDBManager::clearLogData()

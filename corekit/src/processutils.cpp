@@ -22,21 +22,41 @@ namespace {
 
 const QString kProcessLogModule = QStringLiteral("corekit");
 
-// The live processes of this user whose executable has the name (and, with a folder, lies in
-// it or below it), in ascending id order. False when /proc cannot be read: the calling process
-// itself is always listed otherwise.
+// How deep a folder-bound look-up finds a program: right in the folder (the programs beside one
+// another), or anywhere below it too (every program an installation holds).
+enum class Depth { InFolder, InOrBelow };
+
+// The folder as /proc shows executables: links resolved (their real paths), with a trailing '/';
+// empty when there is no such folder.
+QString procFolder(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || canonical.endsWith(QLatin1Char('/')))
+        return canonical;
+    return canonical + QLatin1Char('/');
+}
+
+// Whether the executable's path lies in the folder (one of procFolder) as deep as the depth says.
+bool liesIn(const QString &executable, const QString &folder, Depth depth)
+{
+    if (!executable.startsWith(folder))
+        return false;
+    return depth == Depth::InOrBelow || executable.indexOf(QLatin1Char('/'), folder.size()) < 0;
+}
+
+// The live processes of this user whose executable has the name (and, with a folder of
+// procFolder, lies in it as the depth says), in ascending id order. False when /proc cannot be
+// read: the calling process itself is always listed otherwise.
 bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &found,
-                   const QString &canonicalFolder = QString())
+                   const QString &folder = QString(), Depth depth = Depth::InFolder)
 {
     const QList<procfs::ProcessEntry> processes = procfs::sameUserProcesses();
     if (processes.isEmpty())
         return false;
-    const QString folderPrefix = canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder
-                                                                              : canonicalFolder + QLatin1Char('/');
     for (const procfs::ProcessEntry &process : processes) {
         if (!procfs::sameProgramName(process.fileName, exeName.trimmed()) || !procfs::isAlive(process.pid))
             continue;
-        if (!canonicalFolder.isEmpty() && !process.path.startsWith(folderPrefix))
+        if (!folder.isEmpty() && !liesIn(process.path, folder, depth))
             continue;
         found.append(pid_t(process.pid));
         if (stopAtFirst)
@@ -50,6 +70,15 @@ bool findProcesses(const QString &exeName, bool stopAtFirst, QVector<pid_t> &fou
 QString programFileName(const QString &exeName)
 {
     return exeName.endsWith(QLatin1String(".exe")) ? exeName.left(exeName.size() - 4) : exeName;
+}
+
+QString installedProgramPath(const QString &exeName, const QString &applicationFolder, const QString &programsFolder)
+{
+    const QString file = programFileName(exeName);
+    const QString inApplication = applicationFolder + QLatin1Char('/') + file;
+    if (!applicationFolder.isEmpty() && QFileInfo(inApplication).isFile())
+        return inApplication;
+    return programsFolder + QLatin1Char('/') + file;
 }
 
 bool isProcessRunning(int processId)
@@ -76,6 +105,15 @@ bool isProcessRunning(const QString &exeName, int *count)
     return *count > 0;
 }
 
+bool isProcessRunningIn(const QString &exeName, const QString &folder)
+{
+    const QString inFolder = procFolder(folder);
+    if (inFolder.isEmpty())
+        return false;
+    QVector<pid_t> found;
+    return findProcesses(exeName, true, found, inFolder, Depth::InFolder) && !found.isEmpty();
+}
+
 void killProcessByName(const QString &exeName, bool spareSelf)
 {
     QVector<pid_t> found;
@@ -95,12 +133,11 @@ void killProcessByName(const QString &exeName, bool spareSelf)
 
 bool killProcessByName(const QString &exeName, const QString &installFolder, int waitMs)
 {
-    // /proc shows the executable's real path: the folder is compared the same way.
-    const QString folder = QFileInfo(installFolder).canonicalFilePath();
+    const QString folder = procFolder(installFolder);
     if (folder.isEmpty())
         return true; // no such folder: no program of it can run
     QVector<pid_t> found;
-    if (!findProcesses(exeName, false, found, folder))
+    if (!findProcesses(exeName, false, found, folder, Depth::InOrBelow))
         return false;
     found.removeAll(::getpid());
     for (const pid_t pid : qAsConst(found))

@@ -156,6 +156,26 @@ TEST_F(LogDatabase, ClearingKeepsRowsWrittenAfterTheRead)
     EXPECT_EQ(rows.at(0).id, 6);
 }
 
+TEST_F(LogDatabase, RecordsAsTextsKeepTheirOwnTextAndBadRowsBecomeEmptyObjects)
+{
+    logDBManager store(dbPath());
+    ASSERT_TRUE(store.createDB());
+    const QStringList stored{QStringLiteral("{\"b\":1,\"a\":\"\u00e4 & =\"}"), QStringLiteral("not json"),
+                             QStringLiteral("[1,2]"), QStringLiteral("{ \"spaced\" : true }"), QString()};
+    for (const QString &record : stored)
+        ASSERT_TRUE(store.insertLog(record));
+    QStringList texts;
+    ASSERT_TRUE(store.queryLogTexts(texts));
+    EXPECT_EQ(texts, (QStringList{stored.at(0), QStringLiteral("{}"), QStringLiteral("{}"), stored.at(3), QStringLiteral("{}")}));
+    // Read once: the same rows are not returned again, and the clear deletes them.
+    store.insertLog(QStringLiteral("{\"n\":6}"));
+    QStringList more;
+    ASSERT_TRUE(store.queryLogTexts(more));
+    EXPECT_EQ(more, QStringList{QStringLiteral("{\"n\":6}")});
+    ASSERT_TRUE(store.clearLogData());
+    EXPECT_TRUE(contents().isEmpty());
+}
+
 TEST_F(LogDatabase, CreateIsRetriedWhileTheTableIsMissing)
 {
     // An index that holds the name makes the first CREATE fail in a file that opens.

@@ -97,6 +97,51 @@ TEST_F(ProcessTest, FoundByNameWithOrWithoutExeAndCounted)
     ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 1; }));
 }
 
+TEST_F(ProcessTest, FoundInTheFolderOfItsProgramOnly)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString link = elsewhere.path() + QStringLiteral("/same-folder");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    EXPECT_FALSE(totalcommon::isProcessRunningIn(name, dir.path()));
+    // A copy in a folder below is that folder's program, not this one's.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString top = program;
+    program = systemtest::copyChild(dir.path() + QStringLiteral("/sub"), name);
+    ASSERT_FALSE(program.isEmpty());
+    startWaiter();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return totalcommon::isProcessRunningIn(name, dir.path() + QStringLiteral("/sub")); }));
+    EXPECT_FALSE(totalcommon::isProcessRunningIn(name, dir.path()));
+    program = top;
+    startWaiter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return totalcommon::isProcessRunningIn(name, dir.path()); }));
+    EXPECT_TRUE(totalcommon::isProcessRunningIn(name + QStringLiteral(".exe"), dir.path() + QStringLiteral("/")));
+    EXPECT_TRUE(totalcommon::isProcessRunningIn(name, link)); // the same folder through a link
+    EXPECT_FALSE(totalcommon::isProcessRunningIn(name, elsewhere.path()));
+    EXPECT_FALSE(totalcommon::isProcessRunningIn(name, elsewhere.path() + QStringLiteral("/missing")));
+    EXPECT_FALSE(totalcommon::isProcessRunningIn(name, QString()));
+}
+
+TEST(InstalledProgram, TheApplicationFoldersCopyElseTheProgramsFolders)
+{
+    QTemporaryDir application;
+    ASSERT_TRUE(application.isValid());
+    const QString programs = QStringLiteral("/opt/programs");
+    EXPECT_EQ(totalcommon::installedProgramPath(QStringLiteral("helper.exe"), application.path(), programs),
+              programs + QStringLiteral("/helper"));
+    EXPECT_EQ(totalcommon::installedProgramPath(QStringLiteral("helper.exe"), QString(), programs),
+              programs + QStringLiteral("/helper"));
+    QDir(application.path()).mkdir(QStringLiteral("helper")); // a folder is no program
+    EXPECT_EQ(totalcommon::installedProgramPath(QStringLiteral("helper.exe"), application.path(), programs),
+              programs + QStringLiteral("/helper"));
+    QFile program(application.path() + QStringLiteral("/watchkeeper"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    EXPECT_EQ(totalcommon::installedProgramPath(QStringLiteral("watchkeeper.exe"), application.path(), programs),
+              application.path() + QStringLiteral("/watchkeeper"));
+}
+
 TEST_F(ProcessTest, KillByNameEndsTheOthersAndSparesTheCaller)
 {
     QProcess *a = startWaiter();

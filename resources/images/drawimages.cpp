@@ -175,6 +175,38 @@ void drawLogo(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(26, 24), QPointF(42, 31), QPointF(33, 33), QPointF(30, 41)}));
 }
 
+// The helper's window icon: the logo's square with an arrow going up out of a tray.
+void drawHelperIcon(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(HeaderTeal);
+    p.drawPath(roundedRect(QRectF(2, 2, 60, 60), 14));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(16, 36), QPointF(16, 48), QPointF(48, 48), QPointF(48, 36)}));
+    p.drawLine(QPointF(32, 14), QPointF(32, 38));
+    p.drawPolyline(QPolygonF({QPointF(22, 24), QPointF(32, 14), QPointF(42, 24)}));
+}
+
+// The log daemon's window icon: the logo's square with a page of log lines and a watching eye.
+void drawDaemonIcon(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(HeaderTeal);
+    p.drawPath(roundedRect(QRectF(2, 2, 60, 60), 14));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(QRectF(14, 12, 30, 40), 4));
+    p.setPen(QPen(HeaderTeal, 3, Qt::SolidLine, Qt::RoundCap));
+    for (const qreal y : {22.0, 30.0, 38.0})
+        p.drawLine(QPointF(20, y), QPointF(38, y));
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(QColor(0xf2, 0xb1, 0x34));
+    p.drawEllipse(QRectF(36, 34, 20, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x25, 0x47, 0x5c));
+    p.drawEllipse(QRectF(42, 40, 8, 8));
+}
+
 // The window-button strip: a small boat whose deck carries the buttons (24 x 24 from x 50, y 15)
 // and whose mast with a pennant fills the bow.
 void drawBoat(QPainter &p, qreal width)
@@ -1733,6 +1765,8 @@ const Image images[] = {
     {"res/video/studentmanagement/reward.png", 24, 24, drawTableReward},
     {"res/video/studentmanagement/stage_up.png", 36, 24, [](QPainter &p) { drawTableStage(p, false); }},
     {"res/video/studentmanagement/stage_down.png", 36, 24, [](QPainter &p) { drawTableStage(p, true); }},
+    {"res/common/helper.png", 64, 64, drawHelperIcon},
+    {"res/common/daemon.png", 64, 64, drawDaemonIcon},
     // Beside the programs, not in a resource file.
     {"logo.ico", 64, 64, drawLogo},
 };

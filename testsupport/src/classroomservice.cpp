@@ -137,6 +137,18 @@ QJsonObject ClassroomService::callHoldingEvents(const QString &cmd, QJsonObject 
     return QJsonDocument::fromJson(m_control.readLine()).object();
 }
 
+QJsonArray ClassroomService::waitForList(const QString &cmd, const QString &key, int count, int timeoutMs)
+{
+    QJsonArray list;
+    testsupport::waitUntil(
+        [&] {
+            list = call(cmd).value(key).toArray();
+            return list.size() >= count;
+        },
+        timeoutMs);
+    return list;
+}
+
 int ClassroomService::nextSeq()
 {
     return call(QStringLiteral("status")).value(QStringLiteral("next_seq")).toInt();

@@ -1,4 +1,4 @@
-// Test installations of the maintenance programs.
+// Test installations of copied programs, and the packages and stand-ins the maintenance programs' tests use.
 #include <testsupport/testinstallation.h>
 
 #include <corekit/systemutils.h>
@@ -37,6 +37,13 @@ bool copyInto(const QString &from, const QString &to)
 {
     QFile::remove(to);
     return QFile::copy(from, to);
+}
+
+// A copy that everyone may run, whatever the modes of the file it came from.
+bool copyProgram(const QString &from, const QString &to)
+{
+    return copyInto(from, to)
+           && QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 bool runQuietly(const QString &program, const QStringList &arguments, QString *output)
@@ -154,11 +161,11 @@ Installation::Installation(Contents contents, const KeyPair &keys)
     QStringList names;
     if (contents == Whole) {
         names = bin.entryList(QDir::Files);
-    } else {
+    } else if (contents == Maintenance) {
         names = bin.entryList({QStringLiteral("*.so"), QStringLiteral("*.qm")}, QDir::Files);
         names << QStringLiteral("updater") << QStringLiteral("launcher") << QStringLiteral("updater.sh");
     }
-    m_valid = !names.isEmpty();
+    m_valid = contents == Programs || !names.isEmpty();
     for (const QString &name : qAsConst(names))
         m_valid = copyInto(bin.filePath(name), filePath(name)) && m_valid;
     if (!keys.publicKey.isEmpty())
@@ -200,6 +207,21 @@ Installation::~Installation()
 QString Installation::filePath(const QString &relative) const
 {
     return m_dir.filePath(relative);
+}
+
+QString Installation::addProgram(const QString &program, const QString &as) const
+{
+    const QString source = QFileInfo(program).isAbsolute() ? program : QDir(binFolder()).filePath(program);
+    const QString target = filePath(as.isEmpty() ? QFileInfo(source).fileName() : as);
+    return copyProgram(source, target) ? target : QString();
+}
+
+QProcessEnvironment Installation::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), binFolder());
+    env.insert(QStringLiteral("TAVORA_APP_DIR"), folder());
+    return env;
 }
 
 void Installation::setIni(const QString &key, const QString &value) const
@@ -271,9 +293,7 @@ QString standInProgram()
 
 bool placeStandIn(const QString &path)
 {
-    QFile::remove(path);
-    return QFile::copy(standInProgram(), path)
-           && QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return copyProgram(standInProgram(), path);
 }
 
 QStringList standInArguments(const QString &path)

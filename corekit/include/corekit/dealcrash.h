@@ -23,7 +23,7 @@ inline const QString Command = QStringLiteral("showCrashTip");
 // On a crash signal, the handler starts the dump writer "dumper" beside the running program
 // with the process id, the thread id and the address of the crash record (signal, fault address,
 // machine state) in the crashing process, and waits for it at most 60 s. Then, when uploads are
-// enabled, it starts "helper" of the application folder twice, detached: "uploadDump<****>S<****>
+// enabled, it starts "helper" (totalcommon::installedProgramPath) twice, detached: "uploadDump<****>S<****>
 // T<****>U<****>D" and "uploadLog<****>S<****>T<****>U<****>D<****>D/log<****>1". When asked, it
 // then starts the helper with the crash message. Every text is prepared by the setters, so the
 // handler only makes async-signal-safe calls.

@@ -36,6 +36,12 @@ public:
     explicit logDBManager(const QString &path);
     ~logDBManager() override;
 
+    // The log daemon's handle on "log.db" of the application folder, opened by the first read:
+    // the connection has the given name, neither opening nor clearing ever creates the table
+    // (the writers make it), and the debug output says "<name> open successed!" or "<name> open
+    // failed:  " with the error (nothing when the SQLite driver is missing).
+    static logDBManager *createReader(const QString &connectionName);
+
     // Opens the file when it is not open and creates the table when it is missing.
     bool createDB();
     bool insertLog(const QString &record);
@@ -48,6 +54,10 @@ public:
     // Appends the record of every row not returned before, parsed, to out; a row that is no
     // JSON object gives {}. Remembers the highest row id read for clearLogData().
     bool queryLogData(QJsonArray &out);
+    // The same rows as queryLogData(), each as its text: the row's own compact text when it is a
+    // JSON object, "{}" otherwise. The log daemon posts the texts as they are, which spares it
+    // turning megabytes of records into objects and back into text.
+    bool queryLogTexts(QStringList &out);
     // Deletes exactly the rows that queryLogData() has returned, so rows written since then
     // survive; deletes nothing before the first read. A clear that fails leaves those rows
     // in the file, but they are not returned again and the next clear deletes them.
@@ -62,6 +72,9 @@ public slots:
 
 private:
     bool openDB();
+    // Hands the content of every row above the last id read to `take`, in id order, in one
+    // read transaction, and remembers the highest id.
+    bool readNewRows(const std::function<void(const QString &content)> &take);
     QString databasePath() const;
     // Runs the work inside a write transaction, again while it fails and the deadline allows.
     bool writeWithRetry(const char *failure, QDeadlineTimer deadline, const std::function<bool(QSqlQuery &)> &work);
@@ -70,6 +83,7 @@ private:
     QString m_connectionName;
     QString m_path;               // empty: the application folder's "log.db"
     bool m_tableReady = false;    // the CREATE statement has succeeded on this connection
+    bool m_makesTable = true;     // false for a reader (createReader)
     qint64 m_lastReadId = -1;     // highest row id returned by queryLogData()
     int m_busyMs = 0;             // SQLite's wait for a lock held elsewhere, as last set
     std::atomic<qint64> m_giveUpBy{QDeadlineTimer(QDeadlineTimer::Forever).deadline()};

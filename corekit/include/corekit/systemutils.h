@@ -22,12 +22,21 @@ namespace totalcommon {
 // The file of a program of the installation, from its name in the shared constants: the name
 // without a trailing ".exe" ("helper.exe" is the file "helper").
 COREKIT_EXPORT QString programFileName(const QString &exeName);
+// Where another program of the installation is started from: the application folder when the
+// program is there (an installed client keeps its programs and its data in one folder), else
+// the programs' folder (a client whose application folder is a data folder of its own, as
+// TAVORA_APP_DIR names it).
+COREKIT_EXPORT QString installedProgramPath(const QString &exeName, const QString &applicationFolder,
+                                            const QString &programsFolder);
 
 // A process with the id exists and has not ended (a zombie counts as ended).
 COREKIT_EXPORT bool isProcessRunning(int processId);
 // At least one process of the name runs. With a count pointer every process is counted, the
 // number is stored there and logged.
 COREKIT_EXPORT bool isProcessRunning(const QString &exeName, int *count = nullptr);
+// At least one process of the name runs from an executable in the folder (compared after
+// resolving links): a second installation's program, or a test's, does not count.
+COREKIT_EXPORT bool isProcessRunningIn(const QString &exeName, const QString &folder);
 // Ends every process of the name at once (SIGKILL), the calling process last and only when
 // spareSelf is false. Failures are ignored.
 COREKIT_EXPORT void killProcessByName(const QString &exeName, bool spareSelf);

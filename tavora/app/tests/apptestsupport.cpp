@@ -147,11 +147,12 @@ bool saveScreenToGallery(const QString &name)
 Installation::Installation()
     : m_name(QStringLiteral("tavora-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)))
 {
+    // The built daemon is not linked: its stand-in below would be written through the link.
     const QDir bin(binFolder());
     for (const QString &entry : bin.entryList(QDir::Files)) {
         if (entry == QLatin1String("tavora"))
             QFile::copy(bin.filePath(entry), QDir(programs()).filePath(m_name));
-        else
+        else if (entry != QLatin1String("watchkeeper"))
             QFile::link(bin.filePath(entry), QDir(programs()).filePath(entry));
     }
     QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -9,6 +9,7 @@
 #include <mirrow/mirrow.h>
 #include <wirelink/wirelink.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,8 @@ void startLogUpload(const QString &folder, bool mainFolder)
                                          Mirrow::getInstance()->m_pJoinRoomInfo->user_id, app, folder,
                                          mainFolder ? QStringLiteral("1") : QStringLiteral("0")}
                                  .join(ProcessProtocol::FieldSeparator);
-    QProcess::startDetached(app + QLatin1Char('/') + totalcommon::programFileName(ProgramName::HelperExe), {argument});
+    QProcess::startDetached(
+        totalcommon::installedProgramPath(ProgramName::HelperExe, app, QCoreApplication::applicationDirPath()), {argument});
 }
 
 void cleanCrashFolder()

@@ -56,6 +56,10 @@ public:
     // service and the code's other threads go on.
     QJsonObject callHoldingEvents(const QString &cmd, QJsonObject args = {}, int timeoutMs = 20000);
 
+    // Asks the command again until the list under `key` in its answer holds `count` entries (the
+    // uploads, posts or files the service kept); that list, or the last one when time ran out.
+    QJsonArray waitForList(const QString &cmd, const QString &key, int count, int timeoutMs = 15000);
+
     // The sequence number the next event will get.
     int nextSeq();
     // The events from `since` on whose fields equal those of `where`.

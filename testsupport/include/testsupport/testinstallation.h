@@ -1,9 +1,10 @@
-// Test installations of the maintenance programs: copies of the built programs in a folder of
-// their own with an ini file and a test key pair, packages made of them by the package tool, and
+// Test installations: copies of the built programs in a folder of their own with an ini file (and a
+// test key pair), from which process tests run them; packages made of them by the package tool, and
 // stand-in programs that run until they are ended.
 #pragma once
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -29,16 +30,19 @@ QString fileState(const QString &path);
 // Writes the file, made anew (a hard link to it elsewhere keeps its content), with the mode.
 bool writeFile(const QString &path, const QByteArray &content, bool executable = false);
 
+// A program copied here is a program of this folder: its programs' folder (and /proc's view of its
+// executable) is the installation, which is also its application folder.
 class Installation
 {
 public:
     enum Contents {
+        Programs,    // only the programs a test adds; they find the libraries in binFolder()
         Maintenance, // the updater, the launcher, "updater.sh", the libraries and translations
         Whole,       // every file of the built programs' folder
     };
     // An installation in a temporary folder with its "tavora.ini" (the update folder "update",
     // the local log on) and the key pair's public key, when one is given, as "update-key.pem".
-    Installation(Contents contents, const KeyPair &keys = KeyPair());
+    explicit Installation(Contents contents = Programs, const KeyPair &keys = KeyPair());
     // Ends every process that runs a program of the folder, then removes it.
     ~Installation();
     Installation(const Installation &) = delete;
@@ -50,6 +54,13 @@ public:
     QString updateFolder() const { return filePath(QStringLiteral("update")); }
     void setIni(const QString &key, const QString &value) const;
     void removeIni(const QString &key) const;
+
+    // Copies the built program of the name (of binFolder(), or the file at an absolute path) into
+    // the installation, as `as` when given; the copy's path, empty on failure.
+    QString addProgram(const QString &program, const QString &as = QString()) const;
+    // The environment of a program started from here: the libraries of binFolder()
+    // (LD_LIBRARY_PATH) and the installation as its application folder (TAVORA_APP_DIR).
+    QProcessEnvironment environment() const;
 
     QMap<QString, QString> state() const { return folderState(folder()); }
     // The main program's log lines ("log/tavora-<day>.log") that hold the text.

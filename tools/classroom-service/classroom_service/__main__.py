@@ -13,8 +13,8 @@ import sys
 import configparser
 import os
 
-from . import (avatars, dns_control, families, https_control, https_side, media_pictures, object_store, rtc_control,
-               screen_record, sixseat, tls)
+from . import (avatars, device_logs, disk_files, dns_control, families, https_control, https_side, media_pictures,
+               object_store, rtc_control, screen_record, sixseat, tls)
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -59,6 +59,7 @@ def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
                                                              sixseat.__doc__.strip(), https_control.__doc__.strip(),
+                                                             device_logs.__doc__.strip(), disk_files.__doc__.strip(),
                                                              screen_record.__doc__.strip(),
                                                              object_store.ObjectStoreControl.__doc__.strip(),
                                                              dns_control.__doc__.strip())),
@@ -161,6 +162,8 @@ async def serve(args):
     if args.serve_media_pictures:
         pictures.point_here()
     control.extensions.append(HttpsControl(https))
+    control.extensions.append(device_logs.DeviceLogs(https))
+    control.extensions.append(disk_files.DiskFiles(https))
     store = object_store.ObjectStore(events, args.host)
     await store.start(tls.server_context(certificate, key, ca))
     control.extensions.append(object_store.ObjectStoreControl(store))

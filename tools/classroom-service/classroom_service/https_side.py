@@ -22,6 +22,8 @@ parameters sorted by key, with the signing key; replies {"code", "msg", "data"})
                                       log_type, packet_lost, timestamp, user_id, sign
                                       (both kept as they arrived, with the verdict on their sign, for
                                       the control port's "quality_posts")
+The log service (device_logs.py): the device-log upload and the log daemon's report.
+The cloud disk's files at their download addresses (disk_files.py), through `get_handlers`.
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
 Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
@@ -94,6 +96,8 @@ class HttpsSide:
         self.forced = {}          # path -> [reply spec, ...], the next replies of that path
         self.synchronised = set()  # live ids whose course synchronisation was asked for
         self.common_files = {}    # name -> (content type, bytes) of the uploaded files
+        # Multipart paths: their requests are logged without their bytes.
+        self.upload_paths = {UPLOAD_PATH}
         self.stats_path = stats_path
         # What the statistics and the network log received, in order (see _keep_quality_post).
         self.quality_posts = {"statistics": [], "network_log": []}
@@ -143,7 +147,7 @@ class HttpsSide:
     async def _serve(self, request):
         raw = await request.read()
         request["raw"] = raw
-        is_upload = request.path == UPLOAD_PATH
+        is_upload = request.path in self.upload_paths
         body = "" if is_upload else raw.decode("utf-8", "replace")
         query = request.query_string
         is_form = request.method == "POST" and not is_upload

@@ -17,11 +17,19 @@ import test_rtc_room as rtc
 class ServiceCase(unittest.TestCase):
     # Further arguments of the service, for a class to set.
     SERVICE_ARGS = ()
+    # The app keys by number, for a class whose service checks signs: written to a keys file the
+    # service reads (--keys-file).
+    KEYS = {}
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
         args = [rtc.SERVICE, "--stdin-quits", "--ca-dir", os.path.join(cls.folder.name, "ca")] + list(cls.SERVICE_ARGS)
+        if cls.KEYS:
+            keys = os.path.join(cls.folder.name, "keys.ini")
+            with open(keys, "w") as out:
+                out.write("[keys]\n" + "".join("%d=%s\n" % item for item in cls.KEYS.items()))
+            args += ["--keys-file", keys]
         if rtc.SCHEMA_DIR:
             args += ["--schema-dir", rtc.SCHEMA_DIR]
         cls.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)

@@ -14,7 +14,7 @@ void cleanLogFolder(const QString &folder);
 void uploadLogsAndCleanCrashes();
 // Starts an upload of the main log folder and of every "*log-*" folder of the application folder.
 void uploadLogFolders();
-// Starts the helper program of the application folder, detached, with the seven fields of a log
+// Starts the helper program (totalcommon::installedProgramPath), detached, with the seven fields of a log
 // upload joined by "<****>": "uploadLog", the service address, the client type, the user id,
 // the application folder, the folder and "1" for the main log folder or "0". Nobody waits for it.
 void startLogUpload(const QString &folder, bool mainFolder);
