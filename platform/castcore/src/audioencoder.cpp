@@ -60,16 +60,21 @@ bool AudioEncoder::open(const AudioSettings &settings, bool globalHeader, std::s
 bool AudioEncoder::encode(const AudioBlock &block, int skip, std::int64_t startPts, const PacketSink &sink)
 {
     const AVCodecContext *context = m_context.get();
-    const std::int64_t expected = m_fifoPts + av_audio_fifo_size(m_fifo);
-    if (m_fifoPts < 0 || std::llabs(startPts - expected) > context->sample_rate / 20) {
-        if (m_fifoPts >= 0)
-            layerlog::line("the sound of an output jumps by %lld ms", static_cast<long long>((startPts - expected) * 1000 / context->sample_rate));
-        av_audio_fifo_reset(m_fifo);
-        m_fifoPts = startPts;
-    }
     const int inFrames = block.frames() - skip;
     if (inFrames <= 0)
         return true;
+    const std::int64_t expected = m_fifoPts + av_audio_fifo_size(m_fifo);
+    const std::int64_t tolerance = context->sample_rate / 20;
+    if (m_fifoPts >= 0 && startPts < expected - tolerance) {
+        // Sound from before what is encoded already: time stamps never go back.
+        if (startPts + std::int64_t(inFrames) * context->sample_rate / kMixRate <= expected)
+            return true;
+    } else if (m_fifoPts < 0 || startPts > expected + tolerance) {
+        if (m_fifoPts >= 0)
+            layerlog::line("the sound of an output skips %lld ms", static_cast<long long>((startPts - expected) * 1000 / context->sample_rate));
+        av_audio_fifo_reset(m_fifo);
+        m_fifoPts = startPts;
+    }
     const int outFrames = swr_get_out_samples(m_resampler, inFrames);
     std::vector<std::uint8_t *> planes(std::size_t(context->ch_layout.nb_channels));
     if (av_samples_alloc(planes.data(), nullptr, context->ch_layout.nb_channels, outFrames, context->sample_fmt, 0) < 0)

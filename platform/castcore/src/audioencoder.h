@@ -25,8 +25,8 @@ public:
     const AVCodecContext *context() const { return m_context.get(); }
 
     // Encodes frames of the block from its frame `skip` on, which belongs at startPts (samples of
-    // the encoder's rate since the output's start). A gap or an overlap of more than 50 ms against
-    // what came before starts the time stamps anew there.
+    // the encoder's rate since the output's start). A gap of more than 50 ms after what came before
+    // starts the time stamps anew there; a block from before it is left out.
     bool encode(const AudioBlock &block, int skip, std::int64_t startPts, const PacketSink &sink);
     void flush(const PacketSink &sink);
 

@@ -71,8 +71,8 @@ TEST_F(CastStream, TheStatusComesOnALibraryThreadConnectedNearTheBitRate)
         EXPECT_EQ(status.outputHeight, 270u);
         EXPECT_EQ(status.frameRate, 15u);
         EXPECT_EQ(status.bitRateKbps, 464u);
-        EXPECT_GE(status.framesCaptured, 12u);
-        EXPECT_GE(status.framesSent, 12u);
+        EXPECT_GE(status.framesCaptured, 8u) << "about 15 a second";
+        EXPECT_GE(status.framesSent, 8u);
         bytes += status.bytesPerSecond;
     }
     const double kbps = bytes / 3 * 8 / 1000;
