@@ -55,9 +55,9 @@ void fromCodecLibrary(void *object, int level, const char *format, va_list argum
         return;
     thread_local std::string pending;
     thread_local int printPrefix = 1;
-    char piece[1024];
-    av_log_format_line2(object, level, format, arguments, piece, sizeof piece, &printPrefix);
-    pending += piece;
+    char chunk[1024];
+    av_log_format_line2(object, level, format, arguments, chunk, sizeof chunk, &printPrefix);
+    pending += chunk;
     if (pending.empty() || pending.back() != '\n')
         return;
     while (!pending.empty() && (pending.back() == '\n' || pending.back() == '\r'))
