@@ -11,6 +11,7 @@
 #include <openssl/rand.h>
 
 #include <QStringList>
+#include <QUrl>
 
 #include <atomic>
 #include <cstring>
@@ -110,6 +111,20 @@ QString signingText(const QMap<QString, QString> &params)
 QString signParameters(const QMap<QString, QString> &params)
 {
     return hMacSha256(signingText(params), getSecretKey(SignKey), false);
+}
+
+QString signedQuery(const QMap<QString, QString> &params)
+{
+    const auto pair = [](const QString &key, const QString &value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value));
+    };
+    QStringList pairs;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+        if (it.key() != HttpConst::Sign)
+            pairs.append(pair(it.key(), it.value()));
+    }
+    pairs.append(pair(HttpConst::Sign, signParameters(params)));
+    return pairs.join(QLatin1Char('&'));
 }
 
 } // namespace totalcommon

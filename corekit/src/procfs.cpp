@@ -30,18 +30,22 @@ QString withoutExe(const QString &name)
     return name;
 }
 
-QString executableFileName(qint64 pid)
+// The executable's full path, and its file name (the short command name when there is no
+// executable to show: a kernel thread, an ended process).
+void readExecutable(qint64 pid, ProcessEntry &entry)
 {
     const QString base = QStringLiteral("/proc/%1/").arg(pid);
     QString target = QFile::symLinkTarget(base + QStringLiteral("exe"));
     if (!target.isEmpty()) {
+        // A program whose file was replaced or removed while it runs.
         const QString deleted = QStringLiteral(" (deleted)");
         if (target.endsWith(deleted))
             target.chop(deleted.size());
-        return QFileInfo(target).fileName();
+        entry.path = target;
+        entry.fileName = QFileInfo(target).fileName();
+        return;
     }
-    // No executable to show (a kernel thread, an ended process): the short command name.
-    return QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
+    entry.fileName = QString::fromLocal8Bit(readProcFile(base + QStringLiteral("comm"))).trimmed();
 }
 
 quint64 ticksTo100ns(quint64 ticks)
@@ -73,9 +77,11 @@ QList<ProcessEntry> sameUserProcesses()
         const QByteArray dir = QByteArrayLiteral("/proc/") + QByteArray::number(pid);
         if (::stat(dir.constData(), &info) != 0 || info.st_uid != me)
             continue;
-        const QString fileName = executableFileName(pid);
-        if (!fileName.isEmpty())
-            processes.append({pid, fileName});
+        ProcessEntry entry;
+        entry.pid = pid;
+        readExecutable(pid, entry);
+        if (!entry.fileName.isEmpty())
+            processes.append(entry);
     }
     return processes;
 }

@@ -13,6 +13,7 @@ struct ProcessEntry
 {
     qint64 pid = 0;
     QString fileName; // the executable's file name
+    QString path;     // the executable's full path; empty when the process shows none
 };
 
 // The running processes of the calling user, in ascending id order; empty when /proc

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -225,4 +226,22 @@ TEST_F(KeyTexts, SigningRule)
     changed[QStringLiteral("user_id")] = QStringLiteral("43");
     EXPECT_NE(totalcommon::signParameters(changed), sign);
     EXPECT_TRUE(totalcommon::signingText({}).isEmpty());
+}
+
+TEST_F(KeyTexts, SignedQueryEncodesValuesAndSignsTheRawOnes)
+{
+    const QMap<QString, QString> params{{QStringLiteral("live_id"), QStringLiteral("x&user_id=7 +%\u4e2d")},
+                                        {QStringLiteral("app_id"), totalcommon::getSecretKey(totalcommon::AppId)},
+                                        {QStringLiteral("timestamp"), QStringLiteral("1700000000123")},
+                                        {QStringLiteral("sign"), QStringLiteral("stale")}};
+    const QString sign = totalcommon::signParameters(params);
+    const QString query = totalcommon::signedQuery(params);
+    EXPECT_EQ(query, QStringLiteral("app_id=test-app-id&live_id=x%26user_id%3D7%20%2B%25%E4%B8%AD"
+                                    "&timestamp=1700000000123&sign=")
+                         + sign);
+    // Decoded, the query gives back every raw value, and the sign is the one of those values.
+    const QUrlQuery decoded(query);
+    EXPECT_EQ(decoded.queryItemValue(QStringLiteral("live_id"), QUrl::FullyDecoded), params.value(QStringLiteral("live_id")));
+    EXPECT_EQ(decoded.queryItems().size(), 4);
+    EXPECT_EQ(totalcommon::signedQuery({}), QStringLiteral("sign=") + totalcommon::signParameters({}));
 }

@@ -159,3 +159,38 @@ TEST_F(ProcessTest, CountIsLogged)
     }
     EXPECT_TRUE(log.contains("totalcommon::isProcessRunning--nRunningCount:1")) << log.toStdString();
 }
+
+TEST_F(ProcessTest, KillInAFolderLeavesTheSameNameElsewhere)
+{
+    // The same program in a second folder, a sub-folder of the first and a folder beside it:
+    // another installation, a program deeper inside this one.
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString elsewhere = systemtest::copyChild(other.path(), name);
+    const QString deeper = systemtest::copyChild(dir.path() + QStringLiteral("/sub"), name);
+    ASSERT_FALSE(elsewhere.isEmpty());
+    ASSERT_FALSE(deeper.isEmpty());
+    QProcess *here = startWaiter();
+    program = deeper;
+    QProcess *inside = startWaiter();
+    program = elsewhere;
+    QProcess *beside = startWaiter();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return runningCount() == 3; }));
+
+    // The folder named through a link: /proc shows real paths.
+    QTemporaryDir links;
+    const QString linked = links.path() + QStringLiteral("/installation");
+    ASSERT_TRUE(QFile::link(dir.path(), linked));
+    EXPECT_TRUE(totalcommon::killProcessByName(name + QStringLiteral(".exe"), linked, 10000));
+    // Waited for: both are gone when the call returns.
+    EXPECT_FALSE(totalcommon::isProcessRunning(int(here->processId())));
+    EXPECT_FALSE(totalcommon::isProcessRunning(int(inside->processId())));
+    EXPECT_TRUE(totalcommon::isProcessRunning(int(beside->processId())));
+    EXPECT_EQ(runningCount(), 1);
+
+    // Nothing of the name left there, or no such folder: nothing to wait for.
+    EXPECT_TRUE(totalcommon::killProcessByName(name, dir.path(), 0));
+    EXPECT_TRUE(totalcommon::killProcessByName(name, dir.path() + QStringLiteral("/missing"), 0));
+    EXPECT_EQ(runningCount(), 1);
+}

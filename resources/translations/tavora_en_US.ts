@@ -860,6 +860,17 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>PPTWindow</name>
+    <message>
+        <source>The courseware could not be loaded</source>
+        <translation>The courseware could not be loaded</translation>
+    </message>
+    <message>
+        <source>Click &quot;%1&quot; to load it again.</source>
+        <translation>Click &quot;%1&quot; to try again.</translation>
+    </message>
+</context>
+<context>
     <name>PPTPublishQuesWid</name>
     <message>
         <source>Publish Question</source>
@@ -1228,6 +1239,45 @@ error:%1, status:%2</translation>
     <message>
         <source>second</source>
         <translation> s</translation>
+    </message>
+</context>
+<context>
+    <name>LoadFailedPage</name>
+    <message>
+        <source>This page could not be loaded</source>
+        <translation>This page could not be loaded</translation>
+    </message>
+    <message>
+        <source>The server could not be found. Please check the network connection.</source>
+        <translation>The server could not be found. Please check the network connection.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>This computer is not connected to the network.</source>
+        <translation>This computer is not connected to the network.</translation>
+    </message>
+    <message>
+        <source>The server cannot provide this page right now.</source>
+        <translation>The server cannot provide this page right now.</translation>
+    </message>
+    <message>
+        <source>The server's certificate is not trusted, so the page was not opened.</source>
+        <translation>The server's certificate is not trusted, so the page was not opened.</translation>
+    </message>
+    <message>
+        <source>The connection to the server failed.</source>
+        <translation>The connection to the server failed.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while loading the page.</source>
+        <translation>Something went wrong while loading the page.</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Try again</translation>
     </message>
 </context>
 </TS>

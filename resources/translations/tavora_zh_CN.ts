@@ -860,6 +860,17 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>PPTWindow</name>
+    <message>
+        <source>The courseware could not be loaded</source>
+        <translation>课件加载失败</translation>
+    </message>
+    <message>
+        <source>Click &quot;%1&quot; to load it again.</source>
+        <translation>请点击“%1”重新加载。</translation>
+    </message>
+</context>
+<context>
     <name>PPTPublishQuesWid</name>
     <message>
         <source>Publish Question</source>
@@ -1228,6 +1239,45 @@ error:%1, status:%2</source>
     <message>
         <source>second</source>
         <translation> 秒</translation>
+    </message>
+</context>
+<context>
+    <name>LoadFailedPage</name>
+    <message>
+        <source>This page could not be loaded</source>
+        <translation>页面加载失败</translation>
+    </message>
+    <message>
+        <source>The server could not be found. Please check the network connection.</source>
+        <translation>找不到服务器，请检查网络连接。</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>服务器响应超时。</translation>
+    </message>
+    <message>
+        <source>This computer is not connected to the network.</source>
+        <translation>电脑未连接网络。</translation>
+    </message>
+    <message>
+        <source>The server cannot provide this page right now.</source>
+        <translation>服务器暂时无法提供此页面。</translation>
+    </message>
+    <message>
+        <source>The server's certificate is not trusted, so the page was not opened.</source>
+        <translation>服务器的证书不受信任，页面未打开。</translation>
+    </message>
+    <message>
+        <source>The connection to the server failed.</source>
+        <translation>无法连接到服务器。</translation>
+    </message>
+    <message>
+        <source>Something went wrong while loading the page.</source>
+        <translation>加载页面时出现问题。</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>重新加载</translation>
     </message>
 </context>
 </TS>

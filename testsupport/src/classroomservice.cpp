@@ -72,6 +72,26 @@ QJsonObject ClassroomService::call(const QString &cmd, QJsonObject args, int tim
     return QJsonDocument::fromJson(m_control.readLine()).object();
 }
 
+namespace testsupport {
+
+QList<QPair<QString, QString>> fieldsOf(const QJsonObject &event)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QJsonValue &pair : event.value(QStringLiteral("fields")).toArray())
+        out.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
+    return out;
+}
+
+QStringList keysOf(const QList<QPair<QString, QString>> &fields)
+{
+    QStringList keys;
+    for (const auto &field : fields)
+        keys.append(field.first);
+    return keys;
+}
+
+} // namespace testsupport
+
 QString ClassroomService::httpsUrl(const QString &path, const QString &host) const
 {
     return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(path);

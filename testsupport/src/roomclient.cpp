@@ -102,6 +102,19 @@ bool joinAs(WireLink *link, const QString &userId, int timeoutMs)
     return answered;
 }
 
+WireLink *startJoined(ClassroomService &service, const QStringList &arguments, const QString &userId, QString *error)
+{
+    if (!service.start(error, arguments))
+        return nullptr;
+    WireLink *link = pointAt(service);
+    if (!joinAs(link, userId)) {
+        *error = QStringLiteral("no join-room answer");
+        return nullptr;
+    }
+    WireLink::client_serverIp = service.httpsUrl();
+    return link;
+}
+
 QJsonObject control(ClassroomService &service, const QString &cmd, const QJsonObject &args)
 {
     const QJsonObject answer = service.call(cmd, args);

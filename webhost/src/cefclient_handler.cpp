@@ -1,6 +1,6 @@
 // The client handler: bridge messages become page signals (only from allowed origins) and are answered with
-// "reply"; load errors show an escaped error page; CEF's menu and the space bar outside fields are suppressed;
-// downloads ask where to save and report their progress.
+// "reply"; failed and stalled loads show the program's own page; CEF's menu and the space bar outside fields
+// are suppressed; downloads ask where to save and report their progress.
 #include <webhost/cefclient_handler.h>
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 #include <cef/wrapper/cef_helpers.h>
 
 #include <webhost/bridgeorigins.h>
+#include <webhost/cefviewwidget.h>
+
+#include "loadfailedpage.h"
 
 namespace {
 
@@ -33,12 +36,22 @@ QString fromCef(const CefString &s)
     return QString::fromStdString(s.ToString());
 }
 
+// A page of its own being loaded, not the program's page for a failure: blank pages and HTML texts
+// (which the failure page is) are not.
+bool isAddressLoad(const QString &url)
+{
+    const QString scheme = QUrl(url).scheme();
+    return !scheme.isEmpty() && scheme != QLatin1String("about") && scheme != QLatin1String("data");
+}
+
 } // namespace
 
 cefclient_handler::cefclient_handler(CefRefPtr<QCefPage> page, CefRefPtr<QCefOSRenderHandler> renderHandler)
     : QObject(nullptr), m_page(page), m_renderHandler(renderHandler)
 {
     qRegisterMetaType<int64>("int64");
+    m_loadWatch.setSingleShot(true);
+    connect(&m_loadWatch, &QTimer::timeout, this, &cefclient_handler::onLoadTimeout);
     qDebug() << "++++++++++++++++++++++++++++cefclient_handler";
 }
 
@@ -111,6 +124,12 @@ bool cefclient_handler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, 
     const std::string name = message->GetName().ToString();
     if (name == "ClientRenderer.FocusedNodeChanged")
         return true;
+    if (name == "ClientRenderer.RetryLoad") {
+        // Any page may send it; it counts only while the view's main frame shows the failure page.
+        if (m_failureShown && frame && frame->IsMain() && isViewBrowser(browser))
+            emit retryLoadRequested();
+        return true;
+    }
     const bool sendMessage = name == "sendMessage";
     const bool sendMsg2Native = name == "sendMsg2Native";
     const bool jsNotify = name == "jsNotify";
@@ -149,22 +168,66 @@ bool cefclient_handler::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, 
     return true;
 }
 
-QString cefclient_handler::errorPage(const QString &failedUrl, const QString &errorText, int errorCode)
+void cefclient_handler::setLoadFailedTexts(const QString &title, const QString &hint, bool retryButton)
 {
-    return QStringLiteral("<html><body bgcolor=\"white\"><h2>Failed to load URL ") + failedUrl.toHtmlEscaped() +
-           QStringLiteral(" with error ") + errorText.toHtmlEscaped() + QStringLiteral(" ( ") +
-           QString::number(errorCode) + QStringLiteral(").</h2></body></html>");
+    m_failedTitle = title;
+    m_failedHint = hint;
+    m_retryButton = retryButton;
+}
+
+void cefclient_handler::showLoadFailed(CefRefPtr<CefFrame> frame, int errorCode, const QString &address)
+{
+    if (!frame)
+        return;
+    const CefRefPtr<CefBrowser> browser = frame->GetBrowser();
+    // A pop-up has no owner to ask for a retry; a sub-frame reloads with its page.
+    const bool ownMainFrame = frame->IsMain() && (!browser || isViewBrowser(browser));
+    loadfailedpage::Texts texts;
+    if (ownMainFrame)
+        texts = {m_failedTitle, m_failedHint, m_retryButton};
+    else
+        texts.retryButton = false;
+    const QString html = loadfailedpage::html(errorCode, texts);
+    frame->LoadURL("about:blank");
+    frame->LoadString(html.toStdString(), address.toStdString());
+    if (ownMainFrame) {
+        m_loadWatch.stop();
+        m_failureShown = true;
+    }
 }
 
 void cefclient_handler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
-                                    const CefString &errorText, const CefString &failedUrl)
+                                    const CefString &, const CefString &failedUrl)
 {
     CEF_REQUIRE_UI_THREAD();
     if (errorCode == ERR_ABORTED || !frame)
         return;
-    const QString html = errorPage(fromCef(failedUrl), fromCef(errorText), int(errorCode));
-    frame->LoadURL("about:blank");
-    frame->LoadString(html.toStdString(), failedUrl);
+    showLoadFailed(frame, int(errorCode), fromCef(failedUrl));
+}
+
+void cefclient_handler::OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, TransitionType)
+{
+    CEF_REQUIRE_UI_THREAD();
+    // The answer came: what the page then loads of its own is the page's business.
+    if (frame && frame->IsMain() && isViewBrowser(browser))
+        m_loadWatch.stop();
+}
+
+void cefclient_handler::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool, bool)
+{
+    CEF_REQUIRE_UI_THREAD();
+    if (!isLoading && isViewBrowser(browser))
+        m_loadWatch.stop(); // ended some other way: stopped, or handed to a download
+}
+
+void cefclient_handler::onLoadTimeout()
+{
+    const CefRefPtr<CefBrowser> view = browser();
+    const CefRefPtr<CefFrame> frame = view ? view->GetMainFrame() : nullptr;
+    if (!frame)
+        return;
+    // The page that replaces the stalled load ends it.
+    showLoadFailed(frame, ERR_TIMED_OUT, m_loadingUrl.isEmpty() ? fromCef(frame->GetURL()) : m_loadingUrl);
 }
 
 bool cefclient_handler::OnRequestMediaAccessPermission(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
@@ -181,11 +244,19 @@ bool cefclient_handler::OnRequestMediaAccessPermission(CefRefPtr<CefBrowser>, Ce
 }
 
 bool cefclient_handler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                       CefRefPtr<CefRequest>, bool, bool)
+                                       CefRefPtr<CefRequest> request, bool, bool)
 {
     CEF_REQUIRE_UI_THREAD();
     if (m_messageRouter)
         m_messageRouter->OnBeforeBrowse(browser, frame);
+    const QString url = request ? fromCef(request->GetURL()) : QString();
+    if (frame && frame->IsMain() && isViewBrowser(browser) && isAddressLoad(url)) {
+        m_loadingUrl = url;
+        m_failureShown = false;
+        // A server that takes the request and never answers would leave the view blank for good.
+        if (CefViewWidget::loadTimeout() > 0)
+            m_loadWatch.start(CefViewWidget::loadTimeout());
+    }
     return false;
 }
 
@@ -203,10 +274,12 @@ bool cefclient_handler::OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent &
     return event.windows_key_code == 32 && !event.focus_on_editable_field;
 }
 
-void cefclient_handler::OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloadItem> downloadItem,
+void cefclient_handler::OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
                                          const CefString &suggestedName, CefRefPtr<CefBeforeDownloadCallback> callback)
 {
     CEF_REQUIRE_UI_THREAD();
+    if (isViewBrowser(browser))
+        m_loadWatch.stop(); // the load became a download: no page is coming
     callback->Continue(CefString(), true);
     emit starDownload(fromCef(suggestedName), int(downloadItem->GetId()));
 }

@@ -26,6 +26,7 @@
 namespace {
 
 int g_browserWaitTimeout = 10000;
+int g_loadTimeout = 30000;
 
 uint32 keyboardFlags(Qt::KeyboardModifiers modifiers)
 {
@@ -134,6 +135,9 @@ void CefViewWidget::CreateBrowser(std::string url)
             Qt::QueuedConnection);
     connect(m_clientHandler.get(), &cefclient_handler::downloadProgress, this, &CefViewWidget::onDownloadProgress,
             Qt::QueuedConnection);
+    // Later, outside the browser's callback: a reload may run an event loop of its own.
+    connect(m_clientHandler.get(), &cefclient_handler::retryLoadRequested, this, &CefViewWidget::onRetryLoad,
+            Qt::QueuedConnection);
 
     CefBrowserSettings settings;
     settings.windowless_frame_rate = 30;
@@ -161,6 +165,39 @@ void CefViewWidget::setBrowserWaitTimeout(int msec)
 int CefViewWidget::browserWaitTimeout()
 {
     return g_browserWaitTimeout;
+}
+
+void CefViewWidget::setLoadTimeout(int msec)
+{
+    g_loadTimeout = qMax(0, msec);
+}
+
+int CefViewWidget::loadTimeout()
+{
+    return g_loadTimeout;
+}
+
+void CefViewWidget::setLoadFailedTexts(const QString &title, const QString &hint, bool retryButton)
+{
+    if (m_clientHandler)
+        m_clientHandler->setLoadFailedTexts(title, hint, retryButton);
+}
+
+void CefViewWidget::showLoadFailed(int errorCode)
+{
+    QPointer<CefViewWidget> self(this);
+    const bool ready = waitForFrame();
+    if (!self || !ready || !m_clientHandler)
+        return;
+    // Under no address: the owner found the failure and does the reloading.
+    m_clientHandler->showLoadFailed(getFrame(), errorCode, QStringLiteral("about:blank"));
+}
+
+void CefViewWidget::onRetryLoad()
+{
+    // The page for a failed load stands under the failed address.
+    if (CefRefPtr<CefFrame> frame = getFrame())
+        frame->LoadURL(frame->GetURL());
 }
 
 bool CefViewWidget::waitForFrame()

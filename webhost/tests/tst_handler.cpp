@@ -1,5 +1,5 @@
-// The client handler: bridge messages and their reply, origins, its browser and pop-ups, load errors,
-// the context-menu and space-key rules, and download reports.
+// The client handler: bridge messages and their reply, origins, its browser and pop-ups, the page for a
+// failed or stalled load and its retry, the context-menu and space-key rules, and download reports.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -8,10 +8,20 @@
 
 #include <webhost/bridgeorigins.h>
 #include <webhost/cefclient_handler.h>
+#include <webhost/cefviewwidget.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/fakebrowser.h>
+#include <testsupport/waituntil.h>
 
 namespace {
+
+CefRefPtr<CefRequest> request(const std::string &url)
+{
+    CefRefPtr<CefRequest> r = CefRequest::Create();
+    r->SetURL(url);
+    return r;
+}
 
 CefRefPtr<CefProcessMessage> message(const std::string &name, std::function<void(CefRefPtr<CefListValue>)> fill = {})
 {
@@ -223,19 +233,159 @@ TEST_F(Handler, RouterQueriesAreConsumedAndCancelled)
     EXPECT_FALSE(handler->OnBeforeBrowse(browser, new FakeFrame("http://127.0.0.1/"), CefRequest::Create(), true, false));
 }
 
-TEST_F(Handler, LoadErrorsShowAnEscapedErrorPage)
+namespace {
+
+// The page a failed frame got: the address it stands under, and its HTML.
+struct ShownPage
+{
+    std::string address;
+    QString html;
+};
+
+ShownPage shownPage(const FakeFrame &frame)
+{
+    if (frame.calls.size() != 2 || frame.calls[0] != "url:about:blank" || frame.calls[1].rfind("string:", 0) != 0)
+        return {};
+    const std::string rest = frame.calls[1].substr(7);
+    const size_t html = rest.find(":<!DOCTYPE html>");
+    if (html == std::string::npos)
+        return {};
+    return {rest.substr(0, html), QString::fromStdString(rest.substr(html + 1))};
+}
+
+} // namespace
+
+TEST_F(Handler, AFailedLoadShowsTheProgramsPageWithoutTheAddress)
 {
     CefRefPtr<FakeFrame> aborted = new FakeFrame("http://127.0.0.1/a");
     handler->OnLoadError(browser, aborted, ERR_ABORTED, "ERR_ABORTED", "http://127.0.0.1/a");
     EXPECT_TRUE(aborted->calls.empty());
 
-    const std::string failed = "http://127.0.0.1:9/x?a=1&b=<i>\"";
-    CefRefPtr<FakeFrame> frame = new FakeFrame(failed, false); // sub-frames get it the same way
-    handler->OnLoadError(browser, frame, ERR_CONNECTION_REFUSED, "ERR_<script>alert(1)</script>", failed);
-    const std::string html =
-        "<html><body bgcolor=\"white\"><h2>Failed to load URL http://127.0.0.1:9/x?a=1&amp;b=&lt;i&gt;&quot; "
-        "with error ERR_&lt;script&gt;alert(1)&lt;/script&gt; ( -102).</h2></body></html>";
-    EXPECT_EQ(frame->calls, (std::vector<std::string>{"url:about:blank", "string:" + failed + ":" + html}));
+    const std::string failed = "https://courseware.example.test:4431/ppt/p1.html?auth_token=tk-SECRET-77&a=<i>";
+    CefRefPtr<FakeFrame> main = new FakeFrame(failed);
+    handler->OnLoadError(browser, main, ERR_CONNECTION_REFUSED, "ERR_<script>alert(1)</script>", failed);
+    const ShownPage page = shownPage(*main);
+    // Under the failed address, so that a retry loads it again; but nothing of it, nor the engine's
+    // error name, is in the page.
+    EXPECT_EQ(page.address, failed);
+    ASSERT_TRUE(page.html.startsWith("<!DOCTYPE html><html data-tavora-page=\"load-failed\">")) << page.html.toStdString();
+    for (const char *part : {"courseware.example", "4431", "p1.html", "tk-SECRET-77", "auth_token", "ERR_", "script>", "-102"})
+        EXPECT_FALSE(page.html.contains(part)) << part;
+    EXPECT_TRUE(page.html.contains("<h1>This page could not be loaded</h1>"));
+    EXPECT_TRUE(page.html.contains("<p class=\"reason\">The connection to the server failed.</p>"));
+    EXPECT_TRUE(page.html.contains("<button type=\"button\" data-tavora-retry>Try again</button>"));
+
+    // A sub-frame's page offers no retry: the frame reloads with the page around it.
+    CefRefPtr<FakeFrame> sub = new FakeFrame(failed, false);
+    handler->OnLoadError(browser, sub, ERR_NAME_NOT_RESOLVED, "ERR_NAME_NOT_RESOLVED", failed);
+    EXPECT_FALSE(shownPage(*sub).html.contains("data-tavora-retry"));
+    EXPECT_TRUE(shownPage(*sub).html.contains("could not be found"));
+}
+
+TEST_F(Handler, TheReasonFollowsTheErrorCode)
+{
+    struct Case
+    {
+        int code;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {ERR_NAME_NOT_RESOLVED, "The server could not be found. Please check the network connection."},
+        {-137, "The server could not be found. Please check the network connection."},
+        {ERR_TIMED_OUT, "The server did not answer in time."},
+        {-118, "The server did not answer in time."},
+        {ERR_INTERNET_DISCONNECTED, "This computer is not connected to the network."},
+        {ERR_HTTP_RESPONSE_CODE_FAILURE, "The server cannot provide this page right now."},
+        {ERR_CERT_AUTHORITY_INVALID, "The server's certificate is not trusted, so the page was not opened."},
+        {ERR_CERT_DATE_INVALID, "The server's certificate is not trusted, so the page was not opened."},
+        {ERR_CONNECTION_RESET, "The connection to the server failed."},
+        {ERR_ADDRESS_UNREACHABLE, "The connection to the server failed."},
+        {ERR_FAILED, "Something went wrong while loading the page."},
+        {ERR_INVALID_URL, "Something went wrong while loading the page."},
+    };
+    for (const Case &c : cases) {
+        CefRefPtr<FakeFrame> frame = new FakeFrame("http://127.0.0.1/x");
+        handler->OnLoadError(browser, frame, cef_errorcode_t(c.code), "", "http://127.0.0.1/x");
+        EXPECT_TRUE(shownPage(*frame).html.contains(QString("<p class=\"reason\">%1</p>").arg(c.reason)))
+            << c.code << ": " << shownPage(*frame).html.toStdString();
+    }
+}
+
+TEST_F(Handler, AViewsOwnTextsAreEscapedAndAHintTakesTheRetryButtonsPlace)
+{
+    struct Case
+    {
+        const char *title, *hint;
+        bool retry;
+        const char *has, *hasNot;
+    };
+    const Case cases[] = {
+        {"Lesson <b>&</b>", "", true, "<h1>Lesson &lt;b&gt;&amp;&lt;/b&gt;</h1>", "class=\"hint\""},
+        {"", "Click \"Reload\" <now>", true, "<p class=\"hint\">Click &quot;Reload&quot; &lt;now&gt;</p>", "data-tavora-retry"},
+        {"The courseware", "", false, "<h1>The courseware</h1>", "data-tavora-retry"},
+    };
+    for (const Case &c : cases) {
+        handler->setLoadFailedTexts(c.title, c.hint, c.retry);
+        CefRefPtr<FakeFrame> frame = new FakeFrame("http://127.0.0.1/x");
+        handler->OnLoadError(browser, frame, ERR_CONNECTION_REFUSED, "", "http://127.0.0.1/x");
+        const QString html = shownPage(*frame).html;
+        EXPECT_TRUE(html.contains(c.has)) << html.toStdString();
+        EXPECT_FALSE(html.contains(c.hasNot)) << html.toStdString();
+    }
+}
+
+TEST_F(Handler, TheRetryCountsOnlyFromTheMainFrameWhileItsPageIsShown)
+{
+    QSignalSpy retry(handler.get(), &cefclient_handler::retryLoadRequested);
+    const std::string page = "http://127.0.0.1:8080/page";
+    // Before any failure a page that sends it asks for nothing.
+    EXPECT_TRUE(receive(message("ClientRenderer.RetryLoad"), page));
+    EXPECT_EQ(retry.count(), 0);
+
+    handler->OnBeforeBrowse(browser, new FakeFrame(page), request(page), false, false);
+    handler->OnLoadError(browser, new FakeFrame(page), ERR_CONNECTION_REFUSED, "", page);
+    // The page itself is loaded as a blank page and a text: it is still shown.
+    handler->OnBeforeBrowse(browser, new FakeFrame(page), request("about:blank"), false, false);
+    handler->OnBeforeBrowse(browser, new FakeFrame(page), request("data:text/html;charset=UTF-8,x"), false, false);
+    CefRefPtr<CefProcessMessage> fromSubFrame = message("ClientRenderer.RetryLoad");
+    EXPECT_TRUE(handler->OnProcessMessageReceived(browser, new FakeFrame(page, false), PID_RENDERER, fromSubFrame));
+    EXPECT_EQ(retry.count(), 0);
+    EXPECT_TRUE(receive(message("ClientRenderer.RetryLoad"), page));
+    EXPECT_EQ(retry.count(), 1);
+
+    // Another address loading: the page is gone.
+    handler->OnBeforeBrowse(browser, new FakeFrame(page), request("http://127.0.0.1:8080/next"), false, false);
+    EXPECT_TRUE(receive(message("ClientRenderer.RetryLoad"), page));
+    EXPECT_EQ(retry.count(), 1);
+    EXPECT_TRUE(browser->sent.empty()) << "no reply: it is no bridge message";
+}
+
+TEST_F(Handler, AMainFrameLoadWithoutAnAnswerInTimeShowsThePage)
+{
+    const enginepage::LoadTimeout loadTimeout(200);
+    CefRefPtr<FakeFrame> main = new FakeFrame("http://127.0.0.1:8080/before");
+    browser->mainFrame = main;
+    const std::string stalled = "http://127.0.0.1:8080/stalled?token=tk-1";
+
+    // Answered in time (the new document is there), ended otherwise (stopped), another browser's, a
+    // blank page and a text: the frame is left alone.
+    handler->OnBeforeBrowse(browser, main, request(stalled), false, false);
+    handler->OnLoadStart(browser, main, TT_EXPLICIT);
+    handler->OnBeforeBrowse(browser, main, request(stalled), false, false);
+    handler->OnLoadingStateChange(browser, false, false, false);
+    CefRefPtr<FakeBrowser> other = new FakeBrowser(2);
+    handler->OnBeforeBrowse(other, new FakeFrame(stalled), request(stalled), false, false);
+    handler->OnBeforeBrowse(browser, main, request("about:blank"), false, false);
+    handler->OnBeforeBrowse(browser, main, request("data:text/html,x"), false, false);
+    testsupport::waitUntil([] { return false; }, 600);
+    EXPECT_TRUE(main->calls.empty());
+
+    handler->OnBeforeBrowse(browser, main, request(stalled), false, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !main->calls.empty(); }, 5000));
+    const ShownPage page = shownPage(*main);
+    EXPECT_EQ(page.address, stalled);
+    EXPECT_TRUE(page.html.contains("The server did not answer in time."));
+    EXPECT_FALSE(page.html.contains("tk-1"));
 }
 
 TEST_F(Handler, ContextMenusOfPagesAndFramesAreEmptied)

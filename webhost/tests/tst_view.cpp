@@ -1,5 +1,6 @@
-// The browser widget on real pages served from 127.0.0.1: loading, the bridge both ways, origins, the error
-// page, painting, mouse, wheel, key and input-method input, cursors, the context menu and visibility.
+// The browser widget on real pages served from 127.0.0.1: loading, the bridge both ways, origins, the page
+// for a failed load and its retry, painting, mouse, wheel, key and input-method input, cursors, the context
+// menu and visibility.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,15 +11,16 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include <cef/cef_frame.h>
 
-#include <testsupport/waituntil.h>
+#include <testsupport/enginepage.h>
 #include <testsupport/localhttpserver.h>
+#include <testsupport/messagelog.h>
+#include <testsupport/waituntil.h>
 #include "probe.h"
 
 namespace {
@@ -177,25 +179,69 @@ TEST_F(View, CameraAndMicrophoneAreRefusedToOtherOrigins)
     EXPECT_TRUE(view->waitForCentreColour(QColor("#ff0000"))) << "another origin got the camera: " << view->centreColour().name().toStdString();
 }
 
-TEST_F(View, RefusedPortShowsTheErrorPage)
+TEST_F(View, APageThatCannotBeShownGetsTheProgramsPageAndItsRetry)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    const QString failed = QString("http://127.0.0.1:%1/missing?a=1&b=2").arg(port);
-    view->loadUrl(failed.toStdString());
-    QString body;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        // The error page has no script of its own: ask it through the bridge object every page gets.
-        body = view->ask("__tavoraNative.sendMessage(JSON.stringify({kind: 'body', data: document.body ? "
-                         "document.body.innerHTML : ''}))", "body", 300)["data"].toString();
-        return body.contains("Failed to load URL");
-    }, 20000)) << body.toStdString();
-    EXPECT_EQ(body, QString("<h2>Failed to load URL %1 with error ERR_CONNECTION_REFUSED ( -102).</h2>")
-                        .arg(QString(failed).replace("&", "&amp;")));
-    EXPECT_EQ(view->getFrame()->GetURL().ToString(), failed.toStdString()) << "shown under the failed address";
-    EXPECT_TRUE(view->waitForCentreColour(Qt::white));
+    // Nothing at all, or an error status with a page of the server's or with none.
+    LocalHttpServer failing;
+    ASSERT_TRUE(failing.start());
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, "/page");
+    const enginepage::LoadTimeout loadTimeout(3000);
+    testsupport::MessageLog log;
+    for (const enginepage::FailingAddress &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString token = c.token();
+        view->loadUrl(server->url("/probe").toStdString());
+        ASSERT_FALSE(view->waitFor("painted").isEmpty());
+        view->reports.clear();
+        view->loadUrl(c.address.toStdString());
+        ASSERT_TRUE(enginepage::waitForLoadFailed(view, 20000));
+        // The document is the program's, and nothing of the address is in it: host, port, path, token.
+        const QString html = enginepage::html(view);
+        EXPECT_TRUE(html.contains(c.reason)) << html.toStdString();
+        const QUrl address(c.address);
+        for (const QString &part : {address.host() + ":" + QString::number(address.port()), address.host(), address.path(),
+                                    token, QString("auth_token")})
+            EXPECT_FALSE(html.contains(part)) << part.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return enginepage::markPixels(view->grab().toImage()) > 200; }, 5000))
+            << "the page is not on screen";
+        EXPECT_EQ(view->getFrame()->GetURL().ToString(), c.address.toStdString()) << "shown under the failed address";
+
+        if (!c.comesBack)
+            continue;
+        failing.routePage(address.path(), probePage("#22aa44"));
+        const QPoint retry = enginepage::retryButton(view);
+        ASSERT_FALSE(retry.isNull());
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, retry);
+        const QJsonObject loaded = view->waitFor("loaded");
+        EXPECT_EQ(loaded["data"].toObject()["href"].toString(), c.address);
+        EXPECT_TRUE(view->waitForCentreColour(QColor("#22aa44")));
+    }
+    for (const enginepage::FailingAddress &c : cases) {
+        for (const QString &line : log.lines())
+            EXPECT_FALSE(line.contains(c.token())) << line.toStdString();
+    }
+}
+
+TEST_F(View, APageWhosePicturesHangOrWhoseLoadIsStoppedStaysShown)
+{
+    // The page came; a picture of it never does. Neither the wait for it nor a stop is a failed load.
+    LocalHttpServer slow;
+    ASSERT_TRUE(slow.start());
+    LocalHttpServer::Reply silent;
+    silent.silent = true;
+    slow.route("/never.png", silent);
+    QByteArray page = probePage("#22aa44");
+    page.replace("</body>", "<img src=\"/never.png\"></body>");
+    slow.routePage("/page", page);
+    const enginepage::LoadTimeout loadTimeout(1000);
+    view->loadUrl(slow.url("/page").toStdString());
+    ASSERT_FALSE(view->waitFor("painted").isEmpty());
+    testsupport::waitUntil([] { return false; }, 2000);
+    EXPECT_FALSE(enginepage::showsLoadFailed(view)) << "replaced after the load time-out";
+    view->getBrowser()->StopLoad();
+    testsupport::waitUntil([] { return false; }, 1000);
+    EXPECT_FALSE(enginepage::showsLoadFailed(view)) << "a stopped load taken for an error status";
+    EXPECT_TRUE(view->waitForCentreColour(QColor("#22aa44")));
 }
 
 TEST_F(View, PaintsThePagesPixels)

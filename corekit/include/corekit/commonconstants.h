@@ -14,6 +14,8 @@ inline const QString HelperExe = QStringLiteral("helper.exe");
 inline const QString WatchkeeperServer = QStringLiteral("watchkeeper");
 inline const QString WatchkeeperExe = QStringLiteral("watchkeeper.exe");
 inline const QString ClipFerryExe = QStringLiteral("ClipFerry.exe");
+inline const QString UpdaterExe = QStringLiteral("updater.exe");
+inline const QString LauncherExe = QStringLiteral("launcher.exe");
 inline const QString CefClientExe = QStringLiteral("cefclient.exe");
 // The browser engine's sub-process on this platform (QtWebEngine's), which "cefclient.exe" stands for.
 inline const QString BrowserSubprocessFile = QStringLiteral("QtWebEngineProcess");

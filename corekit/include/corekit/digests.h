@@ -43,6 +43,12 @@ COREKIT_EXPORT QString signingText(const QMap<QString, QString> &params);
 // The "sign" of the parameters: hMacSha256(signingText(params), key text 1, false).
 COREKIT_EXPORT QString signParameters(const QMap<QString, QString> &params);
 
+// A signed GET query or form body: every parameter except "sign" in ascending key order, then
+// "sign" (signParameters), as key=value joined by "&", keys and values percent-encoded (a value
+// holding "&" or "=" stays one value). The sign is over the raw values, which is what the
+// service checks once it has decoded the text.
+COREKIT_EXPORT QString signedQuery(const QMap<QString, QString> &params);
+
 } // namespace totalcommon
 
 namespace corekit {

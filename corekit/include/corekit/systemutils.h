@@ -31,6 +31,11 @@ COREKIT_EXPORT bool isProcessRunning(const QString &exeName, int *count = nullpt
 // Ends every process of the name at once (SIGKILL), the calling process last and only when
 // spareSelf is false. Failures are ignored.
 COREKIT_EXPORT void killProcessByName(const QString &exeName, bool spareSelf);
+// The installation-scoped form: ends at once (SIGKILL) only the processes of the name whose
+// executable lies in installFolder or below it, so that another installation's programs of the
+// same name run on, then waits up to waitMs for them to be gone. True when none is left (also
+// when there was none); the calling process is never ended.
+COREKIT_EXPORT bool killProcessByName(const QString &exeName, const QString &installFolder, int waitMs);
 
 // A translucent label with the text, child of the parent (a window of its own without one),
 // at pos in the parent's coordinates (or the screen's), deleted msec later unless gone by

@@ -29,6 +29,8 @@
         bridge: null,
         queue: [],
         lastEditable: false,
+        // Set by the browser side once it has seen a load of this document end (see documentState).
+        loadEnded: false,
         post: function (url, name, args, mainFrame) {
             if (this.bridge)
                 this.bridge.processMessage(url, name, JSON.stringify(args), mainFrame);
@@ -102,6 +104,28 @@
         route(call.name, call.args);
     }, true);
 
+    // The engine's own error page names the address that failed: it is never seen. The program shows
+    // its own page in its place; in a sub-frame the frame stays empty. The style goes in as soon as the
+    // root element exists, before anything is painted.
+    function hideErrorPage() {
+        function hide() {
+            var style = document.createElement('style');
+            style.textContent = 'html { visibility: hidden !important; }';
+            document.documentElement.appendChild(style);
+        }
+        if (document.documentElement) {
+            hide();
+            return;
+        }
+        var watch = new MutationObserver(function () {
+            if (!document.documentElement)
+                return;
+            watch.disconnect();
+            hide();
+        });
+        watch.observe(document, { childList: true });
+    }
+
     // The engine's own error page: tell the browser side which load failed and why.
     function reportErrorPage() {
         var scripts = document.getElementsByTagName('script');
@@ -121,8 +145,19 @@
         }
     }
 
+    if (location.protocol === 'chrome-error:')
+        hideErrorPage();
+
     if (!isTop || typeof qt === 'undefined' || !qt.webChannelTransport)
         return;
+
+    // The retry button of the program's page for a failed load. Any page may carry such an element;
+    // the browser side acts only while its own page is shown.
+    document.addEventListener('click', function (e) {
+        var target = e.target;
+        if (target && target.closest && target.closest('[data-tavora-retry]'))
+            renderer.post(selfUrl(), 'ClientRenderer.RetryLoad', [], true);
+    }, true);
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
         var bridge = channel.objects.__tavoraRenderer;
@@ -133,6 +168,8 @@
                 document.dispatchEvent(new CustomEvent('__tavoraQueryReply', { detail: argsJson }));
         });
         renderer.bridge = bridge;
+        // First of all: this document is the frame's now (the answer to its load has come).
+        renderer.post(selfUrl(), '__tavora.documentStarted', [], true);
         var queued = renderer.queue;
         renderer.queue = [];
         for (var i = 0; i < queued.length; ++i)

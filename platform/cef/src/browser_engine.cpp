@@ -535,14 +535,24 @@ void BrowserEngine::onRendererMessage(const QString &url, const QString &name, c
         // Only the engine's own error page sends it (its address cannot belong to a web page).
         if (!mainFrame || !url.startsWith(QLatin1String("chrome-error://")))
             return;
-        const QString errorName = args.at(0).toString();
-        const int code = netErrorCode(errorName);
+        const int code = netErrorCode(args.at(0).toString());
         if (code == 0)
-            return; // an HTTP status page, not a failed load
+            return; // a name the engine's page does not use
+        // The page of an error status reads "HTTP ERROR 404": it is reported by the code's own name.
+        const QString errorName = code == ERR_HTTP_RESPONSE_CODE_FAILURE ? QStringLiteral("ERR_HTTP_RESPONSE_CODE_FAILURE")
+                                                                         : args.at(0).toString();
+        const QString failedUrl = args.at(1).toString();
         m_browser->setHasDocument(true);
         if (CefRefPtr<CefLoadHandler> load = m_browser->client() ? m_browser->client()->GetLoadHandler() : nullptr)
             load->OnLoadError(m_browser, m_browser->GetMainFrame(), cef_errorcode_t(code), errorName.toStdString(),
-                              args.at(1).toString().toStdString());
+                              (failedUrl.isEmpty() ? this->url() : failedUrl).toStdString());
+        return;
+    }
+    if (name == QLatin1String("__tavora.documentStarted")) {
+        if (!mainFrame)
+            return;
+        if (CefRefPtr<CefLoadHandler> load = m_browser->client() ? m_browser->client()->GetLoadHandler() : nullptr)
+            load->OnLoadStart(m_browser, m_browser->GetMainFrame(), TT_EXPLICIT);
         return;
     }
     if (name == QLatin1String("ClientRenderer.FocusedNodeChanged") && mainFrame)
@@ -571,10 +581,9 @@ void BrowserEngine::onRendererMessage(const QString &url, const QString &name, c
 void BrowserEngine::onLoadStarted()
 {
     m_loading = true;
-    if (CefRefPtr<CefLoadHandler> load = m_browser->client() ? m_browser->client()->GetLoadHandler() : nullptr) {
+    // OnLoadStart follows once the new document is there (the renderer's "__tavora.documentStarted").
+    if (CefRefPtr<CefLoadHandler> load = m_browser->client() ? m_browser->client()->GetLoadHandler() : nullptr)
         load->OnLoadingStateChange(m_browser, true, m_browser->CanGoBack(), m_browser->CanGoForward());
-        load->OnLoadStart(m_browser, m_browser->GetMainFrame(), TT_EXPLICIT);
-    }
 }
 
 void BrowserEngine::onLoadFinished(bool ok)
@@ -587,11 +596,42 @@ void BrowserEngine::onLoadFinished(bool ok)
             load->OnLoadEnd(m_browser, m_browser->GetMainFrame(), 0); // the engine does not give the status
         load->OnLoadingStateChange(m_browser, false, m_browser->CanGoBack(), m_browser->CanGoForward());
     }
+    checkFinishedDocument(ok);
+}
+
+void BrowserEngine::checkFinishedDocument(bool ok)
+{
+    // The engine calls a load failed both when the server answered with an error status (400 or above)
+    // and when a load was stopped; only the first leaves a new document whose load event has run. Every
+    // finished load marks its document, so that a later stop on it is not taken for a new one.
+    static const QString script = QStringLiteral(
+        "(function () {"
+        "  var r = window.__tavoraRenderer;"
+        "  if (!r) return '';"
+        "  var first = !r.loadEnded;"
+        "  r.loadEnded = true;"
+        "  if (location.protocol === 'chrome-error:') return 'error';"
+        "  var timing = performance.getEntriesByType('navigation')[0];"
+        "  return first && timing && timing.loadEventStart > 0 ? 'loaded' : '';"
+        "})()");
+    if (!m_page)
+        return;
+    QPointer<BrowserEngine> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, ok](const QVariant &state) {
+        if (!self || ok || state.toString() != QLatin1String("loaded"))
+            return;
+        // The engine's page of an error status without a body comes through the error-page report.
+        CefRefPtr<CefLoadHandler> load = self->m_browser->client() ? self->m_browser->client()->GetLoadHandler() : nullptr;
+        if (load)
+            load->OnLoadError(self->m_browser, self->m_browser->GetMainFrame(), ERR_HTTP_RESPONSE_CODE_FAILURE,
+                              "ERR_HTTP_RESPONSE_CODE_FAILURE", self->url().toStdString());
+    });
 }
 
 bool BrowserEngine::acceptNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
-    if (isMainFrame && url.scheme() != QLatin1String("data"))
+    // A blank page asked for before a text (as a failed load's page is shown) leaves the text's address.
+    if (isMainFrame && url.scheme() != QLatin1String("data") && url != QUrl(QStringLiteral("about:blank")))
         m_stringUrl.clear();
     CefRefPtr<CefRequestHandler> handler = m_browser->client() ? m_browser->client()->GetRequestHandler() : nullptr;
     if (!handler)

@@ -86,6 +86,7 @@ private:
     void onRendererMessage(const QString &url, const QString &name, const QString &argsJson, bool mainFrame);
     void onLoadStarted();
     void onLoadFinished(bool ok);
+    void checkFinishedDocument(bool ok);
     void onContextMenu(const QPoint &pos);
     void onFeaturePermission(const QUrl &origin, QWebEnginePage::Feature feature);
     void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);

@@ -63,12 +63,16 @@ int netErrorCode(const QString &name)
         {"ERR_RESPONSE_HEADERS_TOO_BIG", ERR_RESPONSE_HEADERS_TOO_BIG},
         {"ERR_CONTENT_DECODING_FAILED", -330},
         {"ERR_HTTP2_PROTOCOL_ERROR", -337},
+        {"ERR_HTTP_RESPONSE_CODE_FAILURE", ERR_HTTP_RESPONSE_CODE_FAILURE},
         {"ERR_CACHE_MISS", ERR_CACHE_MISS},
         {"ERR_INSECURE_RESPONSE", ERR_INSECURE_RESPONSE},
     };
     const auto it = codes.constFind(name);
     if (it != codes.constEnd())
         return it.value();
+    // The engine's page for an error status that came without a body of its own ("HTTP ERROR 500").
+    if (name.startsWith(QLatin1String("HTTP ERROR ")))
+        return int(ERR_HTTP_RESPONSE_CODE_FAILURE);
     return name.startsWith(QLatin1String("ERR_")) ? int(ERR_FAILED) : 0;
 }
 

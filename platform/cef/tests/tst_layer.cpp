@@ -75,7 +75,11 @@ TEST(NetErrors, NamesGiveTheirCodes)
     EXPECT_EQ(netErrorCode("ERR_ABORTED"), -3);
     EXPECT_EQ(netErrorCode("ERR_CERT_AUTHORITY_INVALID"), -202);
     EXPECT_EQ(netErrorCode("ERR_SOMETHING_NEW"), -2);
-    EXPECT_EQ(netErrorCode("HTTP ERROR 404"), 0);
+    EXPECT_EQ(netErrorCode("ERR_HTTP_RESPONSE_CODE_FAILURE"), -379);
+    // The engine's page of an error status that came without a body.
+    EXPECT_EQ(netErrorCode("HTTP ERROR 404"), -379);
+    EXPECT_EQ(netErrorCode("HTTP ERROR 500"), -379);
+    EXPECT_EQ(netErrorCode("Something else"), 0);
 }
 
 TEST(Values, MistypedAndMissingElementsReadAsEmpty)

@@ -20,14 +20,12 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <testsupport/programrun.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
 
 #include <gtest/gtest.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <csignal>
 
@@ -270,59 +268,9 @@ int Installation::appInitCount() const
     return count;
 }
 
-int closeWindowsOf(qint64 pid)
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return 0;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    int asked = 0;
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (pidAtom != None && XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            Atom type = None;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long after = 0;
-            unsigned char *data = nullptr;
-            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data)
-                    == Success
-                && data) {
-                const bool ours = items == 1 && qint64(*reinterpret_cast<unsigned long *>(data)) == pid;
-                XFree(data);
-                if (!ours)
-                    continue;
-                XEvent event = {};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = children[i];
-                event.xclient.message_type = protocols;
-                event.xclient.format = 32;
-                event.xclient.data.l[0] = long(deleteWindow);
-                event.xclient.data.l[1] = CurrentTime;
-                XSendEvent(display, children[i], False, NoEventMask, &event);
-                ++asked;
-            }
-        }
-        if (children)
-            XFree(children);
-    }
-    XFlush(display);
-    XCloseDisplay(display);
-    return asked;
-}
-
 bool closeDialogOf(qint64 pid, int timeoutMs)
 {
-    return testsupport::waitUntil([pid] { return closeWindowsOf(pid) > 0; }, timeoutMs);
+    return testsupport::waitUntil([pid] { return !programrun::closeWindowsOf(pid).isEmpty(); }, timeoutMs);
 }
 
 void stop(QProcess &process)

@@ -74,9 +74,6 @@ private:
     QString m_name;
 };
 
-// Sends the window manager's close request to every shown top-level window of the process on
-// the display; the number of windows asked.
-int closeWindowsOf(qint64 pid);
 // Waits for a window of the process and closes it; false when none came in time.
 bool closeDialogOf(qint64 pid, int timeoutMs = 30000);
 

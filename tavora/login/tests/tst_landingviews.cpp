@@ -1,7 +1,7 @@
 // The landing pages in the real engine: the schedule widget's and the pop-up's geometry and their
-// one view, the report records with masked addresses, and the temporary-classroom page of the
-// classroom service, whose "enter" joins once and closes the pop-up while "prepare4Live" is not
-// taken there.
+// one view, the report records with masked addresses, a schedule page that cannot be loaded shown
+// in the program's words with its retry, and the temporary-classroom page of the classroom
+// service, whose "enter" joins once and closes the pop-up while "prepare4Live" is not taken there.
 #include "ctempclassroompopup.h"
 #include "landingtestsupport.h"
 #include "loginproxy.h"
@@ -16,8 +16,10 @@
 
 #include <pulsekit/facade.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/localhttpserver.h>
+#include <testsupport/messagelog.h>
 #include <testsupport/notificationrecorder.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/testcertificates.h>
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,50 @@ TEST(LandingViews, AddressesReachTheRecordsMasked)
     EXPECT_EQ(recordedUrl(mark, QStringLiteral("CTempClassRoomPopup::newWebEngineView")), QString());
     popup->close();
     settle();
+}
+
+TEST(LandingViews, AScheduleThatCannotBeLoadedIsSaidSoWithoutItsTokenAndComesBackOnRetry)
+{
+    LocalHttpServer failing;
+    ASSERT_TRUE(failing.start());
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, QStringLiteral("/pages/schedule"));
+    const enginepage::LoadTimeout loadTimeout(2000);
+    const qint64 mark = reportlog::mark();
+    testsupport::MessageLog log;
+    for (const enginepage::FailingAddress &c : cases) {
+        SCOPED_TRACE(c.name);
+        widgetprobe::Window window(QSize(800, 600));
+        ScheduleWidget page(c.address, &window);
+        page.setViewGeometry(0, 0, 800, 600);
+        page.show();
+        KxWebEngineView *view = page.webView();
+        ASSERT_TRUE(enginepage::waitForLoadFailed(view, 20000));
+        const QString html = enginepage::html(view);
+        EXPECT_TRUE(html.contains(QLatin1String(c.reason))) << html.toStdString();
+        const QUrl address(c.address);
+        for (const QString &part : {address.host(), address.path(), address.query()})
+            EXPECT_FALSE(html.contains(part)) << part.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return enginepage::markPixels(widgetprobe::shot(&page)) > 200; }, 5000));
+        if (!c.comesBack)
+            continue;
+        // The server answers again: "Try again" has the widget load its address once more.
+        failing.routePage(address.path(), "<!DOCTYPE html><body style='margin:0;background:#ff8a1f'></body>");
+        const QPoint retry = enginepage::retryButton(view);
+        ASSERT_FALSE(retry.isNull());
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, retry);
+        EXPECT_TRUE(landingtest::waitForColour(view, landingtest::EnterOrange)) << "the schedule did not come back";
+        EXPECT_EQ(recordedUrl(mark, QStringLiteral("ScheduleWidget::updateEngineView")),
+                  QString(c.address).replace(c.token(), QStringLiteral("***")));
+    }
+
+    reportlog::mark(); // what was reported has landed
+    for (const enginepage::FailingAddress &c : cases) {
+        const QString token = c.token();
+        for (const reportlog::Row &row : reportlog::readRows(reportlog::appFolder() + QStringLiteral("/log.db"), mark))
+            EXPECT_FALSE(row.content.contains(token)) << row.content.toStdString();
+        for (const QString &line : log.lines())
+            EXPECT_FALSE(line.contains(token)) << line.toStdString();
+    }
 }
 
 TEST(LandingViews, TheTemporaryClassroomJoinsOnceAndCloses)

@@ -105,22 +105,8 @@ QJsonObject object(const QString &text)
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
-// The fields of a logged request as (key, value) pairs.
-QList<QPair<QString, QString>> fieldsOf(const QJsonObject &event)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QJsonValue &pair : event.value(QStringLiteral("fields")).toArray())
-        out.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
-    return out;
-}
-
-QStringList keysOf(const QList<QPair<QString, QString>> &fields)
-{
-    QStringList keys;
-    for (const auto &field : fields)
-        keys.append(field.first);
-    return keys;
-}
+using testsupport::fieldsOf;
+using testsupport::keysOf;
 
 class LoginProxyTest : public ::testing::Test
 {

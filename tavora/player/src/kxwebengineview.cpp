@@ -178,6 +178,12 @@ void KxWebEngineView::mousePressEvent(QMouseEvent *event)
     emit sig_mousePressEvent();
 }
 
+void KxWebEngineView::onRetryLoad()
+{
+    // The owner knows what to load: the address it gave, with what it adds to it.
+    emit sigRefresh();
+}
+
 void KxWebEngineView::askForRefresh()
 {
     if (m_refreshAsked)

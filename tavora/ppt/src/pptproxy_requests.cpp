@@ -1,8 +1,8 @@
 // The courseware proxy's requests: the page change, the forwarders, web-page frames and the screenshot upload.
 #include "pptproxy.h"
 
+#include <corekit/commonfileupload.h>
 #include <corekit/corekit.h>
-#include <corekit/httpsrequest.h>
 #include <corekit/totalcommon.h>
 
 #include <mirrow/mirrow.h>
@@ -16,12 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
-
-namespace {
-
-const QString kUploadPath = QStringLiteral("/i/logical/common-file/upload");
-
-} // namespace
 
 void PPTProxy::pptChange(PptChangeInfo info)
 {
@@ -108,34 +102,23 @@ void PPTProxy::uploadShotScreenImage(const QPixmap &pixmap, QString coursewareId
     // the tag is text, as the upload's records show it.
     const QString tag =
         QString::fromUtf8(QJsonDocument(QJsonArray{coursewareId, page, isAutoScreen}).toJson(QJsonDocument::Compact));
-    QHash<QString, QString> headers;
-    headers.insert(QStringLiteral("message-token"), Mirrow::getInstance()->m_pJoinRoomInfo->token);
-    m_pUploader->postFile(WireLink::client_serverIp + kUploadPath, {}, QStringLiteral("common_file"), bytes,
-                          QFileInfo(path).fileName(), QVariant(tag), true, headers);
+    commonfileupload::post(m_pUploader, WireLink::client_serverIp, Mirrow::getInstance()->m_pJoinRoomInfo->token, bytes,
+                           QFileInfo(path).fileName(), QVariant(tag));
 }
 
 void PPTProxy::onUploadFinished(QVariant tag, QPair<int, int> result, QString body)
 {
     if (result.first != 0)
         return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const commonfileupload::Answer answer = commonfileupload::readAnswer(body);
+    if (!answer.read)
         return;
-    const QJsonObject answer = document.object();
-    const int code = answer.value(QStringLiteral("code")).toVariant().toInt();
-    if (code != 0) {
-        CoreKit::Instance()->logReport(
-            {QStringLiteral("function"), QStringLiteral("signanname"), QStringLiteral("error"),
-             QStringLiteral("errorcode")},
-            {QStringLiteral("PPTProxy::onUploadFinished"), QStringLiteral("postRequestFinished"),
-             QStringLiteral("uploading shot screen image to question faild"), code},
-            QStringLiteral("FLAG"));
+    if (answer.code != 0) {
+        commonfileupload::logRefusal(QStringLiteral("PPTProxy::onUploadFinished"), answer.code);
         return;
     }
     const QJsonArray values = QJsonDocument::fromJson(tag.toString().toUtf8()).array();
     if (values.size() != 3)
         return;
-    const QString uri = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("uri")).toString();
-    m_pClient->sendShotScreenInfo(uri, values.at(0).toString(), values.at(1).toInt(), values.at(2).toBool(), QString());
+    m_pClient->sendShotScreenInfo(answer.uri, values.at(0).toString(), values.at(1).toInt(), values.at(2).toBool(), QString());
 }

@@ -44,6 +44,14 @@ PPTWindow::PPTWindow(QWidget *parent)
     m_pStackedLayout = new QStackedLayout;
     m_pStackedLayout->setStackingMode(QStackedLayout::StackAll);
     m_pWebView = new KxWebEngineView(this, false);
+    // The drawing surface lies over the page: a teacher reloads with the bar beside the area; the
+    // others follow the teacher's courseware.
+    const QString reloadBar = QCoreApplication::translate("PPTRefreshBar", "Refresh PPT");
+    m_pWebView->setLoadFailedTexts(tr("The courseware could not be loaded"),
+                                   DataSingleton::Instance()->isTeacher()
+                                       ? tr("Click \"%1\" to load it again.").arg(reloadBar)
+                                       : QString(),
+                                   false);
     connectWebView();
     m_pStackedLayout->addWidget(m_pWebView);
     m_pStackedLayout->addWidget(m_pImageArea);

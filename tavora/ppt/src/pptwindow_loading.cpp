@@ -16,6 +16,8 @@
 #include <webhost/bridgeorigins.h>
 #include <wirelink/coursewareinfo.h>
 
+#include <cef/cef_types.h>
+
 #include <QDebug>
 #include <QNetworkReply>
 #include <QSettings>
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int DomainSwitchDelayMs = 1000;
 constexpr int LastReachableStatus = 400;
+// The round of checks a reply belongs to (see PPTWindow::setUrl).
+const char *const CheckRoundProperty = "checkRound";
 const QString DomainLabelKey = QStringLiteral("/cdn/domain_label");
 const QString DefaultDomainLabel = QStringLiteral("classroom");
 
@@ -66,6 +70,10 @@ QString PPTWindow::domainLabel()
 void PPTWindow::setUrl(QString url, bool reactive)
 {
     m_strRequestedUrl = url;
+    // A new round: answers and host switches still due for the address before are dropped, so that
+    // a reload never leaves two rounds checking side by side.
+    ++m_nCheckRound;
+    m_bCheckFailureShown = false;
     checkAndLoad(url, reactive);
 }
 
@@ -81,9 +89,13 @@ void PPTWindow::checkAndLoad(const QString &url, bool reactive)
         return;
     }
     QNetworkReply *reply = m_pRequest->requestUrlByHead(m_strUrl);
+    reply->setProperty(CheckRoundProperty, m_nCheckRound);
     connect(reply, &QNetworkReply::finished, this, &PPTWindow::slot_checkReply);
     // Released also when the window is gone before the answer.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // A host that takes the request and never answers gives no answer, as one that cannot be reached.
+    if (CefViewWidget::loadTimeout() > 0)
+        QTimer::singleShot(CefViewWidget::loadTimeout(), reply, &QNetworkReply::abort);
 }
 
 void PPTWindow::slot_checkReply()
@@ -95,12 +107,24 @@ void PPTWindow::slot_checkReply()
     CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("url"), QStringLiteral("statusCode")},
                                    {QStringLiteral("PPTWindow::slot_checkReply"), m_strUrl, status},
                                    QStringLiteral("FLAG"));
-    if (status <= LastReachableStatus)
-        _setUrl(false);
-    else
-        // With the window as the context: a retry due after the window is gone does not run.
-        QTimer::singleShot(DomainSwitchDelayMs, this, &PPTWindow::switchDomain);
+    const int round = reply->property(CheckRoundProperty).toInt();
     reply->deleteLater();
+    if (round != m_nCheckRound)
+        return;
+    if (status <= LastReachableStatus) {
+        _setUrl(false);
+        return;
+    }
+    // Meanwhile the area says so in the program's words, once a round; the switch goes on.
+    if (!m_bCheckFailureShown) {
+        m_bCheckFailureShown = true;
+        m_pWebView->showLoadFailed(ERR_HTTP_RESPONSE_CODE_FAILURE);
+    }
+    // With the window as the context: a retry due after the window is gone does not run.
+    QTimer::singleShot(DomainSwitchDelayMs, this, [this, round] {
+        if (round == m_nCheckRound)
+            switchDomain();
+    });
 }
 
 void PPTWindow::switchDomain()

@@ -6,8 +6,6 @@
 #include <ppt/pptnotifications.h>
 #include <whiteboard/pagecache.h>
 
-#include <testsupport/reportlog.h>
-#include <testsupport/roomclient.h>
 #include <testsupport/waituntil.h>
 
 #include <pulsekit/facade.h>
@@ -23,8 +21,6 @@
 namespace ppttest {
 
 namespace {
-
-std::unique_ptr<ClassroomService> g_service;
 
 QJsonObject element(const board_struct *e)
 {
@@ -98,21 +94,8 @@ const QStringList &pptNames()
 } // namespace
 
 PptRecorder::PptRecorder()
-    : Mediator(QStringLiteral("PptRecorder"))
+    : DescribingRecorder(QStringLiteral("PptRecorder"), pptNames(), describe)
 {
-    for (const QString &name : pptNames())
-        appendNotification(name, 0);
-    Facade::getInstance()->registerMediator(this);
-}
-
-PptRecorder::~PptRecorder()
-{
-    Facade::getInstance()->removeMediator(getMediatorName());
-}
-
-void PptRecorder::handleNotification(INotification *notification)
-{
-    seen.append({notification->getName(), describe(notification), notification->getBody() != nullptr});
 }
 
 bool PptRecorder::waitFor(int count, int timeoutMs) const
@@ -120,33 +103,9 @@ bool PptRecorder::waitFor(int count, int timeoutMs) const
     return testsupport::waitUntil([&] { return seen.size() >= count; }, timeoutMs);
 }
 
-WireLink *PptRoomTest::link = nullptr;
-
-ClassroomService &PptRoomTest::service()
-{
-    return *g_service;
-}
-
-void PptRoomTest::SetUpTestSuite()
-{
-    g_service = std::make_unique<ClassroomService>();
-    QString error;
-    ASSERT_TRUE(g_service->start(&error, {QStringLiteral("--ca-dir"), reportlog::appFolder() + QStringLiteral("/ca")}))
-        << error.toStdString();
-    link = roomclient::pointAt(*g_service);
-    ASSERT_TRUE(roomclient::joinAs(link, QStringLiteral("1001"))) << "no join-room answer";
-    WireLink::client_serverIp = g_service->httpsUrl();
-}
-
-void PptRoomTest::TearDownTestSuite()
-{
-    roomclient::takeOff(link, *g_service);
-    g_service.reset();
-}
-
 void PptRoomTest::SetUp()
 {
-    ASSERT_TRUE(g_service && link);
+    ASSERT_TRUE(link);
     QDir(pagecache::cacheFolder()).removeRecursively();
     proxy = std::make_unique<PPTProxy>();
     recorder = std::make_unique<PptRecorder>();
@@ -160,14 +119,6 @@ void PptRoomTest::TearDown()
     recorder.reset();
 }
 
-QJsonObject PptRoomTest::control(const QString &cmd, const QJsonObject &args)
-{
-    const QJsonObject answer = g_service->call(cmd, args);
-    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool())
-        << cmd.toStdString() << ": " << answer.value(QStringLiteral("error")).toString().toStdString();
-    return answer;
-}
-
 QJsonObject PptRoomTest::push(int type, const QJsonObject &message, const QJsonObject &extra)
 {
     QJsonObject args = extra;
@@ -179,13 +130,8 @@ QJsonObject PptRoomTest::push(int type, const QJsonObject &message, const QJsonO
 
 QJsonArray PptRoomTest::waitRequests(int type, int count, int since)
 {
-    return g_service->waitEvents({{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}},
+    return service().waitEvents({{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("msg_type"), type}},
                                  count, since);
-}
-
-void PptRoomTest::drain()
-{
-    EXPECT_TRUE(roomclient::drain(link, *g_service)) << "the client took nothing";
 }
 
 void PptRoomTest::expectFrom(const char *what, const std::function<void()> &act, const QList<Seen> &expected)

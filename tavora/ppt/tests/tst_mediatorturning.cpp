@@ -2,13 +2,16 @@
 // classroom service: image courseware's steps and pages at both ends, back from step 0 through
 // the step answer, the whiteboards' ends, go to page; web courseware with a question page
 // (confirmed, cancelled, closed, published, running, before the class) and the tip of the open
-// class; a turn asked again or a room left while the confirmation waits; refresh; other keys.
+// class; a turn asked again or a room left while the confirmation waits; refresh, also of courseware
+// that could not be loaded; other keys.
 #include "dialogtestsupport.h"
 #include "pagetestsupport.h"
 
 #include "pptproxy.h"
 
+#include <ppt/cpptrefreshtipdlg.h>
 #include <ppt/pptwindow.h>
+#include <player/kxwebengineview.h>
 
 #include <whiteboard/cbasepptoolbar.h>
 #include <whiteboard/imagearea.h>
@@ -19,6 +22,8 @@
 #include <corekit/kxconfirmdialog.h>
 #include <mirrow/mirrow.h>
 
+#include <testsupport/enginepage.h>
+#include <testsupport/localhttpserver.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
@@ -586,6 +591,47 @@ TEST_F(PptTurning, RefreshReloadsImageCoursewareAtItsPage)
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written.first().value(QStringLiteral("page")).toInt(), 3);
     EXPECT_EQ(written.first().value(QStringLiteral("currentpptid")).toString(), QStringLiteral("ppt-501"));
+}
+
+TEST_F(PptTurning, TheReloadBarBringsBackCoursewareThatCouldNotBeLoaded)
+{
+    imageCoursewareAt(3, 1, 2);
+    layOutTeachingArea(); // the bar where the teacher sees it
+    const enginepage::LoadTimeout loadTimeout(2000);
+    // The courseware host takes the requests and never answers.
+    LocalHttpServer host;
+    ASSERT_TRUE(host.start());
+    LocalHttpServer::Reply silent;
+    silent.silent = true;
+    const QString page = QStringLiteral("/ppt//ppt-501/ppt-501.html");
+    host.route(page, silent);
+    PPTMediatorProbe::setPptBaseUrl(mediator, host.url(QStringLiteral("/ppt/")));
+    // The teacher's click on the bar, and "Refresh" in its confirmation.
+    const auto reload = [&] {
+        widgetprobe::whenShown("CPptRefreshTipDlg", [](QWidget *dialog) {
+            dialogtest::press(dialogtest::button(dialog, CPptRefreshTipDlg::tr("Refresh")));
+        });
+        dialogtest::press(view<PPTRefreshBar>(ModuleId::CoursewareRefresh)->findChild<ClickableLabel *>());
+    };
+
+    reload();
+    KxWebEngineView *web = window()->webView();
+    ASSERT_TRUE(enginepage::waitForLoadFailed(web, 20000));
+    EXPECT_TRUE(enginepage::html(web).contains(QStringLiteral("Click \"Refresh PPT\" to load it again.")));
+
+    const QColor green(0x2e, 0x7d, 0x32);
+    host.routePage(page, "<!DOCTYPE html><body style=\"margin:0;background:#2e7d32\"></body>");
+    const int asked = host.hits(page);
+    reload();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const QImage shot = widgetprobe::shot(web);
+            return widgetprobe::countNear(shot, shot.rect(), green) > shot.width() * shot.height() / 2;
+        },
+        20000))
+        << "the page did not come back";
+    EXPECT_GE(host.hits(page), asked + 2) << "checked and loaded again";
+    EXPECT_FALSE(enginepage::showsLoadFailed(web));
 }
 
 TEST_F(PptTurning, RefreshReloadsWebCoursewareFromStepZeroWithoutARecord)

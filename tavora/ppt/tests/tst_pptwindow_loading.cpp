@@ -1,6 +1,7 @@
 // The courseware window against the service's courseware hosts: the local page without a HEAD
-// request, the switch to the other courseware domain after a 404, the page scripts reaching the
-// viewer page as written, and a courseware id that stays one path segment.
+// request, the switch to the other courseware domain after a 404, courseware that cannot be loaded
+// shown in the program's words without its address, the page scripts reaching the viewer page as
+// written, and a courseware id that stays one path segment.
 #include "windowtestsupport.h"
 
 #include <ppt/coursewareaddress.h>
@@ -11,13 +12,17 @@
 #include <corekit/datasingleton.h>
 #include <corekit/totalcommon.h>
 
-#include <testsupport/waituntil.h>
-#include <webhost/bridgeorigins.h>
+#include <testsupport/enginepage.h>
 #include <testsupport/localhttpserver.h>
+#include <testsupport/messagelog.h>
 #include <testsupport/reportlog.h>
 #include <testsupport/testcertificates.h>
+#include <testsupport/waituntil.h>
+#include <testsupport/widgetprobe.h>
+#include <webhost/bridgeorigins.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -92,6 +97,73 @@ TEST_F(PptWindowLoading, AnUnreachableHostIsSwitchedForTheOtherDomainUntilOneAns
         EXPECT_EQ(head.value(QStringLiteral("host")).toString(), i % 2 == 0 ? other : own) << i;
         EXPECT_EQ(head.value(QStringLiteral("path")).toString(), QStringLiteral("/ppt//ppt-501/ppt-501.html")) << i;
         EXPECT_EQ(head.value(QStringLiteral("status")).toInt(), last ? 200 : 404) << i;
+    }
+}
+
+TEST_F(PptWindowLoading, CoursewareThatCannotBeLoadedIsSaidSoInTheProgramsWordsWithoutItsAddress)
+{
+    // Both courseware domains refuse every page: a host switch finds none.
+    setHostDown(QStringLiteral("ppt_cn"), true);
+    setHostDown(QStringLiteral("ppt_int"), true);
+    LocalHttpServer failing;
+    ASSERT_TRUE(failing.start());
+    const QVector<enginepage::FailingAddress> cases = enginepage::failingAddresses(failing, QStringLiteral("/ppt/p.html"));
+    const enginepage::LoadTimeout loadTimeout(2000);
+    const qint64 mark = reportlog::mark();
+    testsupport::MessageLog log;
+    for (const enginepage::FailingAddress &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A window of its own: the host switches of a case end with it.
+        PPTWindow window(nullptr);
+        window.placeView(0, 0, 1000, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setUrl(c.address, false);
+        KxWebEngineView *view = window.webView();
+        // Within the HEAD request's and the engine's time-outs.
+        ASSERT_TRUE(enginepage::waitForLoadFailed(view, 20000));
+        const QString html = enginepage::html(view);
+        EXPECT_TRUE(html.contains(QStringLiteral("<h1>The courseware could not be loaded</h1>"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(QLatin1String(c.reason)));
+        // The teacher reloads with the bar beside the area: the page points there, no button of its own.
+        EXPECT_TRUE(html.contains(QStringLiteral("Click \"Refresh PPT\" to load it again.")));
+        EXPECT_FALSE(html.contains(QStringLiteral("data-tavora-retry")));
+        const QUrl address(c.address);
+        for (const QString &part : {address.authority(), address.host(), address.path(), address.query()})
+            EXPECT_FALSE(html.contains(part)) << part.toStdString();
+        // On screen, under the drawing surface.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return enginepage::markPixels(widgetprobe::shot(&window)) > 200; }, 5000));
+    }
+    // The courseware host answers again: the switch that goes on loads the page by itself.
+    {
+        PPTWindow window(nullptr);
+        window.placeView(0, 0, 1000, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setCurrentPptID(QStringLiteral("ppt-501"));
+        const int since = service().nextSeq();
+        window.setUrl(viewerUrl(hostOfDomain(false), QStringLiteral("ppt-501")), false);
+        ASSERT_TRUE(enginepage::waitForLoadFailed(window.webView(), 20000));
+        setHostDown(hostOfDomain(true), false);
+        ASSERT_EQ(sentMessages(QStringLiteral("pptLoadingEnd"), since).size(), 1) << "the page did not come";
+        EXPECT_FALSE(enginepage::showsLoadFailed(window.webView()));
+    }
+
+    // The records of the checks and loads keep the address with its token masked; no line holds it.
+    QStringList tokens;
+    for (const enginepage::FailingAddress &c : cases)
+        tokens << c.token();
+    reportlog::mark(); // what was reported has landed
+    bool checked = false;
+    for (const reportlog::Row &row : reportlog::readRows(reportlog::appFolder() + QStringLiteral("/log.db"), mark)) {
+        for (const QString &token : tokens)
+            EXPECT_FALSE(row.content.contains(token)) << row.content.toStdString();
+        checked = checked || row.content.contains(QStringLiteral("PPTWindow::slot_checkReply"));
+    }
+    EXPECT_TRUE(checked) << "the checks left no record";
+    for (const QString &line : log.lines()) {
+        for (const QString &token : tokens)
+            EXPECT_FALSE(line.contains(token)) << line.toStdString();
     }
 }
 

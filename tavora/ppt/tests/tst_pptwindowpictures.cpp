@@ -1,5 +1,6 @@
 // Pictures of the courseware window for the gallery and docs/: a classical courseware page of the
-// service with strokes drawn over it, and an interactive courseware page in the frames page.
+// service with strokes drawn over it, an interactive courseware page in the frames page, and the
+// program's page for courseware (and for any other page) that cannot be loaded.
 #include "windowtestsupport.h"
 
 #include <ppt/pptwindow.h>
@@ -10,10 +11,13 @@
 #include <wirelink/coursewareinfo.h>
 #include <wirelink/device_struct.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/waituntil.h>
 #include <testsupport/widgetprobe.h>
 
+#include <QTcpServer>
+#include <QTest>
 #include <QtMath>
 
 using namespace windowtest;
@@ -95,4 +99,52 @@ TEST_F(PptWindowPictures, TheWindowWithAServicePageAndStrokes)
     sheet.add(QStringLiteral("Interactive courseware: page 2 of the frames page"),
               interactive.scaledToWidth(500, Qt::SmoothTransformation));
     EXPECT_FALSE(gallery::save(QStringLiteral("tavora-courseware-window"), sheet.finish()).isEmpty());
+}
+
+TEST_F(PptWindowPictures, ThePageForAPageThatCannotBeLoaded)
+{
+    gallery::Sheet sheet(QStringLiteral("When a page cannot be loaded"), 1080);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/ppt/p.html?auth_token=tk-picture").arg(closed.serverPort());
+    closed.close();
+    const auto painted = [](QWidget *widget) {
+        return testsupport::waitUntil([&] { return enginepage::markPixels(widgetprobe::shot(widget)) > 200; }, 10000);
+    };
+    const struct
+    {
+        const char *translation, *language;
+    } languages[] = {{"tavora_en_US", "English"}, {"tavora_zh_CN", "Chinese"}};
+
+    for (const auto &language : languages) {
+        gallery::Translation translation(QLatin1String(language.translation));
+        ASSERT_TRUE(translation.loaded());
+        PPTWindow window(nullptr);
+        window.placeView(0, 0, 1000, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.setUrl(refused, false);
+        ASSERT_TRUE(enginepage::waitForLoadFailed(window.webView(), 20000));
+        ASSERT_TRUE(painted(&window));
+        const QPixmap area = window.grab();
+        gallery::save(QStringLiteral("load-failed-courseware-%1").arg(QLatin1String(language.translation)), area);
+        sheet.add(QStringLiteral("The teacher's courseware area, a refused connection (%1)").arg(language.language),
+                  area.scaledToWidth(500, Qt::SmoothTransformation));
+    }
+    for (const auto &language : languages) {
+        gallery::Translation translation(QLatin1String(language.translation));
+        // The program's other pages (schedule, temporary classroom, report) as the temporary classroom's.
+        widgetprobe::Window frame(QSize(825, 475));
+        KxWebEngineView view(&frame, true);
+        view.setGeometry(0, 0, 825, 475);
+        view.show();
+        view.loadUrl(QStringLiteral("https://schedule-nowhere.invalid/pages/schedule?auth_token=tk-picture"));
+        ASSERT_TRUE(enginepage::waitForLoadFailed(&view, 20000));
+        ASSERT_TRUE(painted(&view));
+        const QPixmap page = view.grab();
+        gallery::save(QStringLiteral("load-failed-page-%1").arg(QLatin1String(language.translation)), page);
+        sheet.add(QStringLiteral("Another page of the program, a name that does not resolve (%1)").arg(language.language),
+                  page.scaledToWidth(500, Qt::SmoothTransformation));
+    }
+    EXPECT_FALSE(gallery::save(QStringLiteral("tavora-load-failed"), sheet.finish()).isEmpty());
 }

@@ -4,10 +4,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTcpSocket>
+
+// A request the HTTPS side logged ("https_request" event): its fields as (name, value) pairs in
+// the order they were sent, and the names alone.
+namespace testsupport {
+QList<QPair<QString, QString>> fieldsOf(const QJsonObject &event);
+QStringList keysOf(const QList<QPair<QString, QString>> &fields);
+} // namespace testsupport
 
 class ClassroomService
 {

@@ -19,6 +19,7 @@ public:
     std::vector<PaintElementType> invalidated;
     int closeRequests = 0;
     bool lastCloseForced = false;
+    CefRefPtr<CefFrame> mainFrame; // none unless a test gives one
 
     CefRefPtr<CefBrowserHost> GetHost() override { return this; }
     bool CanGoBack() override { return false; }
@@ -32,7 +33,7 @@ public:
     bool IsSame(CefRefPtr<CefBrowser> that) override { return that && that->GetIdentifier() == id; }
     bool IsPopup() override { return popup; }
     bool HasDocument() override { return hasDocument; }
-    CefRefPtr<CefFrame> GetMainFrame() override { return nullptr; }
+    CefRefPtr<CefFrame> GetMainFrame() override { return mainFrame; }
     bool SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage> message) override
     {
         sent.push_back(message);

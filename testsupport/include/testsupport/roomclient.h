@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class ClassroomService;
 class WireLink;
@@ -24,6 +25,10 @@ void fillMemberRecord(JoinRoomInfo *info, const QString &userId);
 // awaited (up to timeoutMs) and its token and groups kept in the room record. False when no
 // answer came.
 bool joinAs(WireLink *link, const QString &userId, int timeoutMs = 10000);
+// The usual start of a suite: the service started with these arguments, the client pointed at
+// it and joined as that member, WireLink's HTTP requests sent to the service's HTTPS side. The
+// client, or null with what failed in *error.
+WireLink *startJoined(ClassroomService &service, const QStringList &arguments, const QString &userId, QString *error);
 // A control request of the service that must succeed (a failed expectation otherwise); its answer.
 QJsonObject control(ClassroomService &service, const QString &cmd, const QJsonObject &args = {});
 // The service sends the client a response package (message: JSON of a ResponseMessage).

@@ -13,7 +13,8 @@ import sys
 import configparser
 import os
 
-from . import avatars, dns_control, families, https_control, https_side, media_pictures, rtc_control, sixseat, tls
+from . import (avatars, dns_control, families, https_control, https_side, media_pictures, object_store, rtc_control,
+               screen_record, sixseat, tls)
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -58,6 +59,8 @@ def parse_args(argv):
     parser = argparse.ArgumentParser(prog="classroom-service", description=__doc__.splitlines()[0],
                                      epilog="\n\n".join((families_text(), rtc_control.__doc__.strip(),
                                                              sixseat.__doc__.strip(), https_control.__doc__.strip(),
+                                                             screen_record.__doc__.strip(),
+                                                             object_store.ObjectStoreControl.__doc__.strip(),
                                                              dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
@@ -153,6 +156,11 @@ async def serve(args):
     if args.serve_media_pictures:
         pictures.point_here()
     control.extensions.append(HttpsControl(https))
+    store = object_store.ObjectStore(events, args.host)
+    await store.start(tls.server_context(certificate, key, ca))
+    control.extensions.append(object_store.ObjectStoreControl(store))
+    recordings = screen_record.ScreenRecord(https, store, lessons)
+    control.extensions.append(screen_record.ScreenRecordControl(recordings))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()
     control.extensions.append(DnsControl(dns))
@@ -168,9 +176,10 @@ async def serve(args):
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
                       "stats_path": https.stats_path,
                       "courseware_ports": courseware.ports, "report_domain": report.url(),
-                      "dns_ports": dns.ports}), flush=True)
+                      "dns_ports": dns.ports, "object_store_port": store.port}), flush=True)
     await control.finished.wait()
     await dns.stop()
+    await store.stop()
     await courseware.stop()
     await https.stop()
     await rtc_room.stop()

@@ -17,6 +17,7 @@ class EventLog:
     def __init__(self):
         self._events = []
         self._changed = asyncio.Condition()
+        self._notifying = False  # a wake-up of the waiters is scheduled
 
     @property
     def next_seq(self):
@@ -26,10 +27,14 @@ class EventLog:
         event = {"seq": len(self._events), "t": now_ms(), "event": name}
         event.update(fields)
         self._events.append(event)
-        asyncio.get_running_loop().create_task(self._notify())
+        # One wake-up serves every event added before it runs.
+        if not self._notifying:
+            self._notifying = True
+            asyncio.get_running_loop().create_task(self._notify())
         return event
 
     async def _notify(self):
+        self._notifying = False
         async with self._changed:
             self._changed.notify_all()
 

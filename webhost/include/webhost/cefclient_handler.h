@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cef/cef_client.h>
 #include <cef/cef_request_context_handler.h>
@@ -60,7 +61,12 @@ public:
     bool DoClose(CefRefPtr<CefBrowser> browser) override;
     void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
-    // CefLoadHandler
+    // CefLoadHandler. A failed load shows the program's own page, never the engine's nor the address
+    // (addresses may carry tokens); a main-frame load of the view that got no answer within
+    // CefViewWidget::loadTimeout() is shown as failed the same way.
+    void OnLoadStart(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, TransitionType transitionType) override;
+    void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+                              bool canGoForward) override;
     void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
                      const CefString &errorText, const CefString &failedUrl) override;
 
@@ -91,16 +97,21 @@ public:
     void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> downloadItem,
                            CefRefPtr<CefDownloadItemCallback> callback) override;
 
-
-    // The text shown in a frame whose load failed; the address and the error text are HTML-escaped.
-    static QString errorPage(const QString &failedUrl, const QString &errorText, int errorCode);
+    // What the view's page for a failed load says: its own title (empty: the general one), and a
+    // line pointing to the owner's own reload control (empty: the page's retry button, when offered).
+    void setLoadFailedTexts(const QString &title, const QString &hint, bool retryButton);
+    // Shows that page in the frame, under the address (which the page itself never shows).
+    void showLoadFailed(CefRefPtr<CefFrame> frame, int errorCode, const QString &address);
 
 signals:
     void starDownload(QString name, int id);
     void downloadProgress(int id, QString path, bool complete, int64 recevied, int64 total);
+    // The retry button of the view's page for a failed load was pressed.
+    void retryLoadRequested();
 
 private:
     bool isViewBrowser(CefRefPtr<CefBrowser> browser) const;
+    void onLoadTimeout();
 
     CefRefPtr<CefBrowser> m_browser;
     mutable QMutex m_browserMutex;
@@ -108,6 +119,12 @@ private:
     CefRefPtr<QCefOSRenderHandler> m_renderHandler;
     CefRefPtr<CefMessageRouterBrowserSide> m_messageRouter;
     std::vector<CefRefPtr<CefBrowser>> m_popups;
+    QString m_failedTitle;
+    QString m_failedHint;
+    bool m_retryButton = true;
+    QTimer m_loadWatch;   // the view's main-frame load that has no answer yet
+    QString m_loadingUrl; // the address of the view's last main-frame load
+    bool m_failureShown = false; // the view's main frame shows the page for a failed load
 
     IMPLEMENT_REFCOUNTING(cefclient_handler);
 };

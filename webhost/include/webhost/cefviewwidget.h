@@ -39,6 +39,18 @@ public:
     static void setBrowserWaitTimeout(int msec);
     static int browserWaitTimeout();
 
+    // A page that cannot be shown (no answer, an unknown name, a refused connection, an error status)
+    // gets the program's own page in its place, with a retry button; never the engine's page, never
+    // the address. A view whose owner has a reload control of its own points there instead (hint), or
+    // offers no retry at all; a title of its own replaces the general one.
+    void setLoadFailedTexts(const QString &title, const QString &hint, bool retryButton = true);
+    // Shows that page for a failure the owner found itself (an engine error code); waits for the
+    // browser as loadUrl does.
+    void showLoadFailed(int errorCode);
+    // A load of the main frame that has not ended after this long counts as failed (0: never).
+    static void setLoadTimeout(int msec);
+    static int loadTimeout();
+
 signals:
     void frameError(QString strError);
 
@@ -56,6 +68,9 @@ public slots:
     virtual void onSendMessage(const QString &message);
     virtual void onSendMsg2Native(const QString &message);
     virtual void onJsNotify(int nNotifyType, QString strNotifyMsg);
+    // The retry button of the page for a failed load: loads the failed address again. A view whose
+    // owner does the reloading asks it instead.
+    virtual void onRetryLoad();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

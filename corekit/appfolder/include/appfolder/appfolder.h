@@ -10,8 +10,8 @@ namespace appfolder {
 inline constexpr char kVariable[] = "TAVORA_APP_DIR";
 
 // The folder named by kVariable when that is set (cleaned, with '/' separators), otherwise the
-// folder of the running program. Read afresh on every call; needs the application object for
-// the second case.
+// folder of the running program (also before the application object exists). Read afresh on
+// every call.
 QString resolve();
 
 } // namespace appfolder

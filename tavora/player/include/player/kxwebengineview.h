@@ -16,8 +16,8 @@ class QWidget;
 // and come out as one sig_pptAreaClicked with the largest page and step and the last selector, on
 // the teacher's client only and only while the page step was not started by the teacher's own
 // page buttons. A page that cannot be shown asks its owner, once until the next load, for a
-// reload through sigRefresh. The flag of the constructors is kept for the full web view and not
-// read here.
+// reload through sigRefresh, and so does the retry button of the page shown for a failed load.
+// The flag of the constructors is kept for the full web view and not read here.
 class KxWebEngineView : public CefViewWidget
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ signals:
 public slots:
     void onSendMessage(const QString &message) override;
     void onSendMsg2Native(const QString &message) override;
+    void onRetryLoad() override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -24,9 +24,12 @@ typedef WhiteboardElementKind InstrumentsEnum;
 
 // Stack: 0 the web view, 1 the courseware surface, 2 the whiteboard surface (class types 1 and 3);
 // an open text box goes on top. A courseware address is loaded only after a HEAD request found it
-// (status 400 or less, or no answer); otherwise the host is switched to the other courseware domain
-// every second until one answers. The window watches the keys and mouse buttons of the whole
-// application without consuming them. Its mediator drives it; it talks back only by signals.
+// (status 400 or less, or no answer: none within the web view's load time-out counts as none);
+// otherwise the host is switched to the other courseware domain every second until one answers,
+// and the area shows the program's page for a failed load meanwhile. That page, also shown when
+// the page itself fails, points the teacher to the reload bar. The window watches the keys and
+// mouse buttons of the whole application without consuming them. Its mediator drives it; it talks
+// back only by signals.
 class PPTWindow : public QWidget, public IViewComponent, public kxmoduleview::IModuleView
 {
     Q_OBJECT
@@ -151,6 +154,8 @@ private:
     int m_nBoardID = 0;
     QMap<QString, QSize> m_pptNameToSize;
     bool m_bAlternateDomain = false;
+    int m_nCheckRound = 0;             // setUrl's count: the round the reachability checks belong to
+    bool m_bCheckFailureShown = false; // this round's checks found an error status and said so
     HTTPSRequest *m_pRequest = nullptr;
     coursewareInfo *m_pCoursewareInfo = nullptr;
     int m_nInnerIndex = 0;
