@@ -37,6 +37,11 @@ void BaseMoveDialog::setRectOfCanMove(const QRect &rect)
         m_pRectOfCanMove = std::make_unique<QRect>(rect);
 }
 
+const QRect *BaseMoveDialog::rectOfCanMove() const
+{
+    return m_pRectOfCanMove.get();
+}
+
 void BaseMoveDialog::setRectOfCanDrag(const QRect &rect)
 {
     if (m_pRectOfCanDrag)

@@ -1280,4 +1280,11 @@ error:%1, status:%2</translation>
         <translation>Try again</translation>
     </message>
 </context>
+<context>
+    <name>KxWebEngineView</name>
+    <message>
+        <source>reload</source>
+        <translation>Reload</translation>
+    </message>
+</context>
 </TS>

@@ -584,7 +584,7 @@ error:%1, status:%2</source>
     </message>
     <message>
         <source>Refresh</source>
-        <translation>刷新</translation>
+        <translation>重新加载</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1277,6 +1277,13 @@ error:%1, status:%2</source>
     </message>
     <message>
         <source>Try again</source>
+        <translation>重新加载</translation>
+    </message>
+</context>
+<context>
+    <name>KxWebEngineView</name>
+    <message>
+        <source>reload</source>
         <translation>重新加载</translation>
     </message>
 </context>

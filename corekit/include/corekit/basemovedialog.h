@@ -27,6 +27,8 @@ public:
     bool isMoving() const;
     // The area in which the window's position is held, in the coordinates move() uses.
     void setRectOfCanMove(const QRect &rect);
+    // The area set above, or null while none is set.
+    const QRect *rectOfCanMove() const;
     // The area, in the widget's own coordinates, in which a left press starts a drag.
     void setRectOfCanDrag(const QRect &rect);
 

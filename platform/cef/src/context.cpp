@@ -124,8 +124,13 @@ bool EngineContext::initialize(const CefMainArgs &args, const CefSettings &setti
     QWebEngineSettings *defaults = profile->settings();
     if (m_options.autoplayWithoutGesture)
         defaults->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    if (m_options.localFileAccess)
+    if (m_options.localFileAccess) {
+        // The program's own local pages read files, and read from the network without cross-origin
+        // checks: the live page fetches its HLS stream for Media Source Extensions, and QtWebEngine
+        // lets a file page read nothing remote otherwise, whatever the server allows.
         defaults->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        defaults->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    }
     connect(profile, &QWebEngineProfile::downloadRequested, this, &EngineContext::onDownloadRequested);
 
     m_initialized = true;

@@ -16,7 +16,7 @@ struct EngineOptions
     QStringList dropped;            // switches without a meaning here (plug-ins of another platform)
     bool autoplayWithoutGesture = false;
     bool grantMediaStream = false;
-    bool localFileAccess = false;
+    bool localFileAccess = false; // file: pages may read other files and remote resources
 };
 
 CEF_EXPORT EngineOptions engineOptionsFromSwitches(const QVector<QPair<QString, QString>> &switches);

@@ -37,7 +37,8 @@ void startDaemon(const QString &folder)
     const QString path = folder + QLatin1Char('/') + totalcommon::programFileName(ProgramName::WatchkeeperExe);
     if (folder.isEmpty() || !QFileInfo::exists(path))
         return;
-    totalcommon::killProcessByName(ProgramName::WatchkeeperExe, false);
+    // Only this installation's daemon: another installation's programs keep theirs.
+    totalcommon::killProcessByName(ProgramName::WatchkeeperExe, folder, 2000);
     QProcess::startDetached(path, {});
 }
 

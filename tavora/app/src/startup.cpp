@@ -142,7 +142,8 @@ int runStartup(int &argc, char **argv, std::unique_ptr<QDefApplication> &app, Ta
     removeDirectory(QStandardPaths::writableLocation(QStandardPaths::DataLocation)
                     + QStringLiteral("/cache/QtWebEngine/Default/Cache"));
     logArguments(argc, argv);
-    totalcommon::killProcessByName(ProgramName::PusherExe, false);
+    // A stray pusher of this installation only: another installation's class goes on.
+    totalcommon::killProcessByName(ProgramName::PusherExe, programsFolder(), 2000);
 
     // 14-15. The browser engine; this program is never one of its sub-processes here.
     CefEnableHighDPISupport();

@@ -1,15 +1,24 @@
-// The program's browser view: page messages to signals, and a reload asked for when a page fails.
+// The program's browser view: page messages to signals, the media page's calls, the reload menu,
+// and a reload asked for when a page fails.
 #include <player/kxwebengineview.h>
+
+#include "playerrules.h"
 
 #include <corekit/corekit.h>
 #include <corekit/datasingleton.h>
 #include <corekit/httpsrequest.h>
+#include <corekit/secretredactor.h>
 
 #include <mirrow/mirrow.h>
 
+#include <QContextMenuEvent>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <climits>
 
 namespace {
 
@@ -45,25 +54,41 @@ int intOf(const QJsonObject &data, const char *key)
     return data.value(QLatin1String(key)).toInt();
 }
 
-} // namespace
-
-KxWebEngineView::KxWebEngineView(const QString &url, QWidget *parent, bool flag)
-    : CefViewWidget((trustProgramCas(), url), parent)
-    , m_url(url)
-    , m_flag(flag)
+void reportFlag(const char *function, QStringList keys = {}, QList<QVariant> values = {})
 {
-    m_pptStepChangeTimer.setSingleShot(true);
-    connect(&m_pptStepChangeTimer, &QTimer::timeout, this, &KxWebEngineView::endStepChangeWindow);
-    connect(this, &CefViewWidget::frameError, this, &KxWebEngineView::askForRefresh);
+    keys.prepend(QStringLiteral("function"));
+    values.prepend(QLatin1String(function));
+    CoreKit::Instance()->logReport(keys, values, QStringLiteral("FLAG"));
 }
 
-KxWebEngineView::KxWebEngineView(QWidget *parent, bool flag)
+// Seconds of the page to whole milliseconds, truncated toward zero (held to the int range).
+int millisecondsOf(const QJsonValue &seconds)
+{
+    return int(qBound(double(INT_MIN), seconds.toDouble() * 1000, double(INT_MAX)));
+}
+
+} // namespace
+
+KxWebEngineView::KxWebEngineView(const QString &url, QWidget *parent, bool showMenu)
+    : CefViewWidget((trustProgramCas(), url), parent)
+    , m_bShowMenu(showMenu)
+    , m_url(url)
+{
+    connectSignals();
+}
+
+KxWebEngineView::KxWebEngineView(QWidget *parent, bool showMenu)
     : CefViewWidget((trustProgramCas(), parent))
-    , m_flag(flag)
+    , m_bShowMenu(showMenu)
+{
+    connectSignals();
+}
+
+void KxWebEngineView::connectSignals()
 {
     m_pptStepChangeTimer.setSingleShot(true);
     connect(&m_pptStepChangeTimer, &QTimer::timeout, this, &KxWebEngineView::endStepChangeWindow);
-    connect(this, &CefViewWidget::frameError, this, &KxWebEngineView::askForRefresh);
+    connect(this, &CefViewWidget::frameError, this, &KxWebEngineView::onFrameError);
 }
 
 KxWebEngineView::~KxWebEngineView()
@@ -76,6 +101,38 @@ void KxWebEngineView::loadUrl(const QString &url)
     m_url = url;
     m_refreshAsked = false;
     CefViewWidget::loadUrl(url.toUtf8().toStdString());
+}
+
+void KxWebEngineView::setHtml(const QString &html, const QString &baseUrl)
+{
+    m_refreshAsked = false;
+    CefViewWidget::setHtml(html, baseUrl);
+}
+
+void KxWebEngineView::setMediaSrcFunc(const QString &src, int type, bool autoplay, int gain)
+{
+    reportFlag("KxWebEngineView::setMediaSrcFunc", {QStringLiteral("videosrc"), QStringLiteral("type"),
+                                                    QStringLiteral("bAutoplay")},
+               {src, type, autoplay});
+    ExecuteJavaScript(playerrules::changeSourceScript(src, type, autoplay, gain));
+}
+
+void KxWebEngineView::playFunc()
+{
+    reportFlag("KxWebEngineView::playFunc");
+    ExecuteJavaScript(QStringLiteral("playVideo();"));
+}
+
+void KxWebEngineView::pauseFunc()
+{
+    reportFlag("KxWebEngineView::pauseFunc");
+    ExecuteJavaScript(QStringLiteral("pauseVideo();"));
+}
+
+void KxWebEngineView::setPlayProgress(double seconds)
+{
+    reportFlag("KxWebEngineView::setPlayProgress", {QStringLiteral("progress")}, {seconds});
+    ExecuteJavaScript(playerrules::gotoPositionScript(seconds));
 }
 
 void KxWebEngineView::onSendMessage(const QString &message)
@@ -172,6 +229,37 @@ void KxWebEngineView::onSendMsg2Native(const QString &message)
     }
 }
 
+void KxWebEngineView::onJsNotify(int nNotifyType, QString strNotifyMsg)
+{
+    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("JSNotifyType"), QStringLiteral("JSNotifyMsg")},
+                                   {QStringLiteral("KxWebEngineView::onJsNotify"), nNotifyType, strNotifyMsg},
+                                   QStringLiteral("JSCPP"));
+    if (nNotifyType == 0)
+        onMediaNotification(strNotifyMsg);
+    else if (nNotifyType == 1)
+        emit playError(); // the text is not read
+}
+
+void KxWebEngineView::onMediaNotification(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return;
+    const QString type = document.object().value(QStringLiteral("msgType")).toString();
+    const QJsonObject data = document.object().value(QStringLiteral("data")).toObject();
+    if (type == QLatin1String("playerTimeUpdate")) {
+        emit curPlayTimeChanged(millisecondsOf(data.value(QStringLiteral("currentTime"))));
+    } else if (type == QLatin1String("playerMetaLoaded")) {
+        m_nDuration = millisecondsOf(data.value(QStringLiteral("duration")));
+        m_nVideoWidth = intOf(data, "videoWidth");
+        m_nVideoHeight = intOf(data, "videoHeight");
+        emit mediaLoadSuccess();
+    } else if (type == QLatin1String("playerEnded")) {
+        emit mediaPlayFinished();
+    }
+}
+
 void KxWebEngineView::mousePressEvent(QMouseEvent *event)
 {
     CefViewWidget::mousePressEvent(event); // the press reaches the page first
@@ -182,6 +270,33 @@ void KxWebEngineView::onRetryLoad()
 {
     // The owner knows what to load: the address it gave, with what it adds to it.
     emit sigRefresh();
+}
+
+void KxWebEngineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_bShowMenu)
+        return;
+    // Watched: the view, and the menu with it, may be destroyed while the menu runs.
+    const QPointer<KxWebEngineView> self(this);
+    const QPointer<QMenu> menu = new QMenu(this);
+    menu->setStyleSheet(QStringLiteral("QMenu{background-color: white;border: 1px solid #00CDF0;}"
+                                       "QMenu::item{background-color: transparent;padding:0px 32px;margin:0px;}"
+                                       "QMenu::item:selected{background-color: #C1E5F7;}"));
+    bool reloadChosen = false;
+    connect(menu->addAction(tr("reload")), &QAction::triggered, menu, [&reloadChosen] { reloadChosen = true; });
+    menu->exec(event->globalPos());
+    delete menu.data();
+    // Emitted once the menu is gone: the owner's reload may replace this view.
+    if (self && reloadChosen)
+        emit sigRefresh();
+}
+
+void KxWebEngineView::onFrameError(const QString &error)
+{
+    CoreKit::Instance()->logReport({QStringLiteral("function"), QStringLiteral("strError")},
+                                   {QStringLiteral("CefViewWidget::frameError signal"), SecretRedactor::redact(error)},
+                                   QStringLiteral("JSCPP"));
+    askForRefresh();
 }
 
 void KxWebEngineView::askForRefresh()

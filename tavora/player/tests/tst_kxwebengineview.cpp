@@ -1,6 +1,8 @@
 // The web view's page messages as the bridge hands them over: the "sendMessage" and
 // "sendMsg2Native" tables, the step-change window of "pptStepChange" (who it is for, how it
 // collects, when it ends) and the reports they make.
+#include "playertestsupport.h"
+
 #include <player/kxwebengineview.h>
 
 #include <corekit/datasingleton.h>
@@ -31,14 +33,7 @@ QString stepChange(int num, int step, const QString &selector)
 
 QList<QJsonObject> reports(qint64 mark, const QString &function)
 {
-    QList<QJsonObject> found;
-    testsupport::waitUntil(
-        [&] {
-            found = reportlog::withFunction(reportlog::since(mark, QStringLiteral("JSCPP")), function);
-            return !found.isEmpty();
-        },
-        2000);
-    return found;
+    return playertest::records(mark, QStringLiteral("JSCPP"), function, 1, 2000);
 }
 
 class WebViewMessages : public ::testing::Test
@@ -155,4 +150,46 @@ TEST_F(WebViewMessages, PageMessagesBecomeTheirSignals)
         2000);
     EXPECT_EQ(types, (QStringList{QStringLiteral("pptSlideChangeFinished"), QStringLiteral("pptSlideChange"),
                                   QStringLiteral("pptInitalFinish"), QStringLiteral("PPTSlideChangeFinished"), QString()}));
+}
+
+TEST_F(WebViewMessages, EachSendMessageRowIsReportedWithItsKeysAfterItsEffect)
+{
+    QSignalSpy joins(&view, &KxWebEngineView::sig_joinRoom);
+    QSignalSpy prepares(&view, &KxWebEngineView::sig_prepare4Live);
+    struct Row
+    {
+        QString type;
+        QJsonObject data;
+        QJsonObject reported; // the record's keys after "function" and "msgType"
+    };
+    const QJsonObject join{{"live_id", "live-9"}, {"room_index", 2}, {"timestamp", 1700000000123.0}};
+    const Row rows[] = {
+        {"pptSlideChange", {{"num", 6}, {"steps", 1}}, {{"page_num", 6}, {"pageStep", 1}}},
+        {"pptInitalFinish", {{"width", 1280}, {"height", 720}, {"totalNum", 9}}, {{"width", 1280}, {"height", 720}, {"totalpage", 9}}},
+        {"pptLoadingEnd", {{"anything", 1}}, {}},
+        {"pptJsError", {{"msg", "ReferenceError: x"}}, {{"errormsg", "ReferenceError: x"}}},
+        {"pptJsError", {}, {{"errormsg", ""}}},
+        {"enterLive", join, {}},
+        {"prepare4Live", {{"live_id", "live-9"}, {"nickname", "Ms. Li"}}, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.type.toStdString());
+        const qint64 mark = reportlog::mark();
+        view.onSendMessage(message("msgType", row.type, row.data));
+        const QList<QJsonObject> found = reports(mark, QStringLiteral("KxWebEngineView::onSendMessage"));
+        ASSERT_EQ(found.size(), 1);
+        QJsonObject content = found.at(0).value(QStringLiteral("content")).toObject();
+        EXPECT_EQ(content.take(QStringLiteral("msgType")).toString(), row.type);
+        for (auto it = row.reported.begin(); it != row.reported.end(); ++it)
+            EXPECT_EQ(content.value(it.key()).toVariant(), it.value().toVariant()) << it.key().toStdString();
+        for (const char *key : {"errormsg", "page_num", "totalpage", "live_id"}) {
+            if (!row.reported.contains(QLatin1String(key))) {
+                EXPECT_FALSE(content.contains(QLatin1String(key))) << key;
+            }
+        }
+    }
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins.at(0).at(0).toJsonObject(), join) << "passed on unread";
+    ASSERT_EQ(prepares.size(), 1);
+    EXPECT_EQ(prepares.at(0).at(0).toJsonObject().value(QStringLiteral("nickname")).toString(), QStringLiteral("Ms. Li"));
 }
