@@ -2,8 +2,9 @@
 #include <testsupport/classroomservice.h>
 #include <testsupport/waituntil.h>
 
+#include "serverports.h"
+
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 
@@ -19,29 +20,12 @@ bool ClassroomService::start(QString *error, const QStringList &extraArguments)
                                        QStringLiteral("0"), QStringLiteral("--schema-dir"),
                                        QStringLiteral(TAVORA_CLASSROOM_SCHEMA_DIR), QStringLiteral("--stdin-quits")} +
                            extraArguments);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start();
-    if (!m_process.waitForStarted(10000)) {
-        *error = QStringLiteral("the service did not start: ") + m_process.errorString();
-        return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
     // Its first line comes once every side listens; on a busy machine the interpreter's start
     // and the throwaway CA's key can take a good while.
-    while (!m_process.canReadLine()) {
-        if (m_process.state() != QProcess::Running) {
-            *error = QStringLiteral("the service ended before it printed its ports, exit code %1")
-                         .arg(m_process.exitCode());
-            return false;
-        }
-        if (timer.elapsed() > 60000) {
-            *error = QStringLiteral("the service printed no ports within a minute");
-            return false;
-        }
-        m_process.waitForReadyRead(100);
-    }
-    return takePorts(QJsonDocument::fromJson(m_process.readLine()).object(), error);
+    const QJsonObject ports = testsupport::startAndReadPorts(m_process, QStringLiteral("the service"), 60000, error);
+    if (ports.isEmpty())
+        return false;
+    return takePorts(ports, error);
 }
 
 bool ClassroomService::attach(const QJsonObject &ports, QString *error)

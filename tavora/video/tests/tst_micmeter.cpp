@@ -4,7 +4,6 @@
 // and no signal (a run of its own, TAVORA_TEST_NO_MICROPHONE).
 #include "audiolevels.h"
 #include "audiolevelsiodevice.h"
-#include "pulseserver.h"
 #include "teamicprogress.h"
 
 #include <pusherlink/devicesetting.h>
@@ -13,6 +12,7 @@
 #include <corekit/resourcefiles.h>
 
 #include <testsupport/gallery.h>
+#include <testsupport/pulseserver.h>
 #include <testsupport/qtprinters.h>
 #include <testsupport/waituntil.h>
 
@@ -31,6 +31,11 @@ bool noMicrophoneRun()
 {
     return !qEnvironmentVariableIsEmpty("TAVORA_TEST_NO_MICROPHONE");
 }
+
+// The server's devices: a null sink with a sine played into it, whose monitor is the microphone
+// (it starts quickly), and a second sine source, the default one.
+const QString sineSourceName = QStringLiteral("test_speaker.monitor");
+const QString secondSourceName = QStringLiteral("test_sine");
 
 std::unique_ptr<PulseServer> pulseServer;
 
@@ -51,7 +56,9 @@ public:
             qputenv("PULSE_CLIENTCONFIG", "/nonexistent/client.conf");
             return;
         }
-        pulseServer = std::make_unique<PulseServer>();
+        pulseServer = std::make_unique<PulseServer>(QList<PulseServer::Sink>{{QStringLiteral("test_speaker"), QString(), 440}},
+                                                    QList<PulseServer::Source>{{secondSourceName, QString(), 880, 44100}},
+                                                    secondSourceName);
     }
     void TearDown() override { pulseServer.reset(); }
 };
@@ -180,8 +187,8 @@ TEST(MicMeter, TheChosenMicrophoneAmongTheInputDevices)
     QStringList inputs;
     for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
         inputs << device.deviceName();
-    ASSERT_TRUE(inputs.contains(PulseServer::sineSourceName())) << inputs.join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(inputs.contains(PulseServer::secondSourceName())) << inputs.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(inputs.contains(sineSourceName)) << inputs.join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(inputs.contains(secondSourceName)) << inputs.join(QLatin1Char(',')).toStdString();
     DeviceSetting *setting = DeviceSetting::instance();
 
     DeviceSetting::selectedDevices.remove(DeviceSetting::Microphone);
@@ -194,8 +201,8 @@ TEST(MicMeter, TheChosenMicrophoneAmongTheInputDevices)
         QString expected;
     };
     const Case cases[] = {
-        {"test_speaker.monitor", PulseServer::sineSourceName()},
-        {"test_sine", PulseServer::secondSourceName()},
+        {"test_speaker.monitor", sineSourceName},
+        {"test_sine", secondSourceName},
         {"a microphone since unplugged", inputs.first()},
     };
     for (const Case &c : cases) {
@@ -210,8 +217,8 @@ TEST(MicMeter, TheSineSourceIsHeardThroughTheMeterAndTheBar)
     if (noMicrophoneRun())
         GTEST_SKIP();
     ASSERT_TRUE(server() && server()->isRunning());
-    DeviceSetting::selectedDevices[DeviceSetting::Microphone] = {QString(), PulseServer::sineSourceName()};
-    EXPECT_EQ(DeviceSetting::instance()->selectedMicrophoneInfo().deviceName(), PulseServer::sineSourceName());
+    DeviceSetting::selectedDevices[DeviceSetting::Microphone] = {QString(), sineSourceName};
+    EXPECT_EQ(DeviceSetting::instance()->selectedMicrophoneInfo().deviceName(), sineSourceName);
 
     AudioLevels meter;
     ASSERT_TRUE(meter.isListening());

@@ -1,23 +1,40 @@
 // The tests' sound server.
-#include "pulseserver.h"
-
+#include <testsupport/pulseserver.h>
 #include <testsupport/waituntil.h>
 
 #include <QFile>
 #include <QFileInfo>
 
-PulseServer::PulseServer()
+namespace {
+
+// A module argument of properties: the device's description, when there is one.
+QString described(const char *key, const QString &description)
+{
+    return description.isEmpty() ? QString() : QStringLiteral(" %1=\"device.description='%2'\"").arg(QLatin1String(key), description);
+}
+
+} // namespace
+
+PulseServer::PulseServer(const QList<Sink> &sinks, const QList<Source> &sources, const QString &defaultSource)
 {
     const QString socket = m_folder.filePath(QStringLiteral("native"));
+    QString commands = QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n").arg(socket);
+    for (const Sink &sink : sinks) {
+        commands += QStringLiteral("load-module module-null-sink sink_name=%1%2\n").arg(sink.name, described("sink_properties", sink.description));
+        if (sink.sineHz > 0)
+            commands += QStringLiteral("load-module module-sine sink=%1 frequency=%2\n").arg(sink.name).arg(sink.sineHz);
+    }
+    for (const Source &source : sources)
+        commands += QStringLiteral("load-module module-sine-source source_name=%1 rate=%2 frequency=%3%4\n")
+                        .arg(source.name)
+                        .arg(source.rate)
+                        .arg(source.sineHz)
+                        .arg(described("source_properties", source.description));
+    if (!defaultSource.isEmpty())
+        commands += QStringLiteral("set-default-source %1\n").arg(defaultSource);
     QFile script(m_folder.filePath(QStringLiteral("server.pa")));
     script.open(QIODevice::WriteOnly);
-    script.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                                "load-module module-null-sink sink_name=test_speaker\n"
-                                "load-module module-sine sink=test_speaker frequency=440\n"
-                                "load-module module-sine-source source_name=%2 rate=44100 frequency=880\n"
-                                "set-default-source %2\n")
-                     .arg(socket, secondSourceName())
-                     .toUtf8());
+    script.write(commands.toUtf8());
     script.close();
     QFile client(m_folder.filePath(QStringLiteral("client.conf")));
     client.open(QIODevice::WriteOnly);
