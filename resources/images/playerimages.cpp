@@ -14,7 +14,7 @@ namespace {
 // The seek bar's played colour, which the buttons share.
 const QColor Accent(48, 197, 255);
 const QColor Slate(0x17, 0x2c, 0x3a);
-const QColor Plate(0x10, 0x1c, 0x24, 170);
+const QColor Plate(0x10, 0x1c, 0x24, 205);
 const QColor TabEdge(0xd5, 0xe4, 0xe8);
 
 QPen roundPen(const QColor &colour, qreal width)
@@ -123,8 +123,8 @@ void drawScreenGlyph(QPainter &p, bool out)
     }
 }
 
-// The tab of a minimised video, attached at its left edge to the courseware: its caption comes on
-// top of the upper part, a play glyph sits below.
+// The tab of a minimised video, attached at its left edge to the courseware; its caption comes on
+// top.
 void drawVideoTab(QPainter &p)
 {
     QPainterPath shape;
@@ -143,7 +143,6 @@ void drawVideoTab(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(Accent);
     p.drawRect(QRectF(0, 0, 3, 76));
-    drawPlayGlyph(p, QRectF(10, 56, 8, 10), Accent);
 }
 
 struct Entry
