@@ -2,11 +2,13 @@
 #include "playertestsupport.h"
 
 #include <player/audioplaywidet.h>
+#include <player/kxwebengineview.h>
 
 #include <corekit/datasingleton.h>
 
 #include <mirrow/mirrow.h>
 
+#include <testsupport/enginepage.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/reportlog.h>
 
@@ -31,6 +33,21 @@ Role::Role(int userType)
 Role::~Role()
 {
     Mirrow::getInstance()->m_pJoinRoomInfo->user_type = m_saved;
+}
+
+QString mediaValue(QWidget *window, const QString &element, const QString &expression)
+{
+    return enginepage::evaluate(window->findChild<KxWebEngineView *>(),
+                                QStringLiteral("String(document.querySelector('%1').%2)").arg(element, expression));
+}
+
+bool clickChild(QWidget *window, const QString &name)
+{
+    QWidget *target = window->findChild<QWidget *>(name);
+    if (!target)
+        return false;
+    widgetprobe::click(target, target->rect().center());
+    return true;
 }
 
 QList<QJsonObject> records(qint64 mark, const QString &category, const QString &function, int count, int timeoutMs)

@@ -17,6 +17,7 @@
 
 class AudioPlayWidet;
 class LocalHttpServer;
+class QWidget;
 
 // What the players' tests read of the windows' own state (the windows name it their friend).
 struct PlayerWindowProbe
@@ -50,6 +51,13 @@ QString sampleMediaUrl(const QString &name);
 // the path of one of its files as the page's requests carry it.
 bool routeSampleStream(LocalHttpServer &server, const QString &streamPath);
 QString encodedStreamPath(const QString &streamPath, const QString &file);
+
+// The value, as text, of the expression on the window's media element ("audio" or "video"), read
+// in the window's web view: mediaValue(window, "video", "paused").
+QString mediaValue(QWidget *window, const QString &element, const QString &expression);
+
+// Clicks the middle of the window's child of that object name; false when there is none.
+bool clickChild(QWidget *window, const QString &name);
 
 // The main window of the class for the scope of the object: a shown window of the given size,
 // held by DataSingleton as the top widget, as the player windows expect it.

@@ -15,7 +15,6 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
 
-#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/reportlog.h>
 
@@ -68,13 +67,11 @@ protected:
     static KxWebEngineView *view(AudioPlayWidet *window) { return window->findChild<KxWebEngineView *>(); }
     static QString page(AudioPlayWidet *window, const char *expression)
     {
-        return enginepage::evaluate(view(window), QStringLiteral("String(document.querySelector('audio').%1)").arg(QLatin1String(expression)));
+        return playertest::mediaValue(window, QStringLiteral("audio"), QLatin1String(expression));
     }
     static void clickButton(AudioPlayWidet *window, const char *name)
     {
-        ClickableLabel *b = button(window, name);
-        ASSERT_NE(b, nullptr) << name;
-        widgetprobe::click(b, b->rect().center());
+        ASSERT_TRUE(playertest::clickChild(window, QLatin1String(name))) << name;
     }
 
     // The last position the window announced, once it has announced one of at least `ms`.

@@ -9,7 +9,6 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
 
-#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/localhttpserver.h>
 #include <testsupport/reportlog.h>
@@ -53,7 +52,7 @@ protected:
     static bool plays(QWidget *window)
     {
         return testsupport::waitUntil(
-            [&] { return enginepage::evaluate(view(window), QStringLiteral("String(document.getElementById('video').currentTime > 0.5)")) == QLatin1String("true"); },
+            [&] { return playertest::mediaValue(window, QStringLiteral("video"), QStringLiteral("currentTime > 0.5")) == QLatin1String("true"); },
             30000);
     }
 

@@ -16,7 +16,6 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
 
-#include <testsupport/enginepage.h>
 #include <testsupport/gallery.h>
 #include <testsupport/reportlog.h>
 
@@ -73,13 +72,11 @@ protected:
     static KxWebEngineView *view(QWidget *window) { return window->findChild<KxWebEngineView *>(); }
     static QString page(QWidget *window, const char *expression)
     {
-        return enginepage::evaluate(view(window), QStringLiteral("String(document.querySelector('video').%1)").arg(QLatin1String(expression)));
+        return playertest::mediaValue(window, QStringLiteral("video"), QLatin1String(expression));
     }
     static void clickPart(QWidget *window, const char *name)
     {
-        QWidget *target = part(window, name);
-        ASSERT_NE(target, nullptr) << name;
-        widgetprobe::click(target, target->rect().center());
+        ASSERT_TRUE(playertest::clickChild(window, QLatin1String(name))) << name;
     }
     static bool shown(QWidget *window, const char *name) { return part(window, name)->isVisible(); }
     static QString timeText(QWidget *window) { return part<QLabel>(window, "m_pTimeLabel")->text(); }
