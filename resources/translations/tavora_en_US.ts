@@ -1287,4 +1287,33 @@ error:%1, status:%2</translation>
         <translation>Reload</translation>
     </message>
 </context>
+<context>
+    <name>AudioPlayWidet</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>audio Load error</source>
+        <translation>The audio could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlayWidget</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>video Load error</source>
+        <translation>The video could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>VideoTabWidget</name>
+    <message>
+        <source>video</source>
+        <translation>video</translation>
+    </message>
+</context>
 </TS>

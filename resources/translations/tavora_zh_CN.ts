@@ -1287,4 +1287,33 @@ error:%1, status:%2</source>
         <translation>重新加载</translation>
     </message>
 </context>
+<context>
+    <name>AudioPlayWidet</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>audio Load error</source>
+        <translation>音频加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlayWidget</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>video Load error</source>
+        <translation>视频加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>VideoTabWidget</name>
+    <message>
+        <source>video</source>
+        <translation>视频</translation>
+    </message>
+</context>
 </TS>
