@@ -77,7 +77,7 @@ ABCDStatisticsDialog::ABCDStatisticsDialog(int nVoteType, ResultMap options, QSe
 ABCDStatisticsDialog::~ABCDStatisticsDialog()
 {
     // Dropped by the next vote or a reset without its close button: no bar, file or preview stays.
-    dropScreenshotBar();
+    delete m_pPrintScreen.data();
 }
 
 void ABCDStatisticsDialog::updateResult(Context *record, bool repaint)
@@ -209,18 +209,8 @@ void ABCDStatisticsDialog::afterEnd()
 
 void ABCDStatisticsDialog::afterClose()
 {
-    dropScreenshotBar();
-}
-
-void ABCDStatisticsDialog::dropScreenshotBar()
-{
-    if (!m_pPrintScreen)
-        return;
-    PrintQuestionScreen *going = m_pPrintScreen;
-    m_pPrintScreen = nullptr;
-    going->hide();
-    going->disconnect();
-    delete going;
+    // Deleting it hides and disconnects it, and removes its file and its preview.
+    delete m_pPrintScreen.data();
 }
 
 void ABCDStatisticsDialog::followWithBar()

@@ -63,7 +63,6 @@ private:
     void ensureGroupPage();
     void refreshPersons();
     void followWithBar();
-    void dropScreenshotBar();
     void paintChart(QPainter &painter);
 
     QMap<QString, int> m_mapBarHeights;

@@ -47,7 +47,7 @@ PrintQuestionScreen::PrintQuestionScreen(QWidget *parent)
 PrintQuestionScreen::~PrintQuestionScreen()
 {
     QFile::remove(m_strFilePath);
-    dropPreview();
+    delete m_pPreview.data();
     delete m_pScreenShot;
 }
 
@@ -103,7 +103,7 @@ void PrintQuestionScreen::showPreview()
     QPoint at;
     if (m_pPreview) {
         at = m_pPreview->isFullScreenMode() ? m_pPreview->normalPosition() : m_pPreview->pos();
-        dropPreview();
+        delete m_pPreview.data();
         m_pPreview = new PreViewForm(parentWidget(), m_lastShot);
     } else {
         m_pPreview = new PreViewForm(parentWidget(), m_lastShot);
@@ -113,17 +113,6 @@ void PrintQuestionScreen::showPreview()
     m_pPreview->raise();
     m_pPreview->show(false);
     m_pPreview->move(at);
-}
-
-void PrintQuestionScreen::dropPreview()
-{
-    if (!m_pPreview)
-        return;
-    PreViewForm *going = m_pPreview;
-    m_pPreview = nullptr;
-    going->hide();
-    going->disconnect();
-    delete going;
 }
 
 void PrintQuestionScreen::paintEvent(QPaintEvent *)

@@ -46,7 +46,6 @@ protected:
 
 private:
     void slot_imagePrinted(QPixmap picture);
-    void dropPreview();
 
     const QRect m_printArea{15, 0, 200, 40};
     const QRect m_previewArea{255, 0, 40, 40};

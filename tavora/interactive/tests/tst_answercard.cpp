@@ -44,17 +44,9 @@ protected:
     }
 
     ClickableLabel *option(int index) const { return button(card.get(), QStringLiteral("option") + voterules::optionLetter(index)); }
+    QSet<int> picked() const { return votetest::selectedOptions(card.get()); }
     ClickableLabel *submit() const { return button(card.get(), QStringLiteral("m_pSubmitBtn")); }
 
-    QSet<int> picked() const
-    {
-        QSet<int> picks;
-        for (int i = 0; i < voterules::MaxOptions; ++i) {
-            if (option(i) && option(i)->getSelect())
-                picks.insert(i);
-        }
-        return picks;
-    }
 
     void pick(const QVector<int> &indexes)
     {

@@ -60,16 +60,8 @@ protected:
     }
 
     ClickableLabel *option(int index) const { return button(dialog.get(), QStringLiteral("option") + voterules::optionLetter(index)); }
+    QSet<int> marked() const { return votetest::selectedOptions(dialog.get()); }
 
-    QSet<int> marked() const
-    {
-        QSet<int> marks;
-        for (int i = 0; i < voterules::MaxOptions; ++i) {
-            if (option(i) && option(i)->getSelect())
-                marks.insert(i);
-        }
-        return marks;
-    }
 
     void mode(bool single) { press(dialog->findChild<QRadioButton *>(single ? "m_pSingleRadio" : "m_pMultiRadio")); }
 

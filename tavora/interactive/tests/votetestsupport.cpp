@@ -1,5 +1,7 @@
 #include "votetestsupport.h"
 
+#include "voterules.h"
+
 #include <corekit/buttonicon.h>
 #include <corekit/clickablelabel.h>
 #include <corekit/datasingleton.h>
@@ -24,6 +26,17 @@ ClickableLabel *captioned(QWidget *dialog, const QString &caption)
             return label;
     }
     return nullptr;
+}
+
+QSet<int> selectedOptions(QWidget *dialog)
+{
+    QSet<int> selected;
+    for (int i = 0; i < voterules::MaxOptions; ++i) {
+        const ClickableLabel *option = button(dialog, QStringLiteral("option") + voterules::optionLetter(i));
+        if (option && option->getSelect())
+            selected.insert(i);
+    }
+    return selected;
 }
 
 void press(QWidget *widget)

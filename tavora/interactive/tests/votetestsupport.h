@@ -23,6 +23,8 @@ namespace votetest {
 ClickableLabel *button(QWidget *dialog, const QString &objectName);
 // The painted button whose normal picture carries that caption, or null.
 ClickableLabel *captioned(QWidget *dialog, const QString &caption);
+// The indexes of the dialog's option buttons ("optionA"...) shown as selected.
+QSet<int> selectedOptions(QWidget *dialog);
 // A left click in the middle of the widget, through its window (it must be shown).
 void press(QWidget *widget);
 // Shows a top-level dialog and waits until the window system has exposed it.
