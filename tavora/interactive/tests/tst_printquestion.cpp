@@ -58,8 +58,7 @@ class QuestionBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+        QDir(votetest::ownDataLocation()).removeRecursively();
         courseware = new Courseware(&main);
         courseware->setGeometry(100, 40, 960, 540);
         courseware->show();

@@ -89,7 +89,7 @@ class VoteGallery : public ::testing::TestWithParam<const char *>
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
+        votetest::ownDataLocation();
         DataSingleton *state = DataSingleton::Instance();
         state->m_pTopWidget = &main;
         state->setClassType(GlobalEnum::ClassTypeOVN);

@@ -8,6 +8,9 @@
 
 #include <testsupport/widgetprobe.h>
 
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,14 @@ void press(QWidget *widget)
 {
     ASSERT_TRUE(widget);
     widgetprobe::click(widget, widget->rect().center());
+}
+
+QString ownDataLocation()
+{
+    static QTemporaryDir home;
+    static const bool set = qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    Q_UNUSED(set);
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 void showExposed(QWidget *dialog)

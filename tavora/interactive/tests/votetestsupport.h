@@ -27,6 +27,9 @@ ClickableLabel *captioned(QWidget *dialog, const QString &caption);
 QSet<int> selectedOptions(QWidget *dialog);
 // A left click in the middle of the widget, through its window (it must be shown).
 void press(QWidget *widget);
+// Points the data location (XDG_DATA_HOME) into a temporary folder of this process, once, so that
+// test programs running side by side never share the question picture; the location's path.
+QString ownDataLocation();
 // Shows a top-level dialog and waits until the window system has exposed it.
 void showExposed(QWidget *dialog);
 
