@@ -5,12 +5,13 @@
 // surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
 // the interactions and question-bank pop-ups' in popupmenuimages.cpp, the players' in
-// playerimages.cpp) and the programs' window icon.
+// playerimages.cpp, the vote dialogs' in interactiveimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
 // ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
+#include "interactiveimages.h"
 #include "openclassimages.h"
 #include "playerimages.h"
 #include "popupmenuimages.h"
@@ -1790,6 +1791,11 @@ const Series series[] = {
 };
 
 // The drawing of a path of the table or of a series, or none.
+// The families whose pictures are drawn in files of their own: a new family adds its line here.
+using FamilyImages = std::optional<DrawnImage> (*)(const QString &path);
+const FamilyImages familyImages[] = {videoImageFor, openClassImageFor, popupMenuImageFor, playerImageFor,
+                                     interactiveImageFor};
+
 std::optional<Image> imageFor(const QString &path)
 {
     for (const Image &candidate : images) {
@@ -1807,22 +1813,19 @@ std::optional<Image> imageFor(const QString &path)
             return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
         }
     }
-    if (const std::optional<DrawnImage> video = videoImageFor(path))
-        return Image{"", video->width, video->height, video->draw};
-    if (const std::optional<DrawnImage> openClass = openClassImageFor(path))
-        return Image{"", openClass->width, openClass->height, openClass->draw};
-    if (const std::optional<DrawnImage> menu = popupMenuImageFor(path))
-        return Image{"", menu->width, menu->height, menu->draw};
-    if (const std::optional<DrawnImage> player = playerImageFor(path))
-        return Image{"", player->width, player->height, player->draw};
+    for (const FamilyImages family : familyImages) {
+        if (const std::optional<DrawnImage> drawn = family(path))
+            return Image{"", drawn->width, drawn->height, drawn->draw};
+    }
     return std::nullopt;
 }
 
 // How many entries draw the path: two would leave it to the order of the tables which one is seen.
 int drawingsOf(const QString &path)
 {
-    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0) + (popupMenuImageFor(path) ? 1 : 0) +
-                (playerImageFor(path) ? 1 : 0);
+    int count = 0;
+    for (const FamilyImages family : familyImages)
+        count += family(path) ? 1 : 0;
     for (const Image &candidate : images) {
         if (path == QLatin1String(candidate.path))
             ++count;
