@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace programrun {
 
@@ -42,7 +44,69 @@ qint64 windowPid(Display *display, Window window, Atom pidAtom)
     return pid;
 }
 
+QString windowRole(Display *display, Window window, Atom roleAtom)
+{
+    XTextProperty property = {};
+    QString role;
+    if (XGetTextProperty(display, window, &property, roleAtom) && property.value) {
+        role = QString::fromLatin1(reinterpret_cast<const char *>(property.value), int(property.nitems));
+        XFree(property.value);
+    }
+    return role;
+}
+
+// The shown top-level window of the process with the role, and its place on the screen.
+bool findWindow(Display *display, qint64 pid, const QString &role, QPoint *origin)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom roleAtom = XInternAtom(display, "WM_WINDOW_ROLE", False);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        // Topmost first: the newest window of a role is the one on top.
+        for (int i = int(count) - 1; i >= 0 && !found; --i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
+                || windowPid(display, children[i], pidAtom) != pid || windowRole(display, children[i], roleAtom) != role)
+                continue;
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+            *origin = QPoint(x, y);
+            found = true;
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
 } // namespace
+
+bool clickWindowOf(qint64 pid, const QString &role, QPoint at, int timeoutMs)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    QPoint origin;
+    const bool found = testsupport::waitUntil([&] { return findWindow(display, pid, role, &origin); }, timeoutMs);
+    if (found) {
+        // A moment for the program to paint and take input once the window is mapped.
+        testsupport::waitUntil([] { return false; }, 300);
+        const QPoint point = origin + at;
+        XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+        XTestFakeMotionEvent(display, -1, point.x() + 1, point.y(), 30);
+        XTestFakeButtonEvent(display, Button1, True, 30);
+        XTestFakeButtonEvent(display, Button1, False, 60);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return found;
+}
 
 QProcessEnvironment environment()
 {
