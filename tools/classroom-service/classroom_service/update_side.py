@@ -87,12 +87,12 @@ class UpdateSide:
     # -- the interfaces ------------------------------------------------------------------
 
     def _fields(self, request):
-        text = request.query_string if request.method == "GET" else request["raw"].decode("utf-8", "replace")
+        text = request.rel_url.raw_query_string if request.method == "GET" else request["raw"].decode("utf-8", "replace")
         return [[k, v] for k, v in urllib.parse.parse_qsl(text, keep_blank_values=True)]
 
     def _check(self, request, params):
         error = self.https._sign_error(params)
-        check = {"query": request.query_string, "fields": self._fields(request), "sign_ok": error is None,
+        check = {"query": request.rel_url.raw_query_string, "fields": self._fields(request), "sign_ok": error is None,
                  "error": error["msg"] if error else "", "offered": False, "at_ms": int(time.time() * 1000)}
         self.checks.append(check)
         if error:
