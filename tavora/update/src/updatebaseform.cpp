@@ -5,8 +5,11 @@
 #include <corekit/clickablelabel.h>
 #include <corekit/totalcommon.h>
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -35,8 +38,22 @@ UpdateBaseForm::~UpdateBaseForm() = default;
 
 void UpdateBaseForm::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         setWindowRole(QString::fromLatin1(metaObject()->className()));
+        // A popup places itself on its parent's screen; one without a parent (the offer at start,
+        // before the main window) would stay in the screen's corner. Only its first showing
+        // places it: a form shown again stays where the user put it.
+        if (!m_pParent && !m_placedOnScreen && !isVisible()) {
+            const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+            if (!screen)
+                screen = QGuiApplication::primaryScreen();
+            if (screen) {
+                const QRect area = screen->availableGeometry();
+                move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+            }
+            m_placedOnScreen = true;
+        }
+    }
     PopupDialog::setVisible(visible);
 }
 

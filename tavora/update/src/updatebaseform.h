@@ -20,7 +20,8 @@ public:
     ~UpdateBaseForm() override;
 
     // The window role names the form's class (X11's WM_WINDOW_ROLE), so that the window system's
-    // tools, and the tests of a running program, can tell the update's windows apart.
+    // tools, and the tests of a running program, can tell the update's windows apart. A form
+    // without a parent is centred on the screen under the pointer when first shown.
     void setVisible(bool visible) override;
 
 protected:
@@ -35,4 +36,7 @@ protected:
     QFont m_normalFont;
     QFont m_textFont;
     QFont m_headlineFont;
+
+private:
+    bool m_placedOnScreen = false;
 };

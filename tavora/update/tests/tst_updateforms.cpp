@@ -18,9 +18,11 @@
 #include <testsupport/waituntil.h>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,25 @@ TEST(UpdateForms, TitlesCloseButtonsAndWhoGoesWhenClosed)
             delete form;
         }
     }
+}
+
+// At start there is no main window yet: the offer is centred on the screen, and a form shown again
+// (the failure form is reused) stays where it was moved to.
+TEST(UpdateForms, WithoutAParentTheyAreCentredOnTheScreenWhenFirstShown)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<UpdatFailedForm> failed(showForm(new UpdatFailedForm(true, nullptr)));
+    EXPECT_EQ(failed->geometry().center(), area.center());
+    failed->hide();
+    failed->move(area.topLeft() + QPoint(20, 30));
+    showForm(failed.get());
+    EXPECT_EQ(failed->pos(), area.topLeft() + QPoint(20, 30));
+
+    QWidget parent;
+    parent.setGeometry(area.x() + 10, area.y() + 10, 1000, 700);
+    std::unique_ptr<UpdatFailedForm> withParent(showForm(new UpdatFailedForm(true, &parent)));
+    withParent->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(withParent->geometry().center(), area.center()) << "placed on its parent's screen, as every popup";
 }
 
 TEST(UpdateForms, TheWordingsOfBothKinds)
