@@ -55,34 +55,45 @@ QString windowRole(Display *display, Window window, Atom roleAtom)
     return role;
 }
 
-// The shown top-level window of the process with the role, and its place on the screen.
-bool findWindow(Display *display, qint64 pid, const QString &role, QPoint *origin)
+// The shown top-level windows of the process, bottom to top.
+QList<Window> shownWindowsOf(Display *display, qint64 pid)
 {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const Atom roleAtom = XInternAtom(display, "WM_WINDOW_ROLE", False);
     Window root = DefaultRootWindow(display);
     Window parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
-    bool found = false;
+    QList<Window> windows;
     if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-        // Topmost first: the newest window of a role is the one on top.
-        for (int i = int(count) - 1; i >= 0 && !found; --i) {
+        for (unsigned int i = 0; i < count; ++i) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
-                || windowPid(display, children[i], pidAtom) != pid || windowRole(display, children[i], roleAtom) != role)
-                continue;
-            int x = 0;
-            int y = 0;
-            Window child = 0;
-            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
-            *origin = QPoint(x, y);
-            found = true;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                && windowPid(display, children[i], pidAtom) == pid)
+                windows.append(children[i]);
         }
         if (children)
             XFree(children);
     }
-    return found;
+    return windows;
+}
+
+// The shown top-level window of the process with the role, and its place on the screen.
+bool findWindow(Display *display, qint64 pid, const QString &role, QPoint *origin)
+{
+    const Atom roleAtom = XInternAtom(display, "WM_WINDOW_ROLE", False);
+    const QList<Window> windows = shownWindowsOf(display, pid);
+    // Topmost first: the newest window of a role is the one on top.
+    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
+        if (windowRole(display, *window, roleAtom) != role)
+            continue;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        *origin = QPoint(x, y);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -122,31 +133,20 @@ QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return asked;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
-                || skip.contains(children[i]) || windowPid(display, children[i], pidAtom) != pid)
-                continue;
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = children[i];
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = long(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, children[i], False, NoEventMask, &event);
-            asked.append(children[i]);
-        }
-        if (children)
-            XFree(children);
+    for (const Window window : shownWindowsOf(display, pid)) {
+        if (skip.contains(window))
+            continue;
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        asked.append(window);
     }
     XFlush(display);
     XCloseDisplay(display);
