@@ -32,7 +32,10 @@ using testsupport::keysOf;
 using updatetest::button;
 using updatetest::click;
 using updatetest::control;
+using updatetest::fieldOf;
 using updatetest::Feature;
+using updatetest::reportedStatuses;
+using updatetest::reports;
 using updatetest::service;
 using updatetest::shown;
 using updatetest::waitForShown;
@@ -48,27 +51,19 @@ qint64 currentNumber()
     return totalcommon::productVersionToInt(totalcommon::getProductVersion());
 }
 
-class UpdateCheckBase : public ::testing::Test
+class UpdateCheckBase : public updatetest::InstallationTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(service().httpsPort(), 0);
-        control(QStringLiteral("update_reset"));
-        control(QStringLiteral("https_reset"));
-        ASSERT_TRUE(installed.isValid());
+        InstallationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Mirrow::getInstance()->m_pJoinRoomInfo->user_id.clear();
     }
     void TearDown() override { DataSingleton::Instance()->setFirstTimeOpenApp(false); }
 
-    Feature &feature()
-    {
-        if (!m_feature)
-            m_feature = std::make_unique<Feature>(installed.installation.folder());
-        return *m_feature;
-    }
     static QJsonArray checks() { return control(QStringLiteral("update_checks")).value(QStringLiteral("checks")).toArray(); }
-    static QJsonArray reports() { return control(QStringLiteral("update_reports")).value(QStringLiteral("reports")).toArray(); }
     static void offer(qint64 versionNumber, qint64 force, QJsonObject more = {})
     {
         more.insert(QStringLiteral("version_number"), versionNumber);
@@ -78,24 +73,10 @@ protected:
         more.insert(QStringLiteral("strategy_id"), QStringLiteral("strategy-7"));
         control(QStringLiteral("update_offer"), more);
     }
-    // The value of a field a request carried.
-    static QString field(const QJsonObject &request, const QString &name)
-    {
-        for (const auto &pair : fieldsOf(request)) {
-            if (pair.first == name)
-                return pair.second;
-        }
-        return QStringLiteral("<missing>");
-    }
     bool waitForChecks(int count) const
     {
         return testsupport::waitUntil([count] { return checks().size() >= count; }, 15000);
     }
-
-    updatetest::Installed installed;
-
-private:
-    std::unique_ptr<Feature> m_feature;
 };
 
 using UpdateCheck = UpdateCheckBase;
@@ -140,11 +121,11 @@ TEST_F(UpdateCheck, TheSignedCheckAsTheServiceGetsIt)
         const auto fields = fieldsOf(check);
         EXPECT_EQ(keysOf(fields), (QStringList{"app_id", "client_type", "current_version", "os_type", "timestamp", "user_id",
                                                "sign"}));
-        EXPECT_EQ(field(check, QStringLiteral("app_id")), updatetest::appId());
-        EXPECT_EQ(field(check, QStringLiteral("client_type")), QString::fromLatin1(c.serverType));
-        EXPECT_EQ(field(check, QStringLiteral("current_version")), QString::number(currentNumber()));
-        EXPECT_EQ(field(check, QStringLiteral("os_type")), QStringLiteral("1"));
-        EXPECT_EQ(field(check, QStringLiteral("user_id")), QString::fromUtf8(c.userId));
+        EXPECT_EQ(fieldOf(check, QStringLiteral("app_id")), updatetest::appId());
+        EXPECT_EQ(fieldOf(check, QStringLiteral("client_type")), QString::fromLatin1(c.serverType));
+        EXPECT_EQ(fieldOf(check, QStringLiteral("current_version")), QString::number(currentNumber()));
+        EXPECT_EQ(fieldOf(check, QStringLiteral("os_type")), QStringLiteral("1"));
+        EXPECT_EQ(fieldOf(check, QStringLiteral("user_id")), QString::fromUtf8(c.userId));
         EXPECT_TRUE(check.value(QStringLiteral("sign_ok")).toBool()) << check.value(QStringLiteral("error")).toString().toStdString();
         // The query is the signed text, the values percent-encoded.
         QMap<QString, QString> params;
@@ -296,29 +277,23 @@ TEST_F(UpdateCheck, TheFirstStartIsReportedAfterEveryAnsweredAutomaticCheck)
     feature(); // it starts on a later start
     DataSingleton::Instance()->setFirstTimeOpenApp(true);
     ASSERT_TRUE(DataSingleton::Instance()->isFirstTimeOpenApp());
-    const auto statusReports = [] {
-        QStringList statuses;
-        for (const QJsonValue &report : reports())
-            statuses.append(field(report.toObject(), QStringLiteral("status")));
-        return statuses;
-    };
     // Up to date.
     feature().check(false);
     EXPECT_TRUE(feature().waitFor(QStringLiteral("notify_download_install_status:3")));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return statusReports() == QStringList{"3"}; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reportedStatuses() == QStringList{"3"}; }, 15000));
     // An error code, once its warning is closed.
     updatetest::force(updatetest::checkPath(), {{QStringLiteral("code"), 7}, {QStringLiteral("msg"), QStringLiteral("no")}});
     widgetprobe::whenShown("KXConfirmDialog", [](QWidget *dialog) { click(button(dialog, QStringLiteral("confirm"))); });
     feature().check(false);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return statusReports().size() == 2; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reportedStatuses().size() == 2; }, 15000));
     // An offer, declined.
     offer(currentNumber() + 1, 0);
     feature().check(false);
     QWidget *offerForm = waitForShown("NeedUpdatForm");
     ASSERT_NE(offerForm, nullptr);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return statusReports().size() == 3; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reportedStatuses().size() == 3; }, 15000));
     click(button(offerForm, QStringLiteral("cancel")));
-    EXPECT_EQ(statusReports(), (QStringList{"3", "3", "3"}));
+    EXPECT_EQ(reportedStatuses(), (QStringList{"3", "3", "3"}));
     // Manual checks and unanswered ones are not reported.
     control(QStringLiteral("update_clear"));
     const auto window = updatetest::mainWindow();
@@ -331,15 +306,15 @@ TEST_F(UpdateCheck, TheFirstStartIsReportedAfterEveryAnsweredAutomaticCheck)
     feature().check(false);
     EXPECT_TRUE(feature().waitFor(DoLogin, logins + 1));
     testsupport::waitUntil([] { return false; }, 300);
-    EXPECT_EQ(statusReports().size(), 3);
+    EXPECT_EQ(reportedStatuses().size(), 3);
 
     // The report as the service got it: the dotted version and the strategy of the last answer.
     const QJsonObject last = reports().at(2).toObject();
     EXPECT_EQ(keysOf(fieldsOf(last)),
               (QStringList{"app_id", "current_version", "status", "strategy_id", "timestamp", "user_id", "sign"}));
-    EXPECT_EQ(field(last, QStringLiteral("current_version")), totalcommon::getProductVersion());
-    EXPECT_EQ(field(last, QStringLiteral("strategy_id")), QStringLiteral("strategy-7"));
-    EXPECT_EQ(field(last, QStringLiteral("app_id")), updatetest::appId());
+    EXPECT_EQ(fieldOf(last, QStringLiteral("current_version")), totalcommon::getProductVersion());
+    EXPECT_EQ(fieldOf(last, QStringLiteral("strategy_id")), QStringLiteral("strategy-7"));
+    EXPECT_EQ(fieldOf(last, QStringLiteral("app_id")), updatetest::appId());
     EXPECT_TRUE(last.value(QStringLiteral("sign_ok")).toBool());
 }
 

@@ -36,6 +36,7 @@ using updatetest::click;
 using updatetest::closeButton;
 using updatetest::control;
 using updatetest::Feature;
+using updatetest::reportedStatuses;
 using updatetest::service;
 using updatetest::shown;
 using updatetest::waitForShown;
@@ -78,24 +79,17 @@ QStringList flagsSince(qint64 mark)
     return flags;
 }
 
-class UpdateDownloadBase : public ::testing::Test
+class UpdateDownloadBase : public updatetest::InstallationTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(service().httpsPort(), 0);
-        control(QStringLiteral("update_reset"));
-        control(QStringLiteral("https_reset"));
-        ASSERT_TRUE(installed.isValid());
+        InstallationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(installed.changeNewer(QStringLiteral("data/old.txt"), "new data\n"));
     }
 
-    Feature &feature()
-    {
-        if (!m_feature)
-            m_feature = std::make_unique<Feature>(installed.installation.folder());
-        return *m_feature;
-    }
     QString folder(const QString &relative = QString()) const { return installed.installation.filePath(relative); }
     QString updateFolder(const QString &relative = QString()) const
     {
@@ -133,22 +127,6 @@ protected:
             update = button(form, QStringLiteral("download right now"));
         click(update);
     }
-    static QStringList statusReports()
-    {
-        QStringList statuses;
-        for (const QJsonValue &report : control(QStringLiteral("update_reports")).value(QStringLiteral("reports")).toArray()) {
-            for (const QJsonValue &pair : report.toObject().value(QStringLiteral("fields")).toArray()) {
-                if (pair.toArray().at(0).toString() == QLatin1String("status"))
-                    statuses.append(pair.toArray().at(1).toString());
-            }
-        }
-        return statuses;
-    }
-
-    updatetest::Installed installed;
-
-private:
-    std::unique_ptr<Feature> m_feature;
 };
 
 using UpdateDownloads = UpdateDownloadBase;
@@ -181,7 +159,7 @@ TEST_F(UpdateDownloads, AnIncrementWithANewUpdaterIsCheckedUnpackedAndPutInPlace
     EXPECT_EQ(installed.stateOf(UpdaterBackup), oldUpdater);
     EXPECT_EQ(installed.read(QStringLiteral("data/old.txt")), QStringLiteral("old data\n")) << "the updater's job";
     EXPECT_TRUE(feature().waitFor(QStringLiteral("notify_download_install_status:1")));
-    EXPECT_TRUE(testsupport::waitUntil([] { return statusReports() == QStringList{"1"}; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return reportedStatuses() == QStringList{"1"}; }, 15000));
 
     // "open right now": the program ends and the updater starts it again.
     EXPECT_TRUE(updatetest::runUntilQuit([&] { click(button(finished, QStringLiteral("open right now"))); }));
@@ -282,10 +260,10 @@ TEST_F(UpdateDownloads, WrongAndMissingDownloadsFail)
         EXPECT_FALSE(window->isVisible()) << "hidden for the download";
         EXPECT_TRUE(flagsSince(mark).contains(c.flag)) << flagsSince(mark).join(QLatin1Char(' ')).toStdString();
         if (c.failedStatus) {
-            EXPECT_TRUE(testsupport::waitUntil([] { return statusReports() == QStringList{"2"}; }, 15000));
+            EXPECT_TRUE(testsupport::waitUntil([] { return reportedStatuses() == QStringList{"2"}; }, 15000));
         }
         testsupport::waitUntil([] { return false; }, 200);
-        EXPECT_EQ(statusReports().isEmpty(), !c.failedStatus);
+        EXPECT_EQ(reportedStatuses().isEmpty(), !c.failedStatus);
         const QJsonArray downloads = service().events({{QStringLiteral("event"), QStringLiteral("https_request")}}, since);
         bool fetched = false;
         for (const QJsonValue &request : downloads)

@@ -58,26 +58,28 @@ QJsonArray checks()
     return control(QStringLiteral("update_checks")).value(QStringLiteral("checks")).toArray();
 }
 
+// A signed report of the download's success came.
 bool succeededReported()
 {
-    for (const QJsonValue &report : control(QStringLiteral("update_reports")).value(QStringLiteral("reports")).toArray()) {
-        for (const QJsonValue &pair : report.toObject().value(QStringLiteral("fields")).toArray()) {
-            if (pair.toArray().at(0).toString() == QLatin1String("status") && pair.toArray().at(1).toString() == QLatin1String("1"))
-                return report.toObject().value(QStringLiteral("sign_ok")).toBool();
-        }
+    for (const QJsonValue &report : updatetest::reports()) {
+        if (updatetest::fieldOf(report.toObject(), QStringLiteral("status")) == QLatin1String("1"))
+            return report.toObject().value(QStringLiteral("sign_ok")).toBool();
     }
     return false;
 }
 
-class UpdateEndToEnd : public ::testing::Test
+class UpdateEndToEnd : public updatetest::InstallationTest
 {
 protected:
+    UpdateEndToEnd()
+        : InstallationTest(Installation::Whole, pointAtService)
+    {
+    }
     void SetUp() override
     {
-        ASSERT_NE(service().httpsPort(), 0);
-        control(QStringLiteral("update_reset"));
-        control(QStringLiteral("https_reset"));
-        ASSERT_TRUE(installed.isValid());
+        InstallationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(installed.changeNewer(QStringLiteral("data/old.txt"), "new data\n"));
         ASSERT_TRUE(installed.changeNewer(QStringLiteral("docs/notes.txt"), "what is new\n"));
     }
@@ -123,7 +125,6 @@ protected:
         return again;
     }
 
-    updatetest::Installed installed{Installation::Whole, pointAtService};
     qint64 first = 0;
 };
 

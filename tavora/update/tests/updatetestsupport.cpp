@@ -81,6 +81,28 @@ QString checkPath()
     return QStringLiteral("/i/version/update-check");
 }
 
+QJsonArray reports()
+{
+    return control(QStringLiteral("update_reports")).value(QStringLiteral("reports")).toArray();
+}
+
+QStringList reportedStatuses()
+{
+    QStringList statuses;
+    for (const QJsonValue &report : reports())
+        statuses.append(fieldOf(report.toObject(), QStringLiteral("status")));
+    return statuses;
+}
+
+QString fieldOf(const QJsonObject &request, const QString &name)
+{
+    for (const QJsonValue &pair : request.value(QStringLiteral("fields")).toArray()) {
+        if (pair.toArray().at(0).toString() == name)
+            return pair.toArray().at(1).toString();
+    }
+    return QStringLiteral("<missing>");
+}
+
 void force(const QString &path, QJsonObject answer)
 {
     answer.insert(QStringLiteral("path"), path);
@@ -200,6 +222,31 @@ int Feature::count(const QString &entry) const
 bool Feature::waitFor(const QString &entry, int count, int timeoutMs) const
 {
     return testsupport::waitUntil([&] { return this->count(entry) >= count; }, timeoutMs);
+}
+
+// -- the suites' fixture ----------------------------------------------------------------------------
+
+InstallationTest::InstallationTest(testinstallation::Installation::Contents contents,
+                                   const std::function<bool(testinstallation::Installation &)> &setUp)
+    : installed(contents, setUp)
+{
+}
+
+InstallationTest::~InstallationTest() = default;
+
+void InstallationTest::SetUp()
+{
+    ASSERT_NE(service().httpsPort(), 0);
+    control(QStringLiteral("update_reset"));
+    control(QStringLiteral("https_reset"));
+    ASSERT_TRUE(installed.isValid());
+}
+
+Feature &InstallationTest::feature()
+{
+    if (!m_feature)
+        m_feature = std::make_unique<Feature>(installed.installation.folder());
+    return *m_feature;
 }
 
 // -- forms ----------------------------------------------------------------------------------------

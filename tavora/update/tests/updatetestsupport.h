@@ -9,6 +9,7 @@
 #include <testsupport/testinstallation.h>
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -38,6 +41,11 @@ QJsonObject control(const QString &cmd, const QJsonObject &args = {});
 QString checkPath();
 // Queues the next answer of a path of the HTTPS side (https_force).
 void force(const QString &path, QJsonObject answer);
+// The status reports the service received, and their "status" fields in order.
+QJsonArray reports();
+QStringList reportedStatuses();
+// The value of a field a request carried, "<missing>" without one.
+QString fieldOf(const QJsonObject &request, const QString &name);
 
 // The test program's key pair, made once, and one no installation trusts.
 const testinstallation::KeyPair &keys();
@@ -96,6 +104,23 @@ public:
     UpdateProxy *proxy = nullptr;
     UpdateMediator *mediator = nullptr;
     testsupport::NotificationRecorder recorder;
+};
+
+// A suite's fixture: the service's update side and HTTPS answers reset, the test installation
+// made (of the contents, changed by setUp), and the feature registered on it at its first use.
+class InstallationTest : public ::testing::Test
+{
+protected:
+    explicit InstallationTest(testinstallation::Installation::Contents contents = testinstallation::Installation::Maintenance,
+                              const std::function<bool(testinstallation::Installation &)> &setUp = {});
+    ~InstallationTest() override;
+    void SetUp() override;
+    Feature &feature();
+
+    Installed installed;
+
+private:
+    std::unique_ptr<Feature> m_feature;
 };
 
 // The shown top-level widget of the class, or null; waitForShown waits for it.
