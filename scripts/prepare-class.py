@@ -123,7 +123,8 @@ def write_ini(path, ports):
         ini.read(path, encoding="utf-8")
     defaults = {
         "msn": {"domain": ports["host"], "use-ips": "1", "ips": ports["host"]},
-        "http": {"domain": ports["host"]},
+        # The updater finds what tavora downloaded in the update folder the ini names.
+        "http": {"domain": ports["host"], "update-forder": "update"},
         "appInfo": {"client-type": "2"},
         "logreport": {"locallog": "1"},
         "agora": {"appid": ports["rtc_app_id"]},   # the App ID the service's RTC room admits
@@ -138,7 +139,8 @@ def write_ini(path, ports):
     every_start = {
         "msn": {"port": str(ports["message_port"])},
         # The class statistics go to the path the service serves them at.
-        "http": {"domain": https, "ag_log_st": ports["stats_path"]},
+        # The version check at start and from the menu asks the service.
+        "http": {"domain": https, "ag_log_st": ports["stats_path"], "update-check": ports["update_check_path"]},
         "server": {"teacher-login-domain": https, "student-login-domain": https},
         "tempclassroom": {"domain": https + "/pages/temp-classroom"},
         # The log daemon posts the run's report records to the service's log server.
@@ -247,6 +249,8 @@ def guide(ports, password, class_info, six_seat):
     say("A client joined as a student follows the teacher the service plays (the page, then a whiteboard):")
     say(ctl + "turn_page lesson=%s ppt_id=ppt-501 page_num=2" % small)
     say(ctl + "switch_board lesson=%s board_id=2" % small)
+    say("Offer an update at the next start, to a copied installation (tavora/update/README.md):")
+    say(ctl + "update_offer increment=<package.zip> version_number=100000002 once=true")
 
 
 def wait_for_the_end(service):

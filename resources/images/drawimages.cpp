@@ -1,8 +1,9 @@
 // Draws the flat images of the resource files (popup backgrounds, buttons, close buttons, the mask,
 // the main window's chrome, the bubble animation, tabs, chat pictures and emoticons, the chat's tool
 // bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
-// panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
-// surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
+// panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the update
+// forms' bar and marks, the drawing surface's cursors, marker and buttons, the floating controls
+// over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
 // the interactions and question-bank pop-ups' in popupmenuimages.cpp, the players' in
 // playerimages.cpp, the vote dialogs' in interactiveimages.cpp) and the programs' window icon.
@@ -1532,6 +1533,54 @@ void drawTableStage(QPainter &p, bool down)
     p.drawPolyline(QPolygonF({QPointF(14, wing), QPointF(18, tip), QPointF(22, wing)}));
 }
 
+// The update's progress track and its fill (the bar tiles the fill over the done part from the
+// left, so the fill is the whole pill and its right end is cut where the progress stands).
+void drawProgressTrack(QPainter &p, const QSizeF &size)
+{
+    const QRectF pill(QPointF(0.5, 0.5), size - QSizeF(1, 1));
+    p.setPen(QPen(QColor(0xd3, 0xe2, 0xe7), 1));
+    p.setBrush(QColor(0xec, 0xf3, 0xf5));
+    p.drawPath(roundedRect(pill, pill.height() / 2));
+}
+
+void drawProgressFill(QPainter &p, const QSizeF &size)
+{
+    const QRectF pill(QPointF(0, 0), size);
+    QLinearGradient shade(pill.topLeft(), pill.bottomLeft());
+    shade.setColorAt(0, QColor(0x5c, 0xdf, 0xf7));
+    shade.setColorAt(1, QColor(0x1f, 0xbe, 0xe0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawPath(roundedRect(pill, pill.height() / 2));
+    // A light line along the top reads as the fill's rounded surface.
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(pill.height() / 2, 3.5), QPointF(pill.width() - pill.height() / 2, 3.5));
+}
+
+// The big mark of a finished or failed update: a disc in a soft ring, a white tick or an
+// exclamation mark.
+void drawUpdateResult(QPainter &p, bool success)
+{
+    const QColor ink = success ? QColor(0x2e, 0xb8, 0x7a) : QColor(0xf0, 0x8a, 0x24);
+    QColor halo = ink;
+    halo.setAlpha(40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(QRectF(1, 1, 88, 88));
+    p.setBrush(ink);
+    p.drawEllipse(QRectF(11, 11, 68, 68));
+    p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (success) {
+        p.drawPolyline(QPolygonF({QPointF(30, 46), QPointF(40, 56), QPointF(60, 35)}));
+    } else {
+        p.drawLine(QPointF(45, 29), QPointF(45, 50));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(45, 61), 4.5, 4.5);
+    }
+}
+
 struct Image
 {
     const char *path;
@@ -1571,6 +1620,14 @@ const Image images[] = {
     {"res/popup/big_yellow_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowFace, YellowLip, false); }},
     {"res/popup/big_yellow_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowHover, YellowLip, false); }},
     {"res/popup/big_yellow_btn_pressed.png", 146, 46, [](QPainter &p) { drawLargeButton(p, YellowPress, YellowLip, true); }},
+    // The update forms' second button beside the yellow one, their progress bar and their marks.
+    {"res/popup/big_blue_btn_normal.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueFace, BlueLip, false); }},
+    {"res/popup/big_blue_btn_hover.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BlueHover, BlueLip, false); }},
+    {"res/popup/big_blue_btn_pressed.png", 146, 46, [](QPainter &p) { drawLargeButton(p, BluePress, BlueLip, true); }},
+    {"res/update/update_progress_bg.png", 396, 18, [](QPainter &p) { drawProgressTrack(p, QSizeF(396, 18)); }},
+    {"res/update/update_progress.png", 396, 18, [](QPainter &p) { drawProgressFill(p, QSizeF(396, 18)); }},
+    {"res/update/update_success.png", 90, 90, [](QPainter &p) { drawUpdateResult(p, true); }},
+    {"res/update/update_failed.png", 90, 90, [](QPainter &p) { drawUpdateResult(p, false); }},
     {"res/popup/window_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, true); }},
     {"res/popup/window_recording_unselected.png", 154, 92, [](QPainter &p) { drawClassMode(p, false, false); }},
     {"res/popup/full_recording_selected.png", 154, 92, [](QPainter &p) { drawClassMode(p, true, true); }},

@@ -1397,4 +1397,138 @@ error:%1, status:%2</translation>
         <translation>video</translation>
     </message>
 </context>
+<context>
+    <name>UpdateBaseForm</name>
+    <message>
+        <source>software update</source>
+        <translation>Software update</translation>
+    </message>
+    <message>
+        <source>software download</source>
+        <translation>Software download</translation>
+    </message>
+</context>
+<context>
+    <name>DontNeedUpdatForm</name>
+    <message>
+        <source>The current version is %1, is the latest,and there is no need for updates.</source>
+        <translation>Version %1 is the latest: there is nothing to update.</translation>
+    </message>
+    <message>
+        <source>The current version is %1, is the latest,and there is no need for downloading.</source>
+        <translation>Version %1 is the latest: there is nothing to download.</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>NeedUpdatForm</name>
+    <message>
+        <source>For a better class experience, please update!</source>
+        <translation>For a better class experience, please update!</translation>
+    </message>
+    <message>
+        <source>For a better class experience, please download for updating!</source>
+        <translation>For a better class experience, please download the update!</translation>
+    </message>
+    <message>
+        <source>current version:%1</source>
+        <translation>Current version: %1</translation>
+    </message>
+    <message>
+        <source>update version:</source>
+        <translation>New version: </translation>
+    </message>
+    <message>
+        <source>update content:</source>
+        <translation>What's new:</translation>
+    </message>
+    <message>
+        <source>update right now</source>
+        <translation>Update now</translation>
+    </message>
+    <message>
+        <source>download right now</source>
+        <translation>Download now</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>OnUpdatingForm</name>
+    <message>
+        <source>updating...</source>
+        <translation>Updating…</translation>
+    </message>
+    <message>
+        <source>download...</source>
+        <translation>Downloading…</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatFinishForm</name>
+    <message>
+        <source>update finished!</source>
+        <translation>Update finished!</translation>
+    </message>
+    <message>
+        <source>download finished!</source>
+        <translation>Download finished!</translation>
+    </message>
+    <message>
+        <source>open right now</source>
+        <translation>Open now</translation>
+    </message>
+    <message>
+        <source>install right now</source>
+        <translation>Install now</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatFailedForm</name>
+    <message>
+        <source>Tips:recommended to click the Manual Update button, to download and install.</source>
+        <translation>Tip: choose Manual update to download and install it yourself.</translation>
+    </message>
+    <message>
+        <source>manual update</source>
+        <translation>Manual update</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateMediator</name>
+    <message>
+        <source>check update version error:
+%1, code:%2</source>
+        <translation>The update check failed:
+%1 (code %2)</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDownload</name>
+    <message>
+        <source>updating files package is downloading...</source>
+        <translation>Downloading the update package…</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>updating now, confirm to cancel?</source>
+        <translation>Updating now: cancel the update?</translation>
+    </message>
+    <message>
+        <source>download now, confirm to cancel?</source>
+        <translation>Downloading now: cancel the download?</translation>
+    </message>
+</context>
 </TS>

@@ -1397,4 +1397,138 @@ error:%1, status:%2</source>
         <translation>视频</translation>
     </message>
 </context>
+<context>
+    <name>UpdateBaseForm</name>
+    <message>
+        <source>software update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>software download</source>
+        <translation>软件下载</translation>
+    </message>
+</context>
+<context>
+    <name>DontNeedUpdatForm</name>
+    <message>
+        <source>The current version is %1, is the latest,and there is no need for updates.</source>
+        <translation>当前版本%1已是最新版本，无需更新。</translation>
+    </message>
+    <message>
+        <source>The current version is %1, is the latest,and there is no need for downloading.</source>
+        <translation>当前版本%1已是最新版本，无需下载。</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>NeedUpdatForm</name>
+    <message>
+        <source>For a better class experience, please update!</source>
+        <translation>为了更好的上课体验，请更新！</translation>
+    </message>
+    <message>
+        <source>For a better class experience, please download for updating!</source>
+        <translation>为了更好的上课体验，请下载更新！</translation>
+    </message>
+    <message>
+        <source>current version:%1</source>
+        <translation>当前版本：%1</translation>
+    </message>
+    <message>
+        <source>update version:</source>
+        <translation>更新版本：</translation>
+    </message>
+    <message>
+        <source>update content:</source>
+        <translation>更新内容：</translation>
+    </message>
+    <message>
+        <source>update right now</source>
+        <translation>立即更新</translation>
+    </message>
+    <message>
+        <source>download right now</source>
+        <translation>立即下载</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OnUpdatingForm</name>
+    <message>
+        <source>updating...</source>
+        <translation>正在更新…</translation>
+    </message>
+    <message>
+        <source>download...</source>
+        <translation>正在下载…</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatFinishForm</name>
+    <message>
+        <source>update finished!</source>
+        <translation>更新完成！</translation>
+    </message>
+    <message>
+        <source>download finished!</source>
+        <translation>下载完成！</translation>
+    </message>
+    <message>
+        <source>open right now</source>
+        <translation>立即打开</translation>
+    </message>
+    <message>
+        <source>install right now</source>
+        <translation>立即安装</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatFailedForm</name>
+    <message>
+        <source>Tips:recommended to click the Manual Update button, to download and install.</source>
+        <translation>提示：建议点击“手动更新”按钮，下载并安装。</translation>
+    </message>
+    <message>
+        <source>manual update</source>
+        <translation>手动更新</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateMediator</name>
+    <message>
+        <source>check update version error:
+%1, code:%2</source>
+        <translation>检查更新失败：
+%1，错误码：%2</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDownload</name>
+    <message>
+        <source>updating files package is downloading...</source>
+        <translation>正在下载更新文件包…</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>updating now, confirm to cancel?</source>
+        <translation>正在更新，确定取消吗？</translation>
+    </message>
+    <message>
+        <source>download now, confirm to cancel?</source>
+        <translation>正在下载，确定取消吗？</translation>
+    </message>
+</context>
 </TS>

@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace programrun {
 
@@ -42,7 +44,80 @@ qint64 windowPid(Display *display, Window window, Atom pidAtom)
     return pid;
 }
 
+QString windowRole(Display *display, Window window, Atom roleAtom)
+{
+    XTextProperty property = {};
+    QString role;
+    if (XGetTextProperty(display, window, &property, roleAtom) && property.value) {
+        role = QString::fromLatin1(reinterpret_cast<const char *>(property.value), int(property.nitems));
+        XFree(property.value);
+    }
+    return role;
+}
+
+// The shown top-level windows of the process, bottom to top.
+QList<Window> shownWindowsOf(Display *display, qint64 pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    QList<Window> windows;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                && windowPid(display, children[i], pidAtom) == pid)
+                windows.append(children[i]);
+        }
+        if (children)
+            XFree(children);
+    }
+    return windows;
+}
+
+// The shown top-level window of the process with the role, and its place on the screen.
+bool findWindow(Display *display, qint64 pid, const QString &role, QPoint *origin)
+{
+    const Atom roleAtom = XInternAtom(display, "WM_WINDOW_ROLE", False);
+    const QList<Window> windows = shownWindowsOf(display, pid);
+    // Topmost first: the newest window of a role is the one on top.
+    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
+        if (windowRole(display, *window, roleAtom) != role)
+            continue;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        *origin = QPoint(x, y);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool clickWindowOf(qint64 pid, const QString &role, QPoint at, int timeoutMs)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    QPoint origin;
+    const bool found = testsupport::waitUntil([&] { return findWindow(display, pid, role, &origin); }, timeoutMs);
+    if (found) {
+        // A moment for the program to paint and take input once the window is mapped.
+        testsupport::waitUntil([] { return false; }, 300);
+        const QPoint point = origin + at;
+        XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+        XTestFakeMotionEvent(display, -1, point.x() + 1, point.y(), 30);
+        XTestFakeButtonEvent(display, Button1, True, 30);
+        XTestFakeButtonEvent(display, Button1, False, 60);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return found;
+}
 
 QProcessEnvironment environment()
 {
@@ -58,31 +133,20 @@ QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return asked;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
-                || skip.contains(children[i]) || windowPid(display, children[i], pidAtom) != pid)
-                continue;
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = children[i];
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = long(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, children[i], False, NoEventMask, &event);
-            asked.append(children[i]);
-        }
-        if (children)
-            XFree(children);
+    for (const Window window : shownWindowsOf(display, pid)) {
+        if (skip.contains(window))
+            continue;
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        asked.append(window);
     }
     XFlush(display);
     XCloseDisplay(display);

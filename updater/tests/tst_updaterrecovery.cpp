@@ -5,6 +5,7 @@
 
 #include <testsupport/waituntil.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +17,8 @@ using testinstallation::Installation;
 namespace {
 
 const QByteArray AppInit = "\"noticename\":\"app_init\"";
+// The start-up goes on to the login once the version check at start is over.
+const QByteArray LoginAsked = "\"noticename\":\"do_login\"";
 
 // The main program of the installation, a new process of it that has come as far as "app_init".
 // Its pid, 0 when none did in time.
@@ -116,12 +119,20 @@ TEST(UpdaterRestart, ACompleteUpdateRestartsTheMainProgramWithItsStoredArguments
     // The newer installation has the same settings: the update carries none.
     ASSERT_TRUE(update.changeNewer(QStringLiteral("tavora.ini"), update.read(QStringLiteral("tavora.ini"))));
     ASSERT_TRUE(update.changeNewer(QStringLiteral("default.html"), "<html><body>newer</body></html>\n"));
+    // Made from the installation as it is before the program runs and writes its own files into
+    // it, and kept aside while the program's version check at start clears the update folder:
+    // the program downloads its update after that check.
     ASSERT_TRUE(update.makeUsualIncrement());
+    const QString updateFolder = update.installation.updateFolder();
+    ASSERT_TRUE(QDir().rename(updateFolder, updateFolder + QStringLiteral(".aside")));
 
     // The main program runs, as the launcher started it.
     ASSERT_EQ(runLauncher(update.installation).exitCode, 0);
     const qint64 running = waitForMainProgram(update.installation, 0);
     ASSERT_NE(running, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return update.installation.logLines(LoginAsked) > 0; }, 30000))
+        << "the check at start did not end";
+    ASSERT_TRUE(QDir().rename(updateFolder + QStringLiteral(".aside"), updateFolder));
     const int inits = update.installation.logLines(AppInit);
 
     const programrun::Outcome outcome = runUpdater(update.installation, {QStringLiteral("StartTavoraExe:true")});

@@ -2,6 +2,7 @@
 // user would close them.
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ QProcessEnvironment environment();
 // through the window system once it is on the screen.
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
             const QProcessEnvironment &env = environment());
+
+// Waits up to timeoutMs for a shown top-level window of the process whose role (WM_WINDOW_ROLE)
+// is the given one, then clicks at the point of it with the left button through the X server's
+// test extension, as a user's pointer would; false when no such window showed.
+bool clickWindowOf(qint64 pid, const QString &role, QPoint at, int timeoutMs = 30000);
 
 // Sends the window manager's close request (WM_DELETE_WINDOW) to every shown top-level window of
 // the process on the display that is not among those to skip; the windows asked.

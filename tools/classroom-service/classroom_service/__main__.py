@@ -14,7 +14,7 @@ import configparser
 import os
 
 from . import (avatars, device_logs, disk_files, dns_control, families, https_control, https_side, media_pictures,
-               object_store, rtc_control, screen_record, sixseat, tls)
+               object_store, rtc_control, screen_record, sixseat, tls, update_side)
 from . import schema as schema_module
 from .accounts import Accounts
 from .control import ControlServer
@@ -61,6 +61,7 @@ def parse_args(argv):
                                                              sixseat.__doc__.strip(), https_control.__doc__.strip(),
                                                              device_logs.__doc__.strip(), disk_files.__doc__.strip(),
                                                              screen_record.__doc__.strip(),
+                                                             update_side.__doc__.strip(),
                                                              object_store.ObjectStoreControl.__doc__.strip(),
                                                              dns_control.__doc__.strip())),
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -169,6 +170,7 @@ async def serve(args):
     control.extensions.append(object_store.ObjectStoreControl(store))
     recordings = screen_record.ScreenRecord(https, store, lessons)
     control.extensions.append(screen_record.ScreenRecordControl(recordings))
+    control.extensions.append(update_side.UpdateControl(update_side.UpdateSide(https)))
     dns = DnsSide(events, max(0, args.dns_servers), [args.host], args.host)
     await dns.start()
     control.extensions.append(DnsControl(dns))
@@ -182,7 +184,7 @@ async def serve(args):
     print(json.dumps({"host": args.host, "message_port": message_server.port, "control_port": control.port,
                       "rtc_port": rtc_room.port, "rtc_relay_port": rtc_room.relay.port,
                       "rtc_app_id": args.rtc_app_id, "https_port": https.port, "ca_file": ca_file,
-                      "stats_path": https.stats_path,
+                      "stats_path": https.stats_path, "update_check_path": update_side.CHECK_PATH,
                       "courseware_ports": courseware.ports, "report_domain": report.url(),
                       "dns_ports": dns.ports, "object_store_port": store.port}), flush=True)
     await control.finished.wait()

@@ -27,6 +27,7 @@ The cloud disk's files at their download addresses (disk_files.py), through `get
 Pages (pages.py): the schedule page behind the auth token, the temporary-classroom page of a
 session, the avatars.
 Pictures (media_pictures.py): the video covers, through the GET handlers in `get_handlers`.
+The update (update_side.py): the signed version check, the status report and the packages.
 The courseware exercise report page (report_page.py): "/js-pc/" behind a room's token, and what
 the page reports of itself at "/js-pc/report".
 
@@ -103,7 +104,8 @@ class HttpsSide:
         self.quality_posts = {"statistics": [], "network_log": []}
         self._runner = None
         self.pages = Pages(self)
-        # Callables (request) -> a response, or None for a GET path they do not serve.
+        # Callables (request) -> a response (or a coroutine that sends one), or None for a GET path
+        # they do not serve.
         self.get_handlers = []
         self.routes = {
             ("POST", "/api/auth/pwdkey.vpage"): self._pwdkey,
@@ -162,6 +164,8 @@ class HttpsSide:
             return self._common_file(request)
         for handler in self.get_handlers if request.method == "GET" else ():
             reply = handler(request)
+            if asyncio.iscoroutine(reply):
+                reply = await reply
             if reply is not None:
                 self.events.add("https_reply", path=request.path, status=reply.status, forced=False)
                 return reply
