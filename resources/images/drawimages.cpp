@@ -4,7 +4,8 @@
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
 // surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
-// the interactions and question-bank pop-ups' in popupmenuimages.cpp) and the programs' window icon.
+// the interactions and question-bank pop-ups' in popupmenuimages.cpp, the rewards' and rank lists'
+// in rewardimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -12,6 +13,7 @@
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
 #include "openclassimages.h"
 #include "popupmenuimages.h"
+#include "rewardimages.h"
 #include "videoimages.h"
 
 #include <QByteArray>
@@ -1777,13 +1779,16 @@ std::optional<Image> imageFor(const QString &path)
         return Image{"", openClass->width, openClass->height, openClass->draw};
     if (const std::optional<DrawnImage> menu = popupMenuImageFor(path))
         return Image{"", menu->width, menu->height, menu->draw};
+    if (const std::optional<DrawnImage> reward = rewardImageFor(path))
+        return Image{"", reward->width, reward->height, reward->draw};
     return std::nullopt;
 }
 
 // How many entries draw the path: two would leave it to the order of the tables which one is seen.
 int drawingsOf(const QString &path)
 {
-    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0) + (popupMenuImageFor(path) ? 1 : 0);
+    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0) + (popupMenuImageFor(path) ? 1 : 0)
+                + (rewardImageFor(path) ? 1 : 0);
     for (const Image &candidate : images) {
         if (path == QLatin1String(candidate.path))
             ++count;
