@@ -7,6 +7,7 @@ AnimatedCtrl::AnimatedCtrl(QWidget *target)
     : m_pTarget(target)
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer); // the whole time, not 5 % less
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_timer.stop();
         m_loop.exit(0);

@@ -31,6 +31,7 @@ AnswerQuestionRankForm::AnswerQuestionRankForm(QVector<vote_rank_item> entries, 
         m_pDownloader->download(m_entries.at(i).avatar_url, i);
 
     m_closeTimer.setSingleShot(true);
+    m_closeTimer.setTimerType(Qt::PreciseTimer); // the whole time, not 5 % less
     connect(&m_closeTimer, &QTimer::timeout, this, &QWidget::close);
     m_closeTimer.start(CloseAfterMs);
 }

@@ -34,6 +34,7 @@ StuReceiveEveryoneRewardForm::StuReceiveEveryoneRewardForm(QString teacherId, in
     m_pBottle->startAnimation();
     m_pBottle->QWidget::show();
 
+    m_timer.setTimerType(Qt::PreciseTimer); // a second a tick, not 5 % less
     connect(&m_timer, &QTimer::timeout, this, &StuReceiveEveryoneRewardForm::onTimeout);
     m_timer.start(TickMs);
 
