@@ -117,6 +117,11 @@ QString countText(int count)
     return count == 0 ? QString() : QStringLiteral("x") + QString::number(count);
 }
 
+QPoint countPos(int textWidth, int frameWidth)
+{
+    return {qMin(358, frameWidth - 4 - textWidth), 410};
+}
+
 QPair<int, int> loopRange(int part)
 {
     return part == 1 ? qMakePair(4, 20) : qMakePair(-1, -1);

@@ -77,6 +77,9 @@ inline bool operator==(const Frame &a, const Frame &b) { return a.picture == b.p
 QVector<Frame> individualFrames(bool isRight, int part);
 // "x" and the count; nothing for 0.
 QString countText(int count);
+// Where the count's text of that width starts on a frame of that width: at (358, 410), or further
+// left so that a longer count ends 4 pixels inside the frame instead of being cut by its edge.
+QPoint countPos(int textWidth, int frameWidth);
 // The frames that repeat (indexes from 0): the closed bottle for part 1; the whole list (-1, -1)
 // otherwise.
 QPair<int, int> loopRange(int part);

@@ -7,6 +7,7 @@
 
 #include <corekit/buttonicon.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <memory>
@@ -16,17 +17,20 @@ namespace {
 
 constexpr int FrameWidth = 400;
 constexpr int FrameHeight = 550;
+constexpr int CountSize = 25;
 
 // The frames painted with the count where they carry it; the label copies them.
 QVector<ButtonIcon *> paintFrames(const QVector<rewardrules::Frame> &frames, int count, std::vector<std::unique_ptr<ButtonIcon>> &keep)
 {
     const QString text = rewardrules::countText(count);
+    const int textWidth = QFontMetrics(ButtonIcon::getFont(CountSize, QFont::Normal)).horizontalAdvance(text);
+    const QPoint at = rewardrules::countPos(textWidth, FrameWidth);
     QVector<ButtonIcon *> painted;
     for (const rewardrules::Frame &frame : frames) {
         auto icon = std::make_unique<ButtonIcon>(FrameWidth, FrameHeight);
         icon->setBackground(frame.picture, QPoint(0, 0));
         if (frame.withCount && !text.isEmpty())
-            icon->setText(text, QPoint(358, 410), 25, FrameWidth - 358, 60, Qt::white, false, false);
+            icon->setText(text, at, CountSize, FrameWidth - at.x(), 60, Qt::white, false, false);
         icon->paint();
         painted.append(icon.get());
         keep.push_back(std::move(icon));

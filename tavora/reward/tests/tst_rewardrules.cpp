@@ -197,4 +197,9 @@ TEST(RewardRules, TheBottlesFramesByAnswerAndPart)
     EXPECT_EQ(countText(5), QStringLiteral("x5"));
     EXPECT_EQ(countText(12), QStringLiteral("x12"));
     EXPECT_TRUE(countText(0).isEmpty());
+    // The count stands at (358, 410) while it fits; a longer one moves left to end inside the frame.
+    EXPECT_EQ(countPos(30, 400), QPoint(358, 410));
+    EXPECT_EQ(countPos(38, 400), QPoint(358, 410));
+    EXPECT_EQ(countPos(39, 400), QPoint(357, 410));
+    EXPECT_EQ(countPos(60, 400), QPoint(336, 410));
 }
