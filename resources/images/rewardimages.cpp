@@ -451,17 +451,19 @@ void drawTitleStrip(QPainter &p)
     p.drawRect(QRectF(0, 29, 370, 1));
 }
 
+// The own row's band, as wide as the table under it (the row stands at the table's left edge): the
+// rest of the picture stays clear so that the band ends inside the card.
 void drawOwnRowGround(QPainter &p)
 {
-    QLinearGradient ground(0, 0, 400, 0);
+    QLinearGradient ground(0, 0, 370, 0);
     ground.setColorAt(0, QColor(0xe8, 0x6a, 0x14));
     ground.setColorAt(1, QColor(0xf5, 0x9c, 0x2e));
     p.setPen(QPen(QColor(255, 255, 255, 200), 2));
     p.setBrush(ground);
-    p.drawPath(rounded(QRectF(1, 1, 398, 58), 14));
+    p.drawPath(rounded(QRectF(1, 1, 368, 58), 14));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 36));
-    p.drawPath(rounded(QRectF(6, 4, 388, 24), 11));
+    p.drawPath(rounded(QRectF(6, 4, 358, 24), 11));
 }
 
 struct Metal
