@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <memory>
@@ -25,12 +26,24 @@ namespace {
 
 const QColor kInk(156, 79, 18);
 
-QTableWidgetItem *item(const QString &text, Qt::Alignment alignment, const QIcon &icon = QIcon())
+// A column's cell with its alignment, colours and icon, from which the rows' cells are cloned:
+// one copy of its values a cell instead of growing them one value at a time.
+std::unique_ptr<QTableWidgetItem> columnCell(Qt::Alignment alignment, const QIcon &icon = QIcon())
 {
-    auto *cell = new QTableWidgetItem(icon, text);
+    auto cell = std::make_unique<QTableWidgetItem>();
+    if (!icon.isNull())
+        cell->setIcon(icon);
     cell->setTextAlignment(int(alignment));
     cell->setBackground(Qt::white);
     cell->setForeground(kInk);
+    cell->setText(QStringLiteral(" "));
+    return cell;
+}
+
+QTableWidgetItem *cellOf(const QTableWidgetItem &column, const QString &text)
+{
+    QTableWidgetItem *cell = column.clone();
+    cell->setText(text);
     return cell;
 }
 
@@ -55,8 +68,21 @@ RankBaseForm::RankBaseForm(const reward_query_res *record, QWidget *parent, bool
 
     m_pDownloader = new FileDownloaderCtrl(this);
     connect(m_pDownloader, &FileDownloaderCtrl::downloadedFinished, this, &RankBaseForm::onAvatarDownload);
-    for (int row = 0; row < m_record.user_list.size(); ++row)
-        m_pDownloader->download(m_record.user_list.at(row).avatar_url, row);
+    // The rows' requests go out from the event loop, a batch a turn from the first row on: a long
+    // list does not hold the form's making, and what a closed form never asked for is not fetched.
+    m_avatarBatches.setInterval(0);
+    connect(&m_avatarBatches, &QTimer::timeout, this, &RankBaseForm::requestAvatarBatch);
+    if (!m_record.user_list.isEmpty())
+        m_avatarBatches.start();
+}
+
+void RankBaseForm::requestAvatarBatch()
+{
+    const int end = qMin(m_nextAvatarRow + AvatarBatch, m_record.user_list.size());
+    for (; m_nextAvatarRow < end; ++m_nextAvatarRow)
+        m_pDownloader->download(m_record.user_list.at(m_nextAvatarRow).avatar_url, m_nextAvatarRow);
+    if (m_nextAvatarRow >= m_record.user_list.size())
+        m_avatarBatches.stop();
 }
 
 RankBaseForm::~RankBaseForm() = default;
@@ -74,17 +100,18 @@ void RankBaseForm::computeRanks()
 
 void RankBaseForm::initTable()
 {
-    m_pTable = new QTableWidget(m_record.user_list.size(), 3, this);
+    // Set up empty, the headers hidden first, and the rows added once, so that no header measures
+    // its sections while the table is being set up.
+    m_pTable = new QTableWidget(0, 3, this);
+    // The forms paint the column titles themselves.
+    m_pTable->horizontalHeader()->hide();
+    m_pTable->verticalHeader()->hide();
     m_pTable->setFixedSize(370, 240);
     m_pTable->move(20, 400);
-    m_pTable->verticalScrollBar()->setStyleSheet(UiStyle::ThinScrollBarStyle);
     m_pTable->setColumnWidth(0, 80);
     m_pTable->setColumnWidth(1, 195);
     m_pTable->setColumnWidth(2, 75);
     m_pTable->setHorizontalHeaderLabels({tr("rank"), tr("name"), tr("score")});
-    // The forms paint the column titles themselves.
-    m_pTable->horizontalHeader()->hide();
-    m_pTable->verticalHeader()->hide();
     m_pTable->setShowGrid(false);
     m_pTable->setFrameShape(QFrame::NoFrame);
     m_pTable->setFocusPolicy(Qt::NoFocus);
@@ -94,21 +121,29 @@ void RankBaseForm::initTable()
     auto *lines = new KXLineDelegate(m_pTable);
     lines->setParent(m_pTable); // the delegate has no owner of its own
     m_pTable->setItemDelegate(lines);
-    m_pTable->setStyleSheet(QStringLiteral("background-color: #FFFFFF;border-width: 1px;border-bottom-left-radius: "
-                                           "10px;border-bottom-right-radius: 10px;"));
+    // The table's look and its thin scroll bar in one sheet: each sheet of a widget costs a style of
+    // its own. The table's declarations apply to it and its parts, as they would alone.
+    m_pTable->setStyleSheet(QStringLiteral("*{background-color: #FFFFFF;border-width: 1px;border-bottom-left-radius: "
+                                           "10px;border-bottom-right-radius: 10px;}")
+                            + UiStyle::ThinScrollBarStyle);
     m_pTable->setIconSize(QSize(32, 32));
     m_pTable->verticalHeader()->setDefaultSectionSize(50);
     m_pTable->horizontalScrollBar()->setEnabled(false);
     m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTable->setRowCount(m_record.user_list.size());
 
     // Every row starts with the same default avatar and the same star: one picture each.
-    const QIcon defaultAvatar = roundIcon(QPixmap(QStringLiteral(":/res/default_avatar.png")));
-    const QIcon star(QStringLiteral(":res/usericon/haixing.png"));
+    const auto rank = columnCell(Qt::AlignCenter);
+    const auto name = columnCell(Qt::AlignLeft | Qt::AlignVCenter, roundIcon(QPixmap(QStringLiteral(":/res/default_avatar.png"))));
+    const auto count = columnCell(Qt::AlignLeft | Qt::AlignVCenter, QIcon(QStringLiteral(":res/usericon/haixing.png")));
+    // Not yet shown: the view reads the cells when it first paints, so the model need not tell it
+    // of each one.
+    const QSignalBlocker quiet(m_pTable->model());
     for (int row = 0; row < m_record.user_list.size(); ++row) {
         const query_user_info &user = m_record.user_list.at(row);
-        m_pTable->setItem(row, 0, item(QString::number(user.rank), Qt::AlignCenter));
-        m_pTable->setItem(row, 1, item(user.nickname, Qt::AlignLeft | Qt::AlignVCenter, defaultAvatar));
-        m_pTable->setItem(row, 2, item(QString::number(user.count), Qt::AlignLeft | Qt::AlignVCenter, star));
+        m_pTable->setItem(row, 0, cellOf(*rank, QString::number(user.rank)));
+        m_pTable->setItem(row, 1, cellOf(*name, user.nickname));
+        m_pTable->setItem(row, 2, cellOf(*count, QString::number(user.count)));
     }
 }
 

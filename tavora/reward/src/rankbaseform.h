@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QIcon>
+#include <QTimer>
 #include <QVariant>
 
 class FileDownloaderCtrl;
@@ -16,18 +17,24 @@ class QTableWidget;
 // A frameless pop-up over the screen mask of its parent's window. The copy's ranks are dense
 // ranks of the list's order and its own rank the one found after the head (the server's when
 // none). One table row per entry: the rank, the avatar and nickname, the stars; each row's avatar
-// is downloaded with the row number as its tag, the default avatar standing until it comes.
+// is downloaded with the row number as its tag, the default avatar standing until it comes. The
+// rows' requests are sent from the event loop once the form is made, AvatarBatch rows a turn in
+// the rows' order.
 class RankBaseForm : public PopupDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int AvatarBatch = 25;
+
     RankBaseForm(const reward_query_res *record, QWidget *parent, bool modal);
     ~RankBaseForm() override;
 
     const reward_query_res &record() const { return m_record; }
     QTableWidget *table() const { return m_pTable; }
     bool isStudent() const { return m_bIsStudent; }
+    // The rows whose avatars have been asked for so far, from the first.
+    int avatarsRequested() const { return m_nextAvatarRow; }
 
 public slots:
     // A downloaded avatar by its tag: a row's number sets that row's avatar; any other tag, no
@@ -51,4 +58,8 @@ protected:
 private:
     void computeRanks();
     void initTable();
+    void requestAvatarBatch();
+
+    QTimer m_avatarBatches;
+    int m_nextAvatarRow = 0;
 };
