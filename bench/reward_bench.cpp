@@ -122,22 +122,15 @@ void TotalRankUntilEveryAvatarIsAsked(benchmark::State &state)
             ++turns;
         }
         form.reset();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
     state.counters["turns"] = turns;
+    // The dropped requests' deferred deletions, before whatever runs next.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents();
 }
 BENCHMARK(TotalRankUntilEveryAvatarIsAsked)->Unit(benchmark::kMillisecond);
-
-void TotalRank(benchmark::State &state)
-{
-    const reward_query_res list = rankList(state.range(0) != 0);
-    for (auto _ : state)
-        totalRank(list);
-    state.SetItemsProcessed(state.iterations() * Students);
-}
-BENCHMARK(TotalRank)->ArgName("avatars")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 
 } // namespace
