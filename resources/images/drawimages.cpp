@@ -6,7 +6,8 @@
 // over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
 // the interactions and question-bank pop-ups' in popupmenuimages.cpp, the players' in
-// playerimages.cpp, the vote dialogs' in interactiveimages.cpp) and the programs' window icon.
+// playerimages.cpp, the vote dialogs' in interactiveimages.cpp, the rewards' and rank lists' in
+// rewardimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -16,6 +17,7 @@
 #include "openclassimages.h"
 #include "playerimages.h"
 #include "popupmenuimages.h"
+#include "rewardimages.h"
 #include "videoimages.h"
 
 #include <QByteArray>
@@ -1847,11 +1849,18 @@ const Series series[] = {
     {"res/emotions/", ".gif", 24, 48, 48, drawEmoticon},
 };
 
-// The drawing of a path of the table or of a series, or none.
 // The families whose pictures are drawn in files of their own: a new family adds its line here.
 using FamilyImages = std::optional<DrawnImage> (*)(const QString &path);
-const FamilyImages familyImages[] = {videoImageFor, openClassImageFor, popupMenuImageFor, playerImageFor,
-                                     interactiveImageFor};
+const FamilyImages familyImages[] = {
+    videoImageFor,
+    openClassImageFor,
+    popupMenuImageFor,
+    playerImageFor,
+    interactiveImageFor,
+    rewardImageFor,
+};
+
+// The drawing of a path of the table or of a series, or none.
 
 std::optional<Image> imageFor(const QString &path)
 {

@@ -1243,6 +1243,39 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>RankBaseForm</name>
+    <message>
+        <source>rank</source>
+        <translation>rank</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>score</translation>
+    </message>
+</context>
+<context>
+    <name>RankOVSixForm</name>
+    <message>
+        <source>send rank</source>
+        <translation>send rank</translation>
+    </message>
+</context>
+<context>
+    <name>StuReceiveEveryoneRewardForm</name>
+    <message>
+        <source>receive(10s)</source>
+        <translation>receive(10s)</translation>
+    </message>
+    <message>
+        <source>receive</source>
+        <translation>receive</translation>
+    </message>
+</context>
+<context>
     <name>LiveStatusMediator</name>
     <message>
         <source>tips</source>

@@ -1243,6 +1243,39 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>RankBaseForm</name>
+    <message>
+        <source>rank</source>
+        <translation>排名</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>得分</translation>
+    </message>
+</context>
+<context>
+    <name>RankOVSixForm</name>
+    <message>
+        <source>send rank</source>
+        <translation>发送排名</translation>
+    </message>
+</context>
+<context>
+    <name>StuReceiveEveryoneRewardForm</name>
+    <message>
+        <source>receive(10s)</source>
+        <translation>领取(10s)</translation>
+    </message>
+    <message>
+        <source>receive</source>
+        <translation>领取</translation>
+    </message>
+</context>
+<context>
     <name>LiveStatusMediator</name>
     <message>
         <source>tips</source>

@@ -1,7 +1,8 @@
 // Round pictures of people.
 #include <reward/roundpixmap.h>
 
-#include <QPainter>
+#include <common/pictures.h>
+
 #include <QPainterPath>
 #include <QPixmap>
 
@@ -10,15 +11,14 @@ QPixmap *getRoundPixmap(int radius, const QPixmap &pixmap)
     if (radius < 1)
         return new QPixmap;
     const int side = 2 * radius;
-    auto *round = new QPixmap(side, side);
-    round->fill(Qt::transparent);
-    if (pixmap.isNull())
-        return round;
-    QPainter painter(round);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (pixmap.isNull()) {
+        auto *clear = new QPixmap(side, side);
+        clear->fill(Qt::transparent);
+        return clear;
+    }
     QPainterPath circle;
-    circle.addEllipse(0, 0, side, side);
-    painter.setClipPath(circle);
-    painter.drawPixmap(0, 0, pixmap.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    return round;
+    circle.moveTo(side, radius);
+    circle.arcTo(QRectF(0, 0, side, side), 0, 360);
+    return corekit::makeRoundedPixmap(
+        new QPixmap(pixmap.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)), circle);
 }
