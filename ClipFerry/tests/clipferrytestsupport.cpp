@@ -1,6 +1,7 @@
 // The service, the movies folder and the log reads of the upload program's tests.
 #include "clipferrytestsupport.h"
 
+#include <testsupport/ownhome.h>
 #include <testsupport/reportlog.h>
 
 #include <wirelink/wirelink.h>
@@ -30,15 +31,7 @@ public:
     {
         m_home = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_home->isValid());
-        const QString home = m_home->path();
-        qputenv("HOME", home.toUtf8());
-        qunsetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_VIDEOS_DIR", (home + QStringLiteral("/Videos")).toUtf8());
-        QDir().mkpath(home + QStringLiteral("/.config"));
-        QDir().mkpath(home + QStringLiteral("/Videos"));
-        QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+        testsupport::useOwnHome(m_home->path());
     }
     void TearDown() override
     {

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -52,15 +54,16 @@ QProcessEnvironment environment()
     return env;
 }
 
-QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip)
+namespace {
+
+// Runs the action on every viewable top-level window of the process on the display, in stacking
+// order, with the window's attributes.
+void forEachShownWindowOf(qint64 pid, const std::function<void(Display *, Window, const XWindowAttributes &)> &action)
 {
-    QList<unsigned long> asked;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return asked;
+        return;
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     Window root = DefaultRootWindow(display);
     Window parent = 0;
     Window *children = nullptr;
@@ -68,25 +71,46 @@ QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip
     if (XQueryTree(display, root, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable
-                || skip.contains(children[i]) || windowPid(display, children[i], pidAtom) != pid)
-                continue;
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = children[i];
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = long(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, children[i], False, NoEventMask, &event);
-            asked.append(children[i]);
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                && windowPid(display, children[i], pidAtom) == pid)
+                action(display, children[i], attributes);
         }
         if (children)
             XFree(children);
     }
     XFlush(display);
     XCloseDisplay(display);
+}
+
+} // namespace
+
+QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip)
+{
+    QList<unsigned long> asked;
+    forEachShownWindowOf(pid, [&](Display *display, Window window, const XWindowAttributes &) {
+        if (skip.contains(window))
+            return;
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        asked.append(window);
+    });
     return asked;
+}
+
+QList<QRect> shownWindowsOf(qint64 pid)
+{
+    QList<QRect> shown;
+    forEachShownWindowOf(pid, [&](Display *, Window, const XWindowAttributes &attributes) {
+        shown.append(QRect(attributes.x, attributes.y, attributes.width, attributes.height));
+    });
+    return shown;
 }
 
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env)

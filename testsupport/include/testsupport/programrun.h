@@ -2,7 +2,9 @@
 // user would close them.
 #pragma once
 
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 
 namespace programrun {
@@ -29,5 +31,9 @@ Outcome run(const QString &program, const QStringList &arguments, int timeoutMs 
 // Sends the window manager's close request (WM_DELETE_WINDOW) to every shown top-level window of
 // the process on the display that is not among those to skip; the windows asked.
 QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip = {});
+
+// The geometries of the process's shown top-level windows on the display, in stacking order
+// (without a window manager, where the program placed them).
+QList<QRect> shownWindowsOf(qint64 pid);
 
 } // namespace programrun
