@@ -4,7 +4,8 @@
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
 // surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
-// the interactions and question-bank pop-ups' in popupmenuimages.cpp) and the programs' window icon.
+// the interactions and question-bank pop-ups' in popupmenuimages.cpp, the pusher's icons in
+// pusherimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -12,6 +13,7 @@
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
 #include "openclassimages.h"
 #include "popupmenuimages.h"
+#include "pusherimages.h"
 #include "videoimages.h"
 
 #include <QByteArray>
@@ -1787,6 +1789,10 @@ const Series series[] = {
     {"res/emotions/", ".gif", 24, 48, 48, drawEmoticon},
 };
 
+// The pictures drawn in files of their own.
+std::optional<DrawnImage> (*const drawnElsewhere[])(const QString &) = {videoImageFor, openClassImageFor,
+                                                                        popupMenuImageFor, pusherImageFor};
+
 // The drawing of a path of the table or of a series, or none.
 std::optional<Image> imageFor(const QString &path)
 {
@@ -1805,19 +1811,19 @@ std::optional<Image> imageFor(const QString &path)
             return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
         }
     }
-    if (const std::optional<DrawnImage> video = videoImageFor(path))
-        return Image{"", video->width, video->height, video->draw};
-    if (const std::optional<DrawnImage> openClass = openClassImageFor(path))
-        return Image{"", openClass->width, openClass->height, openClass->draw};
-    if (const std::optional<DrawnImage> menu = popupMenuImageFor(path))
-        return Image{"", menu->width, menu->height, menu->draw};
+    for (const auto lookup : drawnElsewhere) {
+        if (const std::optional<DrawnImage> drawn = lookup(path))
+            return Image{"", drawn->width, drawn->height, drawn->draw};
+    }
     return std::nullopt;
 }
 
 // How many entries draw the path: two would leave it to the order of the tables which one is seen.
 int drawingsOf(const QString &path)
 {
-    int count = (videoImageFor(path) ? 1 : 0) + (openClassImageFor(path) ? 1 : 0) + (popupMenuImageFor(path) ? 1 : 0);
+    int count = 0;
+    for (const auto lookup : drawnElsewhere)
+        count += lookup(path) ? 1 : 0;
     for (const Image &candidate : images) {
         if (path == QLatin1String(candidate.path))
             ++count;
