@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,8 @@ class Environment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<testsupport::OwnHome>();
         ASSERT_TRUE(m_home->isValid());
-        testsupport::useOwnHome(m_home->path());
     }
     void TearDown() override
     {
@@ -40,7 +38,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<testsupport::OwnHome> m_home;
 };
 const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 

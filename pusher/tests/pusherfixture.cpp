@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +29,8 @@ class Environment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<testsupport::OwnHome>();
         ASSERT_TRUE(m_home->isValid());
-        testsupport::useOwnHome(m_home->path());
         qputenv("TAVORA_KEY_0", appId().toUtf8());
         qputenv("TAVORA_KEY_1", signKey().toUtf8());
     }
@@ -43,7 +41,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<testsupport::OwnHome> m_home;
 };
 const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 

@@ -6,8 +6,11 @@
 
 namespace testsupport {
 
-void useOwnHome(const QString &home)
+OwnHome::OwnHome()
 {
+    if (!m_folder.isValid())
+        return;
+    const QString home = m_folder.path();
     qputenv("HOME", home.toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     qputenv("XDG_VIDEOS_DIR", (home + QStringLiteral("/Videos")).toUtf8());
