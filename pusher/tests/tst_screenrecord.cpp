@@ -147,8 +147,11 @@ TEST_F(ScreenRecord, ARecordingIsAFileOfTheLiveIdsFolderNamedByTheClockLessTheOf
                                                {QStringLiteral("method"), QStringLiteral("POST")}},
                                               m_since);
     QStringList paths;
-    for (const QJsonValue &post : posts)
+    for (const QJsonValue &post : posts) {
         paths.append(post.toObject().value(QStringLiteral("path")).toString());
+        EXPECT_EQ(post.toObject().value(QStringLiteral("host")).toString(),
+                  QStringLiteral("127.0.0.1:%1").arg(service().httpsPort()));
+    }
     EXPECT_TRUE(paths.contains(ScreenRecordProxy::BeginRecordPath)) << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(paths.contains(ScreenRecordProxy::EndRecordPath));
 }
