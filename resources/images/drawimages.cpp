@@ -4,14 +4,17 @@
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the drawing
 // surface's cursors, marker and buttons, the floating controls over the courseware; the video tiles'
 // pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
-// the interactions and question-bank pop-ups' in popupmenuimages.cpp, the pusher's icons in
+// the interactions and question-bank pop-ups' in popupmenuimages.cpp, the players' in
+// playerimages.cpp, the vote dialogs' in interactiveimages.cpp, the pusher's icons in
 // pusherimages.cpp) and the programs' window icon.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
 // ":/"), in the format its suffix names (PNG, ICO or GIF); a path that is not drawn here fails the
 // build. Change the shapes here and rebuild to redraw them; nothing but shapes and colours is used.
+#include "interactiveimages.h"
 #include "openclassimages.h"
+#include "playerimages.h"
 #include "popupmenuimages.h"
 #include "pusherimages.h"
 #include "videoimages.h"
@@ -1789,11 +1792,12 @@ const Series series[] = {
     {"res/emotions/", ".gif", 24, 48, 48, drawEmoticon},
 };
 
-// The pictures drawn in files of their own.
-std::optional<DrawnImage> (*const drawnElsewhere[])(const QString &) = {videoImageFor, openClassImageFor,
-                                                                        popupMenuImageFor, pusherImageFor};
-
 // The drawing of a path of the table or of a series, or none.
+// The families whose pictures are drawn in files of their own: a new family adds its line here.
+using FamilyImages = std::optional<DrawnImage> (*)(const QString &path);
+const FamilyImages familyImages[] = {videoImageFor, openClassImageFor, popupMenuImageFor, playerImageFor,
+                                     interactiveImageFor, pusherImageFor};
+
 std::optional<Image> imageFor(const QString &path)
 {
     for (const Image &candidate : images) {
@@ -1811,8 +1815,8 @@ std::optional<Image> imageFor(const QString &path)
             return Image{s.prefix, s.width, s.height, [draw, n](QPainter &p) { draw(p, n); }};
         }
     }
-    for (const auto lookup : drawnElsewhere) {
-        if (const std::optional<DrawnImage> drawn = lookup(path))
+    for (const FamilyImages family : familyImages) {
+        if (const std::optional<DrawnImage> drawn = family(path))
             return Image{"", drawn->width, drawn->height, drawn->draw};
     }
     return std::nullopt;
@@ -1822,8 +1826,8 @@ std::optional<Image> imageFor(const QString &path)
 int drawingsOf(const QString &path)
 {
     int count = 0;
-    for (const auto lookup : drawnElsewhere)
-        count += lookup(path) ? 1 : 0;
+    for (const FamilyImages family : familyImages)
+        count += family(path) ? 1 : 0;
     for (const Image &candidate : images) {
         if (path == QLatin1String(candidate.path))
             ++count;

@@ -680,6 +680,87 @@ error:%1, status:%2</translation>
     </message>
 </context>
 <context>
+    <name>ABCDOpenClassSettingDialog</name>
+    <message>
+        <source>single</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>multi</source>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>beginvote</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>unselected anything, are you sure?</source>
+        <translation>No correct answer is marked. Start anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>ABCDDialog</name>
+    <message>
+        <source>submitvote</source>
+        <translation>Submit</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseABCDStatisticsDialog</name>
+    <message>
+        <source>answerpersons</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>endvote</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ABCDStatisticsDialog</name>
+    <message>
+        <source>answerrightpersons</source>
+        <translation>Correct</translation>
+    </message>
+</context>
+<context>
+    <name>PrintQuestionScreen</name>
+    <message>
+        <source>make question by printing current screen</source>
+        <translation>Screenshot as the question</translation>
+    </message>
+    <message>
+        <source>preview</source>
+        <translation>View</translation>
+    </message>
+</context>
+<context>
+    <name>GroupInfoWidget</name>
+    <message>
+        <source>counting...</source>
+        <translation>Counting...</translation>
+    </message>
+    <message>
+        <source>answer ended</source>
+        <translation>Answering ended</translation>
+    </message>
+</context>
+<context>
+    <name>TipBGWidget</name>
+    <message>
+        <source>,</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>TeaTempleaveTipWidget</name>
     <message>
         <source>teacher leave temporarily</source>
@@ -1285,6 +1366,35 @@ error:%1, status:%2</translation>
     <message>
         <source>reload</source>
         <translation>Reload</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayWidet</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>audio Load error</source>
+        <translation>The audio could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlayWidget</name>
+    <message>
+        <source>tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>video Load error</source>
+        <translation>The video could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>VideoTabWidget</name>
+    <message>
+        <source>video</source>
+        <translation>video</translation>
     </message>
 </context>
 </TS>

@@ -680,6 +680,87 @@ error:%1, status:%2</source>
     </message>
 </context>
 <context>
+    <name>ABCDOpenClassSettingDialog</name>
+    <message>
+        <source>single</source>
+        <translation>单选</translation>
+    </message>
+    <message>
+        <source>multi</source>
+        <translation>多选</translation>
+    </message>
+    <message>
+        <source>beginvote</source>
+        <translation>开始答题</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>unselected anything, are you sure?</source>
+        <translation>未设置正确答案，确定开始吗？</translation>
+    </message>
+</context>
+<context>
+    <name>ABCDDialog</name>
+    <message>
+        <source>submitvote</source>
+        <translation>提交</translation>
+    </message>
+</context>
+<context>
+    <name>CBaseABCDStatisticsDialog</name>
+    <message>
+        <source>answerpersons</source>
+        <translation>答题人数</translation>
+    </message>
+    <message>
+        <source>endvote</source>
+        <translation>结束答题</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ABCDStatisticsDialog</name>
+    <message>
+        <source>answerrightpersons</source>
+        <translation>答对人数</translation>
+    </message>
+</context>
+<context>
+    <name>PrintQuestionScreen</name>
+    <message>
+        <source>make question by printing current screen</source>
+        <translation>截取当前屏幕作为题目</translation>
+    </message>
+    <message>
+        <source>preview</source>
+        <translation>预览</translation>
+    </message>
+</context>
+<context>
+    <name>GroupInfoWidget</name>
+    <message>
+        <source>counting...</source>
+        <translation>统计中...</translation>
+    </message>
+    <message>
+        <source>answer ended</source>
+        <translation>答题已结束</translation>
+    </message>
+</context>
+<context>
+    <name>TipBGWidget</name>
+    <message>
+        <source>,</source>
+        <translation>，</translation>
+    </message>
+</context>
+<context>
     <name>TeaTempleaveTipWidget</name>
     <message>
         <source>teacher leave temporarily</source>
@@ -1285,6 +1366,35 @@ error:%1, status:%2</source>
     <message>
         <source>reload</source>
         <translation>重新加载</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayWidet</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>audio Load error</source>
+        <translation>音频加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlayWidget</name>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>video Load error</source>
+        <translation>视频加载失败</translation>
+    </message>
+</context>
+<context>
+    <name>VideoTabWidget</name>
+    <message>
+        <source>video</source>
+        <translation>视频</translation>
     </message>
 </context>
 </TS>

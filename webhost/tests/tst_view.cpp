@@ -212,8 +212,12 @@ TEST_F(View, APageThatCannotBeShownGetsTheProgramsPageAndItsRetry)
         const QPoint retry = enginepage::retryButton(view);
         ASSERT_FALSE(retry.isNull());
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, retry);
-        const QJsonObject loaded = view->waitFor("loaded");
-        EXPECT_EQ(loaded["data"].toObject()["href"].toString(), c.address);
+        // The probe page loaded before the failure may still report: the retry's load is the one
+        // of the failed address.
+        const QJsonObject loaded = view->waitFor("loaded", 15000, [&](const QJsonObject &report) {
+            return report["data"].toObject()["href"].toString() == c.address;
+        });
+        EXPECT_FALSE(loaded.isEmpty()) << "the retry loaded nothing";
         EXPECT_TRUE(view->waitForCentreColour(QColor("#22aa44")));
     }
     for (const enginepage::FailingAddress &c : cases) {

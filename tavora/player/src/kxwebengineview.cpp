@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -100,13 +101,35 @@ void KxWebEngineView::loadUrl(const QString &url)
 {
     m_url = url;
     m_refreshAsked = false;
+    startPage();
     CefViewWidget::loadUrl(url.toUtf8().toStdString());
 }
 
 void KxWebEngineView::setHtml(const QString &html, const QString &baseUrl)
 {
     m_refreshAsked = false;
+    startPage();
     CefViewWidget::setHtml(html, baseUrl);
+}
+
+void KxWebEngineView::awaitMediaPage()
+{
+    m_bAwaitMediaPage = true;
+}
+
+void KxWebEngineView::startPage()
+{
+    m_heldPageCalls.clear();
+    m_bHoldPageCalls = m_bAwaitMediaPage;
+    m_bAwaitMediaPage = false;
+}
+
+void KxWebEngineView::runPageCall(const QString &script)
+{
+    if (m_bHoldPageCalls)
+        m_heldPageCalls.append(script);
+    else
+        ExecuteJavaScript(script);
 }
 
 void KxWebEngineView::setMediaSrcFunc(const QString &src, int type, bool autoplay, int gain)
@@ -114,25 +137,25 @@ void KxWebEngineView::setMediaSrcFunc(const QString &src, int type, bool autopla
     reportFlag("KxWebEngineView::setMediaSrcFunc", {QStringLiteral("videosrc"), QStringLiteral("type"),
                                                     QStringLiteral("bAutoplay")},
                {src, type, autoplay});
-    ExecuteJavaScript(playerrules::changeSourceScript(src, type, autoplay, gain));
+    runPageCall(playerrules::changeSourceScript(src, type, autoplay, gain));
 }
 
 void KxWebEngineView::playFunc()
 {
     reportFlag("KxWebEngineView::playFunc");
-    ExecuteJavaScript(QStringLiteral("playVideo();"));
+    runPageCall(QStringLiteral("playVideo();"));
 }
 
 void KxWebEngineView::pauseFunc()
 {
     reportFlag("KxWebEngineView::pauseFunc");
-    ExecuteJavaScript(QStringLiteral("pauseVideo();"));
+    runPageCall(QStringLiteral("pauseVideo();"));
 }
 
 void KxWebEngineView::setPlayProgress(double seconds)
 {
     reportFlag("KxWebEngineView::setPlayProgress", {QStringLiteral("progress")}, {seconds});
-    ExecuteJavaScript(playerrules::gotoPositionScript(seconds));
+    runPageCall(playerrules::gotoPositionScript(seconds));
 }
 
 void KxWebEngineView::onSendMessage(const QString &message)
@@ -257,6 +280,11 @@ void KxWebEngineView::onMediaNotification(const QString &text)
         emit mediaLoadSuccess();
     } else if (type == QLatin1String("playerEnded")) {
         emit mediaPlayFinished();
+    } else if (type == QLatin1String("playerReady")) {
+        m_bHoldPageCalls = false;
+        const QStringList held = std::exchange(m_heldPageCalls, QStringList());
+        for (const QString &script : held)
+            ExecuteJavaScript(script);
     }
 }
 

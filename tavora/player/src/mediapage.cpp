@@ -33,6 +33,7 @@ void loadMediaPage(KxWebEngineView *view, const QString &url, int type, int star
 {
     const QString html = filledPageFile(mediaPageFile(), url, type, startMs, autoPlay, gain);
     const QString base = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
+    view->awaitMediaPage();
     view->setHtml(html, base);
 }
 

@@ -1,7 +1,11 @@
 // The players' pure rules.
 #include "playerrules.h"
 
+#include <QTime>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace playerrules {
 
@@ -93,6 +97,73 @@ int proportionalHeight(int width, const QSize &picture, int heightCap)
     if (heightCap > 0 && height > heightCap)
         height = heightCap;
     return int(height);
+}
+
+int trackX(int width, int thumbWidth, double rate)
+{
+    return int((width - thumbWidth) * rate + thumbWidth / 2);
+}
+
+double rateAt(int x, int width, int thumbWidth)
+{
+    const int track = width - thumbWidth;
+    if (track <= 0)
+        return 0.0; // a bar no wider than its thumb has no track
+    const int held = std::max(thumbWidth / 2, std::min(x, width - thumbWidth / 2));
+    return clampedRate(double(held - thumbWidth / 2) / track);
+}
+
+double clampedRate(double rate)
+{
+    if (std::isnan(rate))
+        return 0.0;
+    return std::max(0.0, std::min(rate, 1.0));
+}
+
+double playedRate(qint64 cur, qint64 total)
+{
+    return total > 0 ? double(cur) / double(total) : 0.0;
+}
+
+namespace {
+
+QString clockText(int ms, const QString &format)
+{
+    return QTime::fromMSecsSinceStartOfDay(ms).toString(format);
+}
+
+} // namespace
+
+QString audioTimeText(int curMs, int totalMs)
+{
+    const QString format = QStringLiteral("mm:ss");
+    return clockText(curMs, format) + QLatin1Char('/') + clockText(totalMs, format);
+}
+
+QString videoTimeText(int curMs, int totalMs)
+{
+    const QString format = QStringLiteral("hh:mm:ss");
+    return clockText(curMs, format) + QLatin1Char('/') + clockText(totalMs, format);
+}
+
+QRect fittedPicture(const QSize &window, const QSize &media)
+{
+    QSize picture = window;
+    if (media.width() > 0 && media.height() > 0) {
+        const double windowRatio = double(window.width()) / window.height();
+        const double mediaRatio = double(media.width()) / media.height();
+        if (mediaRatio < windowRatio)
+            picture = QSize(int(double(window.height()) * media.width() / media.height()), window.height());
+        else if (mediaRatio > windowRatio)
+            picture = QSize(window.width(), int(double(window.width()) * media.height() / media.width()));
+    }
+    const QPoint at(int((window.width() - picture.width()) / 2.0), int((window.height() - picture.height()) / 2.0));
+    return QRect(at, picture);
+}
+
+QSize loadedWindowSize(const QSize &base, const QSize &picture)
+{
+    return QSize(base.width(), int(double(picture.height()) * base.width() / picture.width()));
 }
 
 } // namespace playerrules

@@ -15,7 +15,28 @@
 
 #include <memory>
 
+class AudioPlayWidet;
+class LocalHttpServer;
+class QWidget;
+
+// What the players' tests read of the windows' own state (the windows name it their friend).
+struct PlayerWindowProbe
+{
+    static QString timeText(const AudioPlayWidet &window);
+};
+
 namespace playertest {
+
+// The user of the room for the scope of the object: a teacher, a student or another type.
+class Role
+{
+public:
+    explicit Role(int userType);
+    ~Role();
+
+private:
+    int m_saved;
+};
 
 // The report records of the category and function stored after the mark (reportlog::mark()), as
 // soon as there are at least `count` of them or the time is up.
@@ -25,6 +46,18 @@ QList<QJsonObject> records(qint64 mark, const QString &category, const QString &
 // A file of the build's sample media (build/media), as a path and as a file URL.
 QString sampleMedia(const QString &name);
 QString sampleMediaUrl(const QString &name);
+
+// The sample HLS stream (build/media/hls) served under the path (which may need encoding), and
+// the path of one of its files as the page's requests carry it.
+bool routeSampleStream(LocalHttpServer &server, const QString &streamPath);
+QString encodedStreamPath(const QString &streamPath, const QString &file);
+
+// The value, as text, of the expression on the window's media element ("audio" or "video"), read
+// in the window's web view: mediaValue(window, "video", "paused").
+QString mediaValue(QWidget *window, const QString &element, const QString &expression);
+
+// Clicks the middle of the window's child of that object name; false when there is none.
+bool clickChild(QWidget *window, const QString &name);
 
 // The main window of the class for the scope of the object: a shown window of the given size,
 // held by DataSingleton as the top widget, as the player windows expect it.

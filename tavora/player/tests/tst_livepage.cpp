@@ -9,11 +9,7 @@
 #include <testsupport/gallery.h>
 #include <testsupport/localhttpserver.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QImage>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -26,40 +22,19 @@ namespace {
 // The sample stream's folder, under a path that needs encoding.
 const QString StreamPath = QString::fromUtf8("/live stream/直播");
 
-QByteArray typeOf(const QString &file)
-{
-    if (file.endsWith(QLatin1String(".m3u8")))
-        return "application/vnd.apple.mpegurl";
-    if (file.endsWith(QLatin1String(".mp4")))
-        return "video/mp4";
-    return "video/iso.segment";
-}
-
 class LivePage : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.start());
-        const QDir hls(playertest::sampleMedia(QStringLiteral("hls")));
-        QDirIterator files(hls.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            LocalHttpServer::Reply reply;
-            reply.body = file.readAll();
-            reply.contentType = typeOf(file.fileName());
-            m_server.route(encodedPath(hls.relativeFilePath(file.fileName())), reply);
-        }
+        ASSERT_TRUE(playertest::routeSampleStream(m_server, StreamPath));
         m_view.setGeometry(0, 0, 640, 360);
         m_view.show();
     }
 
     // The path as the page's requests carry it.
-    static QString encodedPath(const QString &file)
-    {
-        return QString::fromLatin1(QUrl(QStringLiteral("http://h") + StreamPath + QLatin1Char('/') + file).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
-    }
+    static QString encodedPath(const QString &file) { return playertest::encodedStreamPath(StreamPath, file); }
 
     QString streamUrl(const QString &file) const
     {

@@ -28,6 +28,10 @@ public:
 void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Moves the pointer onto a point of the widget (enter and hover events follow).
 void hover(QWidget *widget, QPoint pos);
+// Moves the display's own pointer onto a point of the widget through the X server, which then
+// sends the crossings of native windows (a web view's, and the windows around it) that QTest's
+// moves cannot make. False when the display cannot be reached or the move was not seen in time.
+bool movePointer(QWidget *widget, QPoint pos);
 // A left-button drag through the window system: a press at `from` of the widget, moves in steps
 // by `by` (in the window, which the widget may move in), a release there.
 void drag(QWidget *widget, QPoint from, QPoint by, int steps = 8);

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QContextMenuEvent;
@@ -37,6 +38,10 @@ public:
     void loadUrl(const QString &url);
     void setHtml(const QString &html, const QString &baseUrl);
     QString url() const { return m_url; }
+
+    // The next page loaded is the media page: its functions below wait, in order, until it says
+    // it is ready ("playerReady"), instead of reaching the page before its script has run.
+    void awaitMediaPage();
 
     // The media page's functions; each is reported ("FLAG") and then run in the page, which
     // ignores them while it has no frame.
@@ -91,6 +96,8 @@ private:
     bool collectStepChange(const QJsonObject &data);
     void endStepChangeWindow();
     void onMediaNotification(const QString &text);
+    void startPage();
+    void runPageCall(const QString &script);
 
     QTimer m_pptStepChangeTimer;
     int m_nStepChangePage = 0;
@@ -102,4 +109,7 @@ private:
     bool m_bShowMenu;
     QString m_url;
     bool m_refreshAsked = false;
+    bool m_bAwaitMediaPage = false;
+    bool m_bHoldPageCalls = false;
+    QStringList m_heldPageCalls;
 };
