@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,29 @@ private:
     std::unique_ptr<testsupport::OwnHome> m_home;
 };
 const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// The programs' folder the pushers run from: a copy of the built pusher beside links to the rest of
+// the built programs' folder (its libraries, images, translations). A main program that starts ends
+// the stray pushers of its own folder, and other tests start the built one side by side with these.
+QString programsFolder()
+{
+    static QTemporaryDir folder;
+    static const bool made = [] {
+        if (!folder.isValid())
+            return false;
+        const QDir built(testinstallation::binFolder());
+        for (const QString &name : built.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString to = folder.filePath(name);
+            const bool placed = name == QLatin1String("pusher") ? QFile::copy(built.filePath(name), to)
+                                                                : QFile::link(built.filePath(name), to);
+            if (!placed)
+                return false;
+        }
+        return true;
+    }();
+    EXPECT_TRUE(made) << "no programs' folder of the tests' own";
+    return folder.path();
+}
 
 } // namespace
 
@@ -135,7 +159,7 @@ PusherProcess::PusherProcess(const QStringList &arguments)
     syncIni();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_clock.start();
-    m_process.start(testinstallation::binFolder() + QStringLiteral("/pusher"), arguments);
+    m_process.start(programsFolder() + QStringLiteral("/pusher"), arguments);
     m_started = m_process.waitForStarted(10000);
 }
 

@@ -39,7 +39,9 @@ void syncIni();
 QStringList pusherSteps(qint64 mark);
 
 // The built pusher, started with the arguments in the test's application folder (its ini file,
-// its "log.db"), its home and its keys; ended at once when the object goes.
+// its "log.db"), its home and its keys, from a programs' folder of the test program's own (a
+// copy of it beside the built libraries, images and translations); ended at once when the object
+// goes.
 class PusherProcess
 {
 public:
