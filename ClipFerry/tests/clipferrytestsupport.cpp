@@ -1,6 +1,7 @@
 // The service, the movies folder and the log reads of the upload program's tests.
 #include "clipferrytestsupport.h"
 
+#include <testsupport/ownhome.h>
 #include <testsupport/reportlog.h>
 
 #include <wirelink/wirelink.h>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,8 @@ class Environment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<testsupport::OwnHome>();
         ASSERT_TRUE(m_home->isValid());
-        const QString home = m_home->path();
-        qputenv("HOME", home.toUtf8());
-        qunsetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_VIDEOS_DIR", (home + QStringLiteral("/Videos")).toUtf8());
-        QDir().mkpath(home + QStringLiteral("/.config"));
-        QDir().mkpath(home + QStringLiteral("/Videos"));
-        QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
     }
     void TearDown() override
     {
@@ -47,7 +38,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<testsupport::OwnHome> m_home;
 };
 const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 

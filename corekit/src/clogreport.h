@@ -62,6 +62,9 @@ public:
 
     void writeRecord(const QString &category, const QJsonObject &content, int level);
 
+    // Stores what is queued, within the exit budget, and ends the writer (CoreKit::storeReportsBeforeExit).
+    void storeAndStop() { stopWorker(); }
+
 signals:
     // Every finished record as stored, compact and masked; emitted on the writer thread.
     void sendlog(const QString &record);

@@ -119,6 +119,11 @@ void CoreKit::setCurrentUserID(QString userId)
     CLogReport::instance()->setCurrentUserID(userId);
 }
 
+void CoreKit::storeReportsBeforeExit()
+{
+    CLogReport::instance()->storeAndStop();
+}
+
 void CoreKit::logMsg(QString text, QString module)
 {
     Logger::instance()->logMsg(text, module);

@@ -3,11 +3,8 @@
 // bar, notice and menu pictures, the default avatar, the login dialogs' pictures, the landing screen's
 // panel, pop-up and user badge, the board's tool pop-ups, the courseware dialogs' pictures, the update
 // forms' bar and marks, the drawing surface's cursors, marker and buttons, the floating controls
-// over the courseware; the video tiles'
-// pictures in videoimages.cpp, the open class's in openclassimages.cpp, the courseware list's and
-// the interactions and question-bank pop-ups' in popupmenuimages.cpp, the players' in
-// playerimages.cpp, the vote dialogs' in interactiveimages.cpp, the rewards' and rank lists' in
-// rewardimages.cpp) and the programs' window icon.
+// over the courseware) and the programs' window icon; the families that draw in files of their own
+// (videoimages.cpp, openclassimages.cpp, ...) are listed in familyImages below.
 //
 // Run at build time: drawimages <output folder> <path>... Each image named is written as
 // <output folder>/<path>, the path being its name in the resource files (":/res/..." without the
@@ -18,6 +15,7 @@
 #include "playerimages.h"
 #include "popupmenuimages.h"
 #include "rewardimages.h"
+#include "pusherimages.h"
 #include "videoimages.h"
 
 #include <QByteArray>
@@ -1858,6 +1856,7 @@ const FamilyImages familyImages[] = {
     playerImageFor,
     interactiveImageFor,
     rewardImageFor,
+    pusherImageFor,
 };
 
 // The drawing of a path of the table or of a series, or none.

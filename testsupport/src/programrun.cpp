@@ -153,6 +153,21 @@ QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip
     return asked;
 }
 
+QList<QRect> shownWindowsOf(qint64 pid)
+{
+    QList<QRect> shown;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return shown;
+    for (const Window window : shownWindowsOf(display, pid)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes))
+            shown.append(QRect(attributes.x, attributes.y, attributes.width, attributes.height));
+    }
+    XCloseDisplay(display);
+    return shown;
+}
+
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs, const QProcessEnvironment &env)
 {
     Outcome outcome;

@@ -57,6 +57,11 @@ public:
     void logReport_HTTP(QList<QVariant> values, bool isRequest);
     void log_Report_CPUMEM(QList<SysStatus> samples);
 
+    // Stores every record reported so far (within the time leaving the program has for it) and
+    // ends the report writer, so that later records are dropped: for a process that ends at
+    // once, from any thread but the writer's, without leaving its event loop.
+    void storeReportsBeforeExit();
+
     // Identifiers stamped on later records.
     void setCurrentUserType(int userType);
     void setCurrentClassType(int classType);

@@ -58,4 +58,7 @@ inline const QString Sdk = QStringLiteral("SDK");
 inline const QString JsCpp = QStringLiteral("JSCPP");
 inline const QString CpuMem = QStringLiteral("CPUMEM");
 inline const QString Flag = QStringLiteral("FLAG");
+// The stream pusher's own steps, and the lines its streaming library logs.
+inline const QString Pusher = QStringLiteral("PUSHER");
+inline const QString StreamLibrary = QStringLiteral("castcore");
 } // namespace ReportCategory

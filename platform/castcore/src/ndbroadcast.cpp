@@ -79,6 +79,8 @@ void NDBroadcast::uninit()
         stopRecord();
     // With the outputs gone, capture and sound have ended: nothing calls back any more.
     std::lock_guard<std::mutex> lock(m_pState->operations);
+    // The last line the caller gets, so that it can tell the layer was closed.
+    line("closed");
     m_pState->window = 0;
     castcore::layerlog::detach();
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 
 namespace programrun {
@@ -35,5 +37,9 @@ bool clickWindowOf(qint64 pid, const QString &role, QPoint at, int timeoutMs = 3
 // Sends the window manager's close request (WM_DELETE_WINDOW) to every shown top-level window of
 // the process on the display that is not among those to skip; the windows asked.
 QList<unsigned long> closeWindowsOf(qint64 pid, const QList<unsigned long> &skip = {});
+
+// The geometries of the process's shown top-level windows on the display, in stacking order
+// (without a window manager, where the program placed them).
+QList<QRect> shownWindowsOf(qint64 pid);
 
 } // namespace programrun

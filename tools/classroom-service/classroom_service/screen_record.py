@@ -14,6 +14,15 @@ tells; the values of queries and forms percent-encoded, the sign over the decode
                                             timestamp, video_url, sign -> {code 0}; every notice is
                                             kept; a signed one sets the file's status in the list, so
                                             a success notice (2) marks the file held
+  POST /proxy/api/i/screen-record/file-record/begin-record   app_id, file_name, live_id, timestamp,
+                                            sign: the pusher's notice that a local recording began
+  POST /proxy/api/i/screen-record/file-record/end-record     app_id, file_name, file_size (MiB),
+                                            live_id, timestamp, sign: that it ended
+                                            (both -> {code 0}; a wrong app id, time or sign -> 401, a
+                                            missing field -> 400; each one that arrives is a
+                                            "record_notice" event: kind "begin" or "end", its fields
+                                            in order, sign_ok, error, and live_id, file_name and
+                                            file_size as it gave them)
 
 The lessons are the message server's rooms (course name, begin time), then the schedule page's
 lessons, all permitted, unless the control port set a live id's lesson (record_lesson). Neither
@@ -36,6 +45,11 @@ import urllib.parse
 OSS_TOKEN_PATH = "/i/oss-token/get"
 LIVE_INFO_PATH = "/proxy/api/i/screen-record/live-info"
 UPLOAD_NOTIFY_PATH = "/proxy/api/i/screen-record/upload-notify"
+BEGIN_RECORD_PATH = "/proxy/api/i/screen-record/file-record/begin-record"
+END_RECORD_PATH = "/proxy/api/i/screen-record/file-record/end-record"
+# The fields each recording notice needs besides its sign.
+RECORD_NOTICE_FIELDS = {"begin": ("app_id", "file_name", "live_id", "timestamp"),
+                        "end": ("app_id", "file_name", "file_size", "live_id", "timestamp")}
 UNKNOWN_LIVE_CODE = 404
 
 
@@ -54,6 +68,8 @@ class ScreenRecord:
         https.routes[("GET", OSS_TOKEN_PATH)] = self._oss_token
         https.routes[("GET", LIVE_INFO_PATH)] = self._live_info
         https.routes[("POST", UPLOAD_NOTIFY_PATH)] = self._upload_notify
+        https.routes[("POST", BEGIN_RECORD_PATH)] = lambda request, params: self._record_notice("begin", request, params)
+        https.routes[("POST", END_RECORD_PATH)] = lambda request, params: self._record_notice("end", request, params)
 
     # -- lessons ------------------------------------------------------------------------
 
@@ -129,6 +145,16 @@ class ScreenRecord:
             return {"code": 400, "msg": "live_id and file_name are needed"}
         self.files.setdefault(live_id, {})[name] = status
         return {"code": 0, "msg": ""}
+
+    def _record_notice(self, kind, request, params):
+        """A local recording's begin or end, as the pusher tells it."""
+        fields = urllib.parse.parse_qsl(request["raw"].decode("utf-8", "replace"), keep_blank_values=True)
+        missing = [k for k in RECORD_NOTICE_FIELDS[kind] if not params.get(k)]
+        error = {"code": 400, "msg": "missing " + ", ".join(missing)} if missing else self.https._sign_error(params)
+        self.https.events.add("record_notice", kind=kind, fields=[[k, v] for k, v in fields], sign_ok=error is None,
+                              error=error["msg"] if error else "", live_id=params.get("live_id", ""),
+                              file_name=params.get("file_name", ""), file_size=params.get("file_size", ""))
+        return error or {"code": 0, "msg": ""}
 
 
 class ScreenRecordControl:

@@ -178,6 +178,34 @@ class RecordingsTest(ServiceCase):
         self.assertEqual([k for k, _ in notices[0]["fields"]],
                          ["app_id", "bucket_domain", "file_name", "live_id", "status", "timestamp", "video_url", "sign"])
 
+    def record_notice(self, kind, query):
+        url = "https://127.0.0.1:%d/proxy/api/i/screen-record/file-record/%s-record" % (self.ports["https_port"], kind)
+        with urllib.request.urlopen(url, query.encode(), timeout=10, context=self.context) as reply:
+            return json.loads(reply.read())
+
+    def test_recording_notices_are_checked_and_become_events(self):
+        since = self.control("events")["next_seq"]
+        begin = {"file_name": "1700000000000.flv", "live_id": "rec-4"}
+        self.assertEqual(self.record_notice("begin", signed_query(begin)), {"code": 0, "msg": ""})
+        end = dict(begin, file_size="1.5")
+        self.assertEqual(self.record_notice("end", signed_query(end))["code"], 0)
+        forged = signed_query(end).replace("file_size=1.5", "file_size=2")
+        self.assertEqual(self.record_notice("end", forged)["code"], 401)
+        self.assertEqual(self.record_notice("end", signed_query(begin))["code"], 400, "no file_size")
+        stranger = signed_query(begin).replace("app_id=" + KEYS[0], "app_id=another-app")
+        self.assertEqual(self.record_notice("begin", stranger)["code"], 401)
+
+        events = self.control("wait", where={"event": "record_notice"}, count=5, since=since)["events"]
+        self.assertEqual([(e["kind"], e["sign_ok"]) for e in events],
+                         [("begin", True), ("end", True), ("end", False), ("end", False), ("begin", False)])
+        self.assertEqual([k for k, _ in events[1]["fields"]],
+                         ["app_id", "file_name", "file_size", "live_id", "timestamp", "sign"])
+        self.assertEqual((events[1]["live_id"], events[1]["file_name"], events[1]["file_size"]),
+                         ("rec-4", "1700000000000.flv", "1.5"))
+        self.assertEqual(events[2]["error"], "sign mismatch")
+        self.assertEqual(events[3]["error"], "missing file_size")
+        self.assertEqual(events[4]["error"], "unknown app_id")
+
     # -- the object store ---------------------------------------------------------------
 
     def test_multipart_upload_assembles_the_parts_over_listing_pages(self):

@@ -35,7 +35,8 @@ public:
     // Keeps the window handle (the layer captures the screen rectangle, not that window) and
     // the log callback; verboseLog adds the codec library's informational lines. Returns 0.
     int init(NDWindowHandle handle, LogCallback logCallback, void *user, bool verboseLog);
-    // Stops the stream and finishes a recording, then forgets the callbacks.
+    // Stops the stream and finishes a recording, logs "castcore: closed" (when initialised),
+    // then forgets the callbacks.
     void uninit();
 
     // Starts a stream with the parameters: 0 once capture and encoders run (the connection is
